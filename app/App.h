@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Process-wide state that every part of the program reads.
+class App
+{
+public:
+    // Caption of every message box and the description of print jobs.
+    static QString Title();
+
+    // The one connection to the user's database. Invalid until start-up has opened it.
+    static QSqlDatabase Connection();
+    static bool HasConnection();
+
+    // Opens App's connection on an existing database file. Throws StoreError with SQLite's
+    // own message when the file cannot be opened.
+    static void OpenConnection(const QString &databasePath);
+    // Closes and forgets the connection; harmless when none was opened.
+    static void CloseConnection();
+
+    // Millimetres per pixel of 1/96 inch: mm -> px by division, px -> mm by multiplication.
+    static constexpr double MMperPixel = 25.4 / 96.0;
+
+    // Name of the Qt connection behind Connection(); stores on other files use other names.
+    static constexpr const char *ConnectionName = "overprint-main";
+};

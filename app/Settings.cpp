@@ -1,0 +1,124 @@
+#include "Settings.h"
+
+#include <QMutexLocker>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+const QString kAppTheme = QStringLiteral("AppTheme");
+const QString kOffsetX = QStringLiteral("OffsetX");
+const QString kOffsetY = QStringLiteral("OffsetY");
+const QString kListen = QStringLiteral("Listen");
+const QString kListenPort = QStringLiteral("ListenPort");
+} // namespace
+
+Settings &Settings::instance()
+{
+    static Settings settings;
+    return settings;
+}
+
+QString Settings::FilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Overprint/Overprint.conf");
+}
+
+Settings::Settings()
+{
+    QMutexLocker lock(&mutex_);
+    loadLocked();
+}
+
+void Settings::loadLocked()
+{
+    QSettings store(FilePath(), QSettings::IniFormat);
+    appTheme_ = store.value(kAppTheme, DefaultAppTheme()).toString();
+    bool ok = false;
+    offsetX_ = store.value(kOffsetX, 0.0).toDouble(&ok);
+    if (!ok)
+        offsetX_ = 0;
+    offsetY_ = store.value(kOffsetY, 0.0).toDouble(&ok);
+    if (!ok)
+        offsetY_ = 0;
+    listen_ = store.value(kListen, QStringLiteral("Yes")).toString();
+    listenPort_ = store.value(kListenPort, QStringLiteral("8086")).toString();
+}
+
+void Settings::Reload()
+{
+    QMutexLocker lock(&mutex_);
+    loadLocked();
+}
+
+void Settings::Save()
+{
+    QMutexLocker lock(&mutex_);
+    QSettings store(FilePath(), QSettings::IniFormat);
+    store.setValue(kAppTheme, appTheme_);
+    store.setValue(kOffsetX, offsetX_);
+    store.setValue(kOffsetY, offsetY_);
+    store.setValue(kListen, listen_);
+    store.setValue(kListenPort, listenPort_);
+    store.sync();
+}
+
+QString Settings::AppTheme() const
+{
+    QMutexLocker lock(&mutex_);
+    return appTheme_;
+}
+
+void Settings::setAppTheme(const QString &value)
+{
+    QMutexLocker lock(&mutex_);
+    appTheme_ = value;
+}
+
+double Settings::OffsetX() const
+{
+    QMutexLocker lock(&mutex_);
+    return offsetX_;
+}
+
+void Settings::setOffsetX(double value)
+{
+    QMutexLocker lock(&mutex_);
+    offsetX_ = value;
+}
+
+double Settings::OffsetY() const
+{
+    QMutexLocker lock(&mutex_);
+    return offsetY_;
+}
+
+void Settings::setOffsetY(double value)
+{
+    QMutexLocker lock(&mutex_);
+    offsetY_ = value;
+}
+
+QString Settings::Listen() const
+{
+    QMutexLocker lock(&mutex_);
+    return listen_;
+}
+
+void Settings::setListen(const QString &value)
+{
+    QMutexLocker lock(&mutex_);
+    listen_ = value;
+}
+
+QString Settings::ListenPort() const
+{
+    QMutexLocker lock(&mutex_);
+    return listenPort_;
+}
+
+void Settings::setListenPort(const QString &value)
+{
+    QMutexLocker lock(&mutex_);
+    listenPort_ = value;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMutex>
+#include <QString>
+
+// The per-user settings. One instance per process; every accessor locks, because the listener
+// thread reads ListenPort while the user-interface thread may be saving the offsets.
+// Values are read from the store once, when the instance is made; Save() writes all of them.
+class Settings
+{
+public:
+    static Settings &instance();
+
+    // The INI file behind the settings (under the user's config folder).
+    static QString FilePath();
+
+    QString AppTheme() const;
+    void setAppTheme(const QString &value);
+    double OffsetX() const;
+    void setOffsetX(double value);
+    double OffsetY() const;
+    void setOffsetY(double value);
+    QString Listen() const;
+    void setListen(const QString &value);
+    QString ListenPort() const;
+    void setListenPort(const QString &value);
+
+    void Save();
+
+    // Reads the stored values again (tests that edit the file behind our back use this).
+    void Reload();
+
+    static QString DefaultAppTheme() { return QStringLiteral("Office2007Black"); }
+
+private:
+    Settings();
+    void loadLocked();
+
+    mutable QMutex mutex_;
+    QString appTheme_;
+    double offsetX_ = 0;
+    double offsetY_ = 0;
+    QString listen_;
+    QString listenPort_;
+};

@@ -1,0 +1,62 @@
+#include "StoreQuery.h"
+
+#include "StoreError.h"
+
+#include <QSqlError>
+
+namespace StoreQuery {
+
+QSqlQuery Prepare(const QSqlDatabase &db, const QString &sql)
+{
+    if (!db.isOpen())
+        throw StoreError(QStringLiteral("The database is not open."));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw StoreError::fromSql(query.lastError());
+    return query;
+}
+
+void Exec(QSqlQuery &query)
+{
+    if (!query.exec())
+        throw StoreError::fromSql(query.lastError());
+}
+
+QSqlQuery Run(const QSqlDatabase &db, const QString &sql, std::initializer_list<QVariant> values)
+{
+    QSqlQuery query = Prepare(db, sql);
+    int i = 0;
+    for (const QVariant &value : values) {
+        // Qt binds a null QString as SQL NULL; absent texts are stored as empty text.
+        if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
+            query.bindValue(i++, QStringLiteral(""));
+        else
+            query.bindValue(i++, value);
+    }
+    Exec(query);
+    return query;
+}
+
+std::unique_ptr<QSqlQuery> OpenCursor(const QSqlDatabase &db, const QString &sql,
+                                      std::initializer_list<QVariant> values)
+{
+    return std::make_unique<QSqlQuery>(Run(db, sql, values));
+}
+
+bool Next(QSqlQuery &cursor)
+{
+    if (cursor.next())
+        return true;
+    if (cursor.lastError().isValid())
+        throw StoreError::fromSql(cursor.lastError());
+    return false;
+}
+
+int IntOrZero(const QSqlQuery &query, int column)
+{
+    const QVariant value = query.value(column);
+    return value.isNull() ? 0 : value.toInt();
+}
+
+} // namespace StoreQuery

@@ -1,0 +1,232 @@
+#include "TemplateStore.h"
+
+#include "App.h"
+#include "StoreError.h"
+#include "StoreQuery.h"
+#include "Transaction.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSqlQuery>
+
+using namespace StoreQuery;
+
+namespace {
+const QString kColumns = QStringLiteral(
+    "DocumentID, CategoryID, DocumentName, DocumentOrder, Width, Height, TemplatePictureFile");
+
+QImage decode(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+} // namespace
+
+TemplateStore::TemplateStore() : StoreConnection(App::Connection()) {}
+
+TemplateStore::~TemplateStore() = default;
+
+void TemplateStore::OpenAll()
+{
+    // length() of a blob comes from the record header, so this tells whether a picture is
+    // there without reading it.
+    cursor_ = OpenCursor(StoreConnection,
+                         QStringLiteral("SELECT %1, length(TemplatePicture) FROM Template "
+                                        "ORDER BY DocumentOrder, DocumentID")
+                             .arg(kColumns),
+                         {});
+    cursorHasPicture_ = false;
+}
+
+void TemplateStore::OpenByID(int documentID)
+{
+    cursor_ = OpenCursor(StoreConnection,
+                         QStringLiteral("SELECT %1, TemplatePicture FROM Template "
+                                        "WHERE DocumentID = ?")
+                             .arg(kColumns),
+                         {documentID});
+    cursorHasPicture_ = true;
+}
+
+bool TemplateStore::Read()
+{
+    if (!cursor_ || !Next(*cursor_))
+        return false;
+    const QSqlQuery &q = *cursor_;
+    for (int column = 0; column < 7; ++column) {
+        if (q.value(column).isNull())
+            throw StoreError(QCoreApplication::translate("TemplateStore",
+                                                         "The template table holds an empty "
+                                                         "(NULL) value in a column that needs "
+                                                         "one."));
+    }
+    DocumentID = q.value(0).toInt();
+    CategoryID = q.value(1).toInt();
+    DocumentName = q.value(2).toString();
+    DocumentOrder = q.value(3).toInt();
+    Width = q.value(4).toDouble();
+    Height = q.value(5).toDouble();
+    TemplatePictureFile = q.value(6).toString();
+    image_ = QImage();
+    bytes_.clear();
+    if (q.value(7).isNull()) {
+        picture_ = Picture::None;
+    } else if (cursorHasPicture_) {
+        bytes_ = q.value(7).toByteArray();
+        picture_ = Picture::Encoded;
+    } else {
+        picture_ = Picture::Deferred;
+        deferredID_ = DocumentID;
+    }
+    return true;
+}
+
+void TemplateStore::Close()
+{
+    cursor_.reset();
+}
+
+void TemplateStore::fetchBytes()
+{
+    if (picture_ != Picture::Deferred)
+        return;
+    QSqlQuery q = Run(StoreConnection,
+                      QStringLiteral("SELECT TemplatePicture FROM Template WHERE DocumentID = ?"),
+                      {deferredID_});
+    if (Next(q) && !q.value(0).isNull()) {
+        bytes_ = q.value(0).toByteArray();
+        picture_ = Picture::Encoded;
+    } else {
+        picture_ = Picture::None;
+    }
+}
+
+QImage TemplateStore::TemplatePicture()
+{
+    fetchBytes();
+    if (picture_ == Picture::Encoded) {
+        image_ = decode(bytes_);
+        picture_ = Picture::Decoded;
+    }
+    return image_;
+}
+
+void TemplateStore::setTemplatePicture(const QImage &picture)
+{
+    image_ = picture;
+    bytes_.clear();
+    picture_ = picture.isNull() ? Picture::None : Picture::Replaced;
+}
+
+bool TemplateStore::IsPng(const QByteArray &bytes)
+{
+    return bytes.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"));
+}
+
+QByteArray TemplateStore::EncodePng(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        throw StoreError(QCoreApplication::translate("TemplateStore",
+                                                     "The picture could not be stored as PNG: %1")
+                             .arg(writer.errorString()));
+    return bytes;
+}
+
+QVariant TemplateStore::pictureColumnValue()
+{
+    const QVariant null{QMetaType(QMetaType::QByteArray)};
+    if (TemplatePictureFile.isEmpty())
+        return null;
+
+    if (!PictureSourcePath.isEmpty() && QFileInfo::exists(PictureSourcePath)) {
+        QImageReader reader(PictureSourcePath);
+        reader.setAutoTransform(true);
+        const QImage chosen = reader.read();
+        if (chosen.isNull())
+            throw StoreError(QCoreApplication::translate("TemplateStore",
+                                                         "The picture \"%1\" could not be read: "
+                                                         "%2")
+                                 .arg(PictureSourcePath, reader.errorString()));
+        setTemplatePicture(chosen);
+    }
+
+    fetchBytes();
+    switch (picture_) {
+    case Picture::None:
+        return null;
+    case Picture::Deferred: // fetched above
+    case Picture::Encoded:
+    case Picture::Decoded:
+        // The stored bytes are still what the row held. PNG bytes are already what a
+        // re-encoding would give (same pixels), so they go back as they are; other formats are
+        // converted now. Bytes that do not decode are kept rather than thrown away.
+        if (IsPng(bytes_))
+            return bytes_;
+        if (picture_ == Picture::Encoded) {
+            image_ = decode(bytes_);
+            picture_ = Picture::Decoded;
+        }
+        return image_.isNull() ? QVariant(bytes_) : QVariant(EncodePng(image_));
+    case Picture::Replaced:
+        return EncodePng(image_);
+    }
+    return null;
+}
+
+bool TemplateStore::Save()
+{
+    const QVariant picture = pictureColumnValue();
+    if (IsNew) {
+        Run(StoreConnection,
+            QStringLiteral("INSERT INTO Template (DocumentID, DocumentOrder, DocumentName, "
+                           "CategoryID, Width, Height, TemplatePictureFile, TemplatePicture) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {DocumentID, DocumentOrder, DocumentName, CategoryID, Width, Height,
+             TemplatePictureFile, picture});
+    } else {
+        QSqlQuery q = Run(StoreConnection,
+                          QStringLiteral("UPDATE Template SET DocumentOrder = ?, DocumentName = ?, "
+                                         "CategoryID = ?, Width = ?, Height = ?, "
+                                         "TemplatePictureFile = ?, TemplatePicture = ? "
+                                         "WHERE DocumentID = ?"),
+                          {DocumentOrder, DocumentName, CategoryID, Width, Height,
+                           TemplatePictureFile, picture, DocumentID});
+        if (q.numRowsAffected() == 0)
+            throw StoreError(QCoreApplication::translate("TemplateStore",
+                                                         "The template %1 no longer exists.")
+                                 .arg(DocumentID));
+    }
+    return true;
+}
+
+int TemplateStore::GetMaxID()
+{
+    cursor_ = OpenCursor(StoreConnection, QStringLiteral("SELECT MAX(DocumentID) FROM Template"),
+                         {});
+    const int maxID = Next(*cursor_) ? IntOrZero(*cursor_, 0) : 0;
+    Close();
+    return maxID;
+}
+
+int TemplateStore::Delete(int documentID)
+{
+    // The template and its fields go together or not at all.
+    Transaction transaction(StoreConnection);
+    QSqlQuery templates = Run(StoreConnection,
+                              QStringLiteral("DELETE FROM Template WHERE DocumentID = ?"),
+                              {documentID});
+    QSqlQuery fields = Run(StoreConnection, QStringLiteral("DELETE FROM Field WHERE DocumentID = ?"),
+                           {documentID});
+    transaction.commit();
+    return templates.numRowsAffected() + fields.numRowsAffected();
+}

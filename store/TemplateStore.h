@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QImage>
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+class QSqlQuery;
+
+// Active record over the Template table: one object holds one row in members named like the
+// columns. Short-lived: open, read, save or delete, close, drop.
+//
+// The picture is fetched and decoded only when TemplatePicture() is first called, so listing
+// templates never touches picture bytes.
+class TemplateStore
+{
+public:
+    TemplateStore();
+    ~TemplateStore();
+
+    bool IsNew = false;
+    int DocumentID = 0;
+    int CategoryID = 0;
+    QString DocumentName;
+    int DocumentOrder = 0;
+    double Width = 0;
+    double Height = 0;
+    QString TemplatePictureFile;
+    // Full path of a picture the user has just chosen; only Save() reads it.
+    QString PictureSourcePath;
+    QSqlDatabase StoreConnection;
+
+    // The decoded picture, or a null image when the template has none (or its stored bytes do
+    // not decode).
+    QImage TemplatePicture();
+    void setTemplatePicture(const QImage &picture);
+
+    void OpenAll();
+    void OpenByID(int documentID);
+    bool Read();
+    void Close();
+    bool Save();
+    int GetMaxID();
+    int Delete(int documentID);
+
+    static bool IsPng(const QByteArray &bytes);
+    static QByteArray EncodePng(const QImage &image);
+
+private:
+    enum class Picture {
+        None,     // no picture
+        Deferred, // stored in the row of deferredID_, not fetched yet
+        Encoded,  // bytes_ fetched, not decoded yet
+        Decoded,  // image_ decoded from bytes_ (bytes_ still match it)
+        Replaced  // image_ set by the caller or loaded from a chosen file
+    };
+
+    void fetchBytes();
+    QVariant pictureColumnValue();
+
+    std::unique_ptr<QSqlQuery> cursor_;
+    bool cursorHasPicture_ = false;
+    Picture picture_ = Picture::None;
+    int deferredID_ = 0;
+    QByteArray bytes_;
+    QImage image_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Runs a group of statements as one unit: either all of them stay or none does. Made as a
+// savepoint, so a transaction may sit inside another (an import that saves a template whose
+// save itself is transactional). Rolls back in the destructor unless commit() ran.
+class Transaction
+{
+public:
+    explicit Transaction(QSqlDatabase db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    // Makes the changes permanent; throws StoreError if SQLite refuses.
+    void commit();
+
+private:
+    void exec(const QString &sql);
+
+    QSqlDatabase db_;
+    QString name_;
+    bool open_ = false;
+};

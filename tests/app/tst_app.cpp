@@ -1,0 +1,124 @@
+#include "DatabasePath.h"
+#include "Settings.h"
+#include "TestMain.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+class DatabasePathTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void oneSeparator_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "/home/u/.local/share" << "/home/u/.local/share/Overprint/Overprint.db";
+        QTest::newRow("trailing") << "/home/u/.local/share/" << "/home/u/.local/share/Overprint/Overprint.db";
+        QTest::newRow("root") << "/" << "/Overprint/Overprint.db";
+    }
+    void oneSeparator()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, expected);
+        QCOMPARE(DatabasePath::Join(folder, DatabasePath::RelativePath()), expected);
+    }
+
+    void fullPathIsInTheUserDataFolder()
+    {
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        QVERIFY(DatabasePath::FullPath().startsWith(data));
+        QVERIFY(DatabasePath::FullPath().endsWith(QStringLiteral("/Overprint/Overprint.db")));
+    }
+
+    void readOnlyIsTheOwnersWriteBit()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("x.db"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(!DatabasePath::IsReadOnly(path));
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        QVERIFY(DatabasePath::IsReadOnly(path));
+        QVERIFY(!DatabasePath::IsReadOnly(dir.filePath(QStringLiteral("missing.db"))));
+    }
+};
+
+class SettingsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        QFile::remove(Settings::FilePath());
+        Settings::instance().Reload();
+    }
+
+    void defaults()
+    {
+        Settings &s = Settings::instance();
+        QCOMPARE(s.AppTheme(), QStringLiteral("Office2007Black"));
+        QCOMPARE(s.OffsetX(), 0.0);
+        QCOMPARE(s.OffsetY(), 0.0);
+        QCOMPARE(s.Listen(), QStringLiteral("Yes"));
+        QCOMPARE(s.ListenPort(), QStringLiteral("8086"));
+    }
+
+    void saveWritesAllAndSurvivesReload()
+    {
+        Settings &s = Settings::instance();
+        s.setOffsetX(12.5);
+        s.setOffsetY(-3.25);
+        s.setAppTheme(QStringLiteral("Office2007Blue"));
+        s.Save();
+        {
+            QSettings file(Settings::FilePath(), QSettings::IniFormat);
+            QCOMPARE(file.value(QStringLiteral("ListenPort")).toString(), QStringLiteral("8086"));
+            QCOMPARE(file.value(QStringLiteral("Listen")).toString(), QStringLiteral("Yes"));
+            // Listen values edited by hand outside the program survive a save.
+            file.setValue(QStringLiteral("ListenPort"), QStringLiteral("9100"));
+        }
+        s.setOffsetX(0);
+        s.Reload();
+        QCOMPARE(s.OffsetX(), 12.5);
+        QCOMPARE(s.OffsetY(), -3.25);
+        QCOMPARE(s.AppTheme(), QStringLiteral("Office2007Blue"));
+        QCOMPARE(s.ListenPort(), QStringLiteral("9100"));
+        s.Save();
+        s.Reload();
+        QCOMPARE(s.ListenPort(), QStringLiteral("9100"));
+    }
+
+    void unreadableOffsetFallsBackToZero()
+    {
+        {
+            QSettings file(Settings::FilePath(), QSettings::IniFormat);
+            file.setValue(QStringLiteral("OffsetX"), QStringLiteral("lots"));
+        }
+        Settings::instance().Reload();
+        QCOMPARE(Settings::instance().OffsetX(), 0.0);
+    }
+
+    void readableFromAnotherThread()
+    {
+        Settings::instance().setListenPort(QStringLiteral("8123"));
+        QString seen;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            for (int i = 0; i < 1000; ++i)
+                seen = Settings::instance().ListenPort();
+        }));
+        thread->start();
+        for (int i = 0; i < 1000; ++i)
+            Settings::instance().setOffsetX(i);
+        QVERIFY(thread->wait(10000));
+        QCOMPARE(seen, QStringLiteral("8123"));
+    }
+};
+
+OVERPRINT_TEST_MAIN(DatabasePathTest, SettingsTest)
+
+#include "tst_app.moc"

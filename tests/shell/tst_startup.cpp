@@ -1,0 +1,145 @@
+#include "App.h"
+#include "DatabasePath.h"
+#include "MainWindow.h"
+#include "NavGroup.h"
+#include "SampleData.h"
+#include "Schema.h"
+#include "ScriptedDialogs.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTimer>
+
+namespace {
+
+// Puts a database file at the path the program reads (inside Qt's test-mode folders).
+QString installDatabase(bool withSample)
+{
+    const QString path = DatabasePath::FullPath();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::remove(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    App::OpenConnection(path);
+    Schema::Apply(App::Connection());
+    if (withSample)
+        SampleData::Add();
+    App::CloseConnection();
+    return path;
+}
+
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+private:
+    ScriptedDialogs *dialogs = nullptr;
+
+private Q_SLOTS:
+    void init() { dialogs = ScriptedDialogs::installNew(); }
+
+    void cleanup()
+    {
+        const QString path = DatabasePath::FullPath();
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::remove(path);
+        App::CloseConnection();
+    }
+
+    void opensAndListsTheSample()
+    {
+        installDatabase(true);
+        MainWindow window;
+        window.OnMainWindowLoaded();
+        QVERIFY(dialogs->calls.isEmpty());
+        QVERIFY(App::HasConnection());
+        QCOMPARE(window.templateGroup()->count(), 1);
+        QCOMPARE(window.templateGroup()->item(0)->text(), QStringLiteral("Delivery note (sample)"));
+        QCOMPARE(NavGroup::tagOf(window.templateGroup()->item(0)), 1);
+        QCOMPARE(window.fuwGroup()->count(), 1);
+        QCOMPARE(window.templateGroup()->groupTag(), 0);
+    }
+
+    void readOnlyFileIsRefused()
+    {
+        const QString path = installDatabase(false);
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        MainWindow window;
+        window.show();
+        window.OnMainWindowLoaded();
+        QCOMPARE(dialogs->kinds(), QStringList({"warning"}));
+        const QString text = dialogs->calls[0].text;
+        const int at = text.indexOf(path);
+        QVERIFY2(at > 0, qPrintable(text));
+        QVERIFY(at + path.size() < text.size()); // fixed texts on both sides
+        QCOMPARE(dialogs->calls[0].caption, App::Title());
+        QVERIFY(!App::HasConnection());
+        QVERIFY(!window.isVisible());
+        QVERIFY(window.findChildren<QTimer *>(QStringLiteral("adTimer")).isEmpty());
+    }
+
+    void failuresKeepTheWindowOpen_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing file") << "missing" << "overprint-initdb";
+        QTest::newRow("not a database") << "garbage" << "file is not a database";
+        QTest::newRow("no FUW table") << "no-fuw" << "no such table: FUW";
+    }
+    void failuresKeepTheWindowOpen()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, expected);
+        const QString path = installDatabase(true);
+        if (setup == QLatin1String("missing")) {
+            QFile::remove(path);
+        } else if (setup == QLatin1String("garbage")) {
+            QFile::remove(path);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        } else {
+            App::OpenConnection(path);
+            TestDatabase::exec(QStringLiteral("DROP TABLE FUW"));
+            App::CloseConnection();
+        }
+        MainWindow window;
+        window.show();
+        window.OnMainWindowLoaded();
+        QCOMPARE(dialogs->kinds(), QStringList({"warning"}));
+        QVERIFY2(dialogs->calls[0].text.contains(expected), qPrintable(dialogs->calls[0].text));
+        QVERIFY(window.isVisible());
+        QVERIFY(window.findChildren<QTimer *>(QStringLiteral("adTimer")).isEmpty());
+        QVERIFY(!QFileInfo::exists(path) == (setup == QLatin1String("missing")));
+    }
+
+    void exitRunsTheExitStatementAndCloses()
+    {
+        installDatabase(false);
+        MainWindow window;
+        window.show();
+        window.OnMainWindowLoaded();
+        QVERIFY(App::HasConnection());
+        window.ExitApplication();
+        QVERIFY(!window.isVisible());
+        QVERIFY(!App::HasConnection());
+    }
+
+    void closeButtonClosesTheConnection()
+    {
+        installDatabase(false);
+        MainWindow window;
+        window.show();
+        window.OnMainWindowLoaded();
+        window.close();
+        QVERIFY(!App::HasConnection());
+    }
+};
+
+OVERPRINT_TEST_MAIN(StartupTest)
+
+#include "tst_startup.moc"

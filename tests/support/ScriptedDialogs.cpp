@@ -1,0 +1,78 @@
+#include "ScriptedDialogs.h"
+
+#include "App.h"
+
+#include <QPrinter>
+
+void ScriptedDialogs::message(QWidget *, Icon icon, const QString &text)
+{
+    const QString kind = icon == Icon::Warning       ? QStringLiteral("warning")
+                         : icon == Icon::Information ? QStringLiteral("information")
+                                                     : QStringLiteral("question-message");
+    calls.append({kind, App::Title(), text});
+}
+
+bool ScriptedDialogs::question(QWidget *, const QString &text)
+{
+    calls.append({QStringLiteral("question"), App::Title(), text});
+    return questionAnswers.isEmpty() ? false : questionAnswers.dequeue();
+}
+
+QString ScriptedDialogs::openFileName(QWidget *, const QString &title, const QString &filter)
+{
+    calls.append({QStringLiteral("open"), title, filter});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+QString ScriptedDialogs::saveFileName(QWidget *, const QString &title, const QString &filter,
+                                      const QString &initialName, const QString &)
+{
+    calls.append({QStringLiteral("save"), title, filter + QLatin1Char('|') + initialName});
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+}
+
+bool ScriptedDialogs::print(QWidget *, QPrinter &printer)
+{
+    calls.append({QStringLiteral("print"), App::Title(), printer.docName()});
+    const bool ok = printAnswers.isEmpty() ? false : printAnswers.dequeue();
+    if (ok && onPrint)
+        onPrint(printer);
+    return ok;
+}
+
+bool ScriptedDialogs::openExternal(const QUrl &url)
+{
+    calls.append({QStringLiteral("open-external"), QString(), url.toString()});
+    openedUrls.append(url);
+    return true;
+}
+
+QStringList ScriptedDialogs::kinds() const
+{
+    QStringList result;
+    for (const Call &call : calls)
+        result << call.kind;
+    return result;
+}
+
+int ScriptedDialogs::count(const QString &kind) const
+{
+    return int(kinds().count(kind));
+}
+
+const ScriptedDialogs::Call *ScriptedDialogs::last(const QString &kind) const
+{
+    for (auto it = calls.crbegin(); it != calls.crend(); ++it) {
+        if (it->kind == kind)
+            return &*it;
+    }
+    return nullptr;
+}
+
+ScriptedDialogs *ScriptedDialogs::installNew()
+{
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    ScriptedDialogs *raw = dialogs.get();
+    Dialogs::install(std::move(dialogs));
+    return raw;
+}

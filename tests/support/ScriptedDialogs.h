@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The test double of Dialogs: records every call and answers from queues. An empty queue
+// answers No / cancel / false, so a test never blocks on a dialog it did not expect.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    struct Call
+    {
+        QString kind; // "warning", "information", "question", "open", "save", "print", "open-external"
+        QString caption;
+        QString text;
+    };
+
+    void message(QWidget *parent, Icon icon, const QString &text) override;
+    bool question(QWidget *parent, const QString &text) override;
+    QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
+    QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
+                         const QString &initialName, const QString &defaultSuffix) override;
+    bool print(QWidget *parent, QPrinter &printer) override;
+    bool openExternal(const QUrl &url) override;
+
+    QList<Call> calls;
+    QQueue<bool> questionAnswers;
+    QQueue<QString> fileAnswers;
+    QQueue<bool> printAnswers;
+    // Called with the printer when a print dialog is confirmed, e.g. to point it at a PDF.
+    std::function<void(QPrinter &)> onPrint;
+    QList<QUrl> openedUrls;
+
+    QStringList kinds() const;
+    int count(const QString &kind) const;
+    const Call *last(const QString &kind) const;
+
+    // Installs a fresh instance and returns it (owned by Dialogs).
+    static ScriptedDialogs *installNew();
+};
