@@ -23,6 +23,12 @@ public:
     // Millimetres per pixel of 1/96 inch: mm -> px by division, px -> mm by multiplication.
     static constexpr double MMperPixel = 25.4 / 96.0;
 
+    // Expands the date and time placeholders of text (see DatePlaceholders.h) from one reading
+    // of the clock. text itself is not changed.
+    static QString DoReplaceDate(const QString &text);
+    // Whether text holds the placeholder marker, i.e. whether DoReplaceDate can change it.
+    static bool HasDateMarker(const QString &text);
+
     // Name of the Qt connection behind Connection(); stores on other files use other names.
     static constexpr const char *ConnectionName = "overprint-main";
 };

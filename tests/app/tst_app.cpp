@@ -119,6 +119,7 @@ private Q_SLOTS:
     }
 };
 
-OVERPRINT_TEST_MAIN(DatabasePathTest, SettingsTest)
+OVERPRINT_TEST(DatabasePathTest);
+OVERPRINT_TEST(SettingsTest);
 
 #include "tst_app.moc"

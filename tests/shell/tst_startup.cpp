@@ -140,6 +140,6 @@ private Q_SLOTS:
     }
 };
 
-OVERPRINT_TEST_MAIN(StartupTest)
+OVERPRINT_TEST(StartupTest);
 
 #include "tst_startup.moc"

@@ -573,6 +573,9 @@ private Q_SLOTS:
     }
 };
 
-OVERPRINT_TEST_MAIN(TemplateStoreTest, FieldStoreTest, WordStoreTest, TransactionTest)
+OVERPRINT_TEST(TemplateStoreTest);
+OVERPRINT_TEST(FieldStoreTest);
+OVERPRINT_TEST(WordStoreTest);
+OVERPRINT_TEST(TransactionTest);
 
 #include "tst_store.moc"

@@ -1,26 +1,19 @@
 #pragma once
 
-#include <QApplication>
-#include <QStandardPaths>
+#include <QObject>
 #include <QTest>
-#include <type_traits>
+#include <functional>
+#include <memory>
 
-// Runs several test classes in one executable (one executable per folder), with Qt's test
-// mode on so that settings and data paths never touch the user's real files.
-template <typename... Tests>
-int runTests(int argc, char *argv[])
-{
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    int status = 0;
-    auto run = [&](auto tag) {
-        typename decltype(tag)::type test;
-        status |= QTest::qExec(&test, argc, argv);
-    };
-    (run(std::type_identity<Tests>{}), ...);
-    return status;
-}
+// Each test folder builds one executable from all its tst_*.cpp files. A file registers its
+// test classes with OVERPRINT_TEST(Class); the shared main() (TestMain.cpp) runs them all in
+// name order, with Qt's test mode on so that settings and data paths never touch the user's
+// real files.
+namespace TestRegistry {
+using Factory = std::function<std::unique_ptr<QObject>()>;
+bool add(const char *name, Factory factory);
+} // namespace TestRegistry
 
-#define OVERPRINT_TEST_MAIN(...)                                                                   \
-    int main(int argc, char *argv[]) { return runTests<__VA_ARGS__>(argc, argv); }
+#define OVERPRINT_TEST(Class)                                                                      \
+    static const bool registered_##Class =                                                         \
+        TestRegistry::add(#Class, [] { return std::unique_ptr<QObject>(new Class); })

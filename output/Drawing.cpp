@@ -1,0 +1,89 @@
+#include "Drawing.h"
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+
+namespace {
+
+// A paint device that only answers metric questions; nothing is ever painted on it.
+class ReferenceDevice : public QPaintDevice
+{
+public:
+    QPaintEngine *paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        const int dpi = int(Drawing::ReferenceDpi);
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 100000;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return int(100000 * 25.4 / dpi);
+        case PdmNumColors:
+            return 0x7fffffff;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return dpi;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
+const QPaintDevice *Drawing::referenceDevice()
+{
+    static ReferenceDevice device;
+    return &device;
+}
+
+QRectF Drawing::Text::bounds() const
+{
+    if (!layout)
+        return QRectF();
+    QRectF box;
+    for (int i = 0; i < layout->lineCount(); ++i)
+        box |= layout->lineAt(i).naturalTextRect();
+    return QRectF(topLeft + box.topLeft() / ReferenceScale, box.size() / ReferenceScale);
+}
+
+QRectF Drawing::boundingRect() const
+{
+    QRectF box;
+    for (const Text &text : texts_)
+        box |= text.bounds();
+    if (rectangle_)
+        box |= rectangle_->rect;
+    return box;
+}
+
+void Drawing::paint(QPainter &painter) const
+{
+    for (const Text &text : texts_) {
+        painter.save();
+        painter.translate(text.topLeft);
+        painter.scale(1.0 / ReferenceScale, 1.0 / ReferenceScale);
+        painter.setPen(text.color);
+        text.layout->draw(&painter, QPointF(0, 0));
+        painter.restore();
+    }
+    if (rectangle_) {
+        painter.save();
+        painter.setBrush(rectangle_->fill);
+        painter.setPen(rectangle_->pen);
+        painter.drawRect(rectangle_->rect);
+        painter.restore();
+    }
+}

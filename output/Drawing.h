@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QList>
+#include <QPen>
+#include <QPointF>
+#include <QRectF>
+#include <QTextLayout>
+#include <memory>
+#include <optional>
+
+class QPainter;
+
+// What a rendering produces: an ordered list of laid-out texts and at most one rectangle, in
+// page pixels of 1/96 inch. Later items paint over earlier ones; the rectangle comes last.
+//
+// Texts are laid out once against a 1200-dpi reference device, so line breaks and glyph
+// positions are the same wherever the drawing is painted (preview, PDF, printer).
+class Drawing
+{
+public:
+    // Resolution of the device every text is laid out against.
+    static constexpr double ReferenceDpi = 1200.0;
+    // Reference device pixels per page pixel.
+    static constexpr double ReferenceScale = ReferenceDpi / 96.0;
+
+    struct Text
+    {
+        QPointF topLeft;                          // page pixels: top of the first line
+        std::shared_ptr<const QTextLayout> layout; // in reference device pixels
+        QColor color;
+        QString text; // the text as laid out (placeholders expanded)
+        // Bounds of the laid-out lines, in page pixels.
+        QRectF bounds() const;
+    };
+
+    struct Rectangle
+    {
+        QRectF rect; // page pixels
+        QBrush fill;
+        QPen pen;
+    };
+
+    void addText(Text text) { texts_.append(std::move(text)); }
+    void setRectangle(const Rectangle &rectangle) { rectangle_ = rectangle; }
+
+    const QList<Text> &texts() const { return texts_; }
+    const std::optional<Rectangle> &rectangle() const { return rectangle_; }
+    bool isEmpty() const { return texts_.isEmpty() && !rectangle_; }
+    // Union of everything drawn, in page pixels.
+    QRectF boundingRect() const;
+
+    // Paints in page pixels: the painter's transform maps one page pixel to its 1/96 inch.
+    void paint(QPainter &painter) const;
+
+    // The device texts are laid out against.
+    static const QPaintDevice *referenceDevice();
+
+private:
+    QList<Text> texts_;
+    std::optional<Rectangle> rectangle_;
+};

@@ -1,0 +1,43 @@
+#include "TestMain.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTest>
+#include <map>
+
+namespace TestRegistry {
+static std::map<std::string, Factory> &all()
+{
+    static std::map<std::string, Factory> tests;
+    return tests;
+}
+
+bool add(const char *name, Factory factory)
+{
+    all().emplace(name, std::move(factory));
+    return true;
+}
+} // namespace TestRegistry
+
+int main(int argc, char *argv[])
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("overprint-tests"));
+    // "-class Name" runs one class; the other arguments go to Qt Test unchanged.
+    QStringList args = app.arguments();
+    QString only;
+    const int at = int(args.indexOf(QStringLiteral("-class")));
+    if (at >= 0 && at + 1 < args.size()) {
+        only = args.at(at + 1);
+        args.remove(at, 2);
+    }
+    int status = 0;
+    for (auto &[name, factory] : TestRegistry::all()) {
+        if (!only.isEmpty() && only != QString::fromStdString(name))
+            continue;
+        std::unique_ptr<QObject> test = factory();
+        status |= QTest::qExec(test.get(), args);
+    }
+    return status;
+}
