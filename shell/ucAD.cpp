@@ -56,7 +56,7 @@ const Entry Entries[ucAD::EntryCount] = {
      QT_TRANSLATE_NOOP("ucAD", "Give a field a word list and its input offers those words: "
                                "customers, units, terms of payment.")},
     {DarkRed, Logo::Network, true, "URW Gothic", "listener",
-     QT_TRANSLATE_NOOP("ucAD", "Let other programs fill in"),
+     QT_TRANSLATE_NOOP("ucAD", "Filled in by your programs"),
      QT_TRANSLATE_NOOP("ucAD", "The data listener"),
      QT_TRANSLATE_NOOP("ucAD", "Your own programs can send field values over TCP, for example "
                                "overprint-send Customer=\"ACME Ltd\". You check and print.")},
@@ -79,8 +79,7 @@ const Entry Entries[ucAD::EntryCount] = {
      QT_TRANSLATE_NOOP("ucAD", "The slider in the status bar zooms the preview, so you can check "
                                "small print against the scan before you print.")},
     {DarkBlue, Logo::Hidden, true, "URW Bookman", "hidden-fields",
-     QT_TRANSLATE_NOOP("ucAD", "Fields nobody has to type"),
-     QT_TRANSLATE_NOOP("ucAD", "Hidden fields"),
+     QT_TRANSLATE_NOOP("ucAD", "Fields nobody types"), QT_TRANSLATE_NOOP("ucAD", "Hidden fields"),
      QT_TRANSLATE_NOOP("ucAD", "A field hidden from entry prints its default value without a slot "
                                "on the form: a fixed text, or today's date.")},
     {DarkGreen, Logo::Palette, true, "Liberation Sans", "themes",
