@@ -8,6 +8,7 @@
 class ColorButton : public QToolButton
 {
     Q_OBJECT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
 public:
     explicit ColorButton(QWidget *parent = nullptr);
 

@@ -46,8 +46,8 @@ public:
     QList<FontFamilies::Face> faces(const QString &family) const override
     {
         QList<FontFamilies::Face> result;
-        // Type 1 faces carry no cmap; for them Qt's own symbol flag of the family is all
-        // there is to go by.
+        // Qt's own symbol flag (from fontconfig) covers faces whose cmap tells nothing, such
+        // as Type 1 faces or symbol fonts mapped to Unicode.
         const bool familySymbol =
             QFontDatabase::writingSystems(family).contains(QFontDatabase::Symbol);
         for (const QString &style : QFontDatabase::styles(family)) {
@@ -57,7 +57,7 @@ public:
                 continue;
             }
             const QByteArray cmap = raw.fontTable("cmap");
-            const bool symbol = cmap.isEmpty() ? familySymbol : hasSymbolCmap(cmap);
+            const bool symbol = familySymbol || hasSymbolCmap(cmap);
             result << (symbol ? FontFamilies::Face::Symbol : FontFamilies::Face::Ordinary);
         }
         return result;

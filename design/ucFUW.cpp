@@ -218,7 +218,7 @@ void ucFUW::Add()
         return;
     }
     list.append(WordData{int(list.size()) + 1, txtWordText_->text()});
-    refresh(-1);
+    model_->refresh();
     gridWord_->setCurrentIndex(model_->index(int(list.size()) - 1, WordTableModel::colWordText));
     gridWord_->scrollTo(gridWord_->currentIndex());
     Q_EMIT DataChanged();

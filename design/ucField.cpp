@@ -426,7 +426,7 @@ void ucField::onFocusedRowChanged()
 
 void ucField::refresh(int keepRow)
 {
-    const bool hadFocus = focusedRow() >= 0;
+    const bool hadFocus = gridField_->currentIndex().isValid();
     model_->refresh();
     gridField_->resizeColumnsToContents();
     if (keepRow >= FieldList().size())
@@ -467,6 +467,7 @@ void ucField::Add()
         return;
     }
     if (txtFieldName_->text().isEmpty()) {
+        nameMessage_->setMessage(NameMessage(txtFieldName_->text()));
         Dialogs::instance().warning(this, tr("Please give the new field a name."));
         txtFieldName_->setFocus();
         return;
@@ -478,7 +479,8 @@ void ucField::Add()
     f.BondFieldID = 0;
     f.WordSpacing = 0;
     list.append(f);
-    refresh(-1);
+    model_->refresh();
+    gridField_->resizeColumnsToContents();
     gridField_->setCurrentIndex(model_->index(int(list.size()) - 1, FieldTableModel::colFieldName));
     gridField_->scrollTo(gridField_->currentIndex());
     Q_EMIT DataChanged();
