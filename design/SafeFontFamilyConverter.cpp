@@ -10,7 +10,9 @@ const QFont &SafeFontFamilyConverter::Fallback()
 
 QVariant SafeFontFamilyConverter::Convert(const QVariant &value, QMetaType targetType)
 {
-    const QVariant source = !value.isValid() || value.isNull() ? QVariant(Fallback()) : value;
+    const bool absent = !value.isValid() || value.isNull() ||
+                        (value.metaType().id() == QMetaType::QString && value.toString().isNull());
+    const QVariant source = absent ? QVariant(Fallback()) : value;
     if (source.metaType() == targetType)
         return source;
     if (targetType.id() == QMetaType::QFont && source.metaType().id() == QMetaType::QString) {
