@@ -12,9 +12,12 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -89,7 +92,9 @@ ucFUW::ucFUW(QWidget *parent) : QWidget(parent)
     nameBox->setSpacing(2);
     nameBox->addWidget(txtFUWName_);
     nameBox->addWidget(nameMessage_);
-    nameForm->addRow(tr("List &name:"), nameBox);
+    auto *nameLabel = new QLabel(tr("List &name:"), this);
+    nameLabel->setBuddy(txtFUWName_);
+    nameForm->addRow(nameLabel, nameBox);
 
     auto *wordForm = new QFormLayout;
     wordForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -102,7 +107,6 @@ ucFUW::ucFUW(QWidget *parent) : QWidget(parent)
         b->setObjectName(name);
         b->setDefaultAction(action);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        b->setMinimumWidth(b->sizeHint().width() + 8);
         return b;
     };
     buttons->addWidget(button(AddCmd_, QStringLiteral("cmdAdd")));
@@ -143,7 +147,16 @@ ucFUW::ucFUW(QWidget *parent) : QWidget(parent)
 QAction *ucFUW::command(const QString &name, const QString &text, const QString &icon,
                         const QString &tip)
 {
-    auto *action = new QAction(QIcon::fromTheme(icon), text, this);
+    static const QHash<QString, QStyle::StandardPixmap> nearest{
+        {QStringLiteral("list-remove"), QStyle::SP_TrashIcon},
+        {QStringLiteral("go-up"), QStyle::SP_ArrowUp},
+        {QStringLiteral("go-down"), QStyle::SP_ArrowDown},
+        {QStringLiteral("dialog-ok-apply"), QStyle::SP_DialogApplyButton},
+    };
+    // For desktops without an icon theme: the nearest of the style's own icons.
+    const auto it = nearest.constFind(icon);
+    const QIcon fallback = it == nearest.constEnd() ? QIcon() : style()->standardIcon(*it);
+    auto *action = new QAction(QIcon::fromTheme(icon, fallback), text, this);
     action->setObjectName(name);
     action->setToolTip(tip);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);

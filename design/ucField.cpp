@@ -20,11 +20,14 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,6 +46,14 @@ QDoubleSpinBox *lengthSpin(QWidget *parent, const QString &name)
     spin->setAlignment(Qt::AlignRight);
     spin->setAccelerated(true);
     return spin;
+}
+
+// A label whose mnemonic moves the focus to editor, also when the row holds more than it.
+QLabel *labelFor(const QString &text, QWidget *editor)
+{
+    auto *label = new QLabel(text, editor->parentWidget());
+    label->setBuddy(editor);
+    return label;
 }
 
 QLayout *withMessage(QWidget *editor, QWidget *message)
@@ -187,7 +198,8 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
 
     // Layout: the list on top, the editors below in three columns, the commands underneath.
     auto *textBox = form();
-    textBox->addRow(tr("&Name:"), withMessage(txtFieldName_, nameMessage_));
+    textBox->addRow(labelFor(tr("&Name:"), txtFieldName_),
+                    withMessage(txtFieldName_, nameMessage_));
     textBox->addRow(tr("De&fault value:"), txtDefaultValue_);
     textBox->addRow(tr("Word &list:"), cmbFUW_);
     auto *options = new QVBoxLayout;
@@ -198,7 +210,7 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
 
     auto *fontBox = form();
     fontBox->addRow(tr("F&ont:"), cmbFontName_);
-    fontBox->addRow(tr("&Size:"), withMessage(cmbFontSize_, sizeMessage_));
+    fontBox->addRow(labelFor(tr("&Size:"), cmbFontSize_), withMessage(cmbFontSize_, sizeMessage_));
     fontBox->addRow(tr("Co&lour:"), pupForeColor_);
     auto *style = new QHBoxLayout;
     style->addWidget(chkBold_);
@@ -231,7 +243,6 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
         b->setDefaultAction(action);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setAutoRaise(false);
-        b->setMinimumWidth(b->sizeHint().width() + 8);
         return b;
     };
     buttons->addWidget(button(AddCmd_, QStringLiteral("cmdAdd")));
@@ -275,10 +286,23 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
     updateCommands();
 }
 
+QIcon ucField::fallbackIcon(const QString &themeName) const
+{
+    // For desktops without an icon theme: the nearest of the style's own icons.
+    static const QHash<QString, QStyle::StandardPixmap> nearest{
+        {QStringLiteral("list-remove"), QStyle::SP_TrashIcon},
+        {QStringLiteral("go-up"), QStyle::SP_ArrowUp},
+        {QStringLiteral("go-down"), QStyle::SP_ArrowDown},
+        {QStringLiteral("dialog-ok-apply"), QStyle::SP_DialogApplyButton},
+    };
+    const auto it = nearest.constFind(themeName);
+    return it == nearest.constEnd() ? QIcon() : style()->standardIcon(*it);
+}
+
 QAction *ucField::command(const QString &name, const QString &text, const QString &icon,
                           const QString &tip)
 {
-    auto *action = new QAction(QIcon::fromTheme(icon), text, this);
+    auto *action = new QAction(QIcon::fromTheme(icon, fallbackIcon(icon)), text, this);
     action->setObjectName(name);
     action->setToolTip(tip);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);

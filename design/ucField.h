@@ -3,6 +3,7 @@
 #include "Drawing.h"
 #include "FieldData.h"
 
+#include <QIcon>
 #include <QLocale>
 #include <QString>
 #include <QWidget>
@@ -84,6 +85,7 @@ private:
     void renumber();
     void updateCommands();
     void validateSize();
+    QIcon fallbackIcon(const QString &themeName) const;
     QAction *command(const QString &name, const QString &text, const QString &icon,
                      const QString &tip);
 

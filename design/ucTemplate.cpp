@@ -11,7 +11,9 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <climits>
@@ -64,7 +66,8 @@ ucTemplate::ucTemplate(QWidget *parent) : QWidget(parent)
     cmdBrowseTemplatePicture_ = new QToolButton(this);
     cmdBrowseTemplatePicture_->setObjectName(QStringLiteral("cmdBrowseTemplatePicture"));
     cmdBrowseTemplatePicture_->setText(tr("Browse…"));
-    cmdBrowseTemplatePicture_->setIcon(QIcon::fromTheme(QStringLiteral("document-open")));
+    cmdBrowseTemplatePicture_->setIcon(QIcon::fromTheme(
+        QStringLiteral("document-open"), style()->standardIcon(QStyle::SP_DialogOpenButton)));
     cmdBrowseTemplatePicture_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     cmdBrowseTemplatePicture_->setToolTip(tr("Choose the scanned picture of the blank form"));
 
@@ -78,13 +81,18 @@ ucTemplate::ucTemplate(QWidget *parent) : QWidget(parent)
     pictureRow->addWidget(cmdBrowseTemplatePicture_);
 
     auto *form = new QFormLayout;
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    // Text editors take the width; number editors keep a size that fits their numbers.
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->addRow(tr("&Name:"), nameBox);
+    auto *nameLabel = new QLabel(tr("&Name:"), this);
+    nameLabel->setBuddy(txtTemplateName_);
+    form->addRow(nameLabel, nameBox);
     form->addRow(tr("&Order:"), sptOrder_);
     form->addRow(tr("Paper &width:"), sptWidth_);
     form->addRow(tr("Paper &height:"), sptHeight_);
-    form->addRow(tr("&Picture:"), pictureRow);
+    auto *pictureLabel = new QLabel(tr("&Picture:"), this);
+    pictureLabel->setBuddy(txtTemplateBackPicture_);
+    form->addRow(pictureLabel, pictureRow);
 
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(form);
