@@ -35,13 +35,37 @@
 
 namespace {
 
+// A length editor that keeps what it is given: a rectangle dragged on the preview gives
+// millimetres such as 26.4583333333333, and rounding them to the two decimals a user types
+// would move the field. It shows as many decimals as the value has.
+class LengthSpinBox : public QDoubleSpinBox
+{
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+    QString textFromValue(double value) const override
+    {
+        QLocale plain = locale();
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        QString text = plain.toString(value, 'f', decimals());
+        const QChar point = plain.decimalPoint().at(0);
+        if (text.contains(point)) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(point))
+                text.chop(1);
+        }
+        return text;
+    }
+};
+
 QDoubleSpinBox *lengthSpin(QWidget *parent, const QString &name)
 {
-    auto *spin = new QDoubleSpinBox(parent);
+    auto *spin = new LengthSpinBox(parent);
     spin->setObjectName(name);
-    spin->setDecimals(2);
+    spin->setDecimals(13);
     spin->setSingleStep(0.1);
-    spin->setRange(0.0, 10000.0);
+    // A drag that leaves the page may give negative positions; they are kept as dragged.
+    spin->setRange(-10000.0, 10000.0);
     spin->setSuffix(ucField::tr(" mm"));
     spin->setAlignment(Qt::AlignRight);
     spin->setAccelerated(true);
