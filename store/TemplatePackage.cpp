@@ -8,8 +8,10 @@
 #include "TemplateStore.h"
 #include "Transaction.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -162,6 +164,36 @@ void checkSchema(const QSqlDatabase &db)
     }
 }
 
+// The picture column of template documentID as stored, or a null value when it has none.
+QVariant storedPicture(const QSqlDatabase &db, int documentID)
+{
+    QSqlQuery q =
+        Run(db, QStringLiteral("SELECT TemplatePicture FROM Template WHERE DocumentID = ?"),
+            {documentID});
+    return Next(q) ? q.value(0) : QVariant();
+}
+
+// The picture column a copy of a template gets: always a PNG of the same pixels, or null when
+// the template has no picture. PNG bytes that decode are kept as they are, since re-encoding
+// them would give the same pixels and costs seconds for a full-page scan; other formats are
+// re-encoded. Bytes that are no readable picture are refused rather than silently dropped.
+QVariant pngPicture(const QVariant &stored, const QString &pictureFile)
+{
+    const QVariant none{QMetaType(QMetaType::QByteArray)};
+    if (pictureFile.isEmpty() || stored.isNull())
+        return none;
+    const QByteArray bytes = stored.toByteArray();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        throw StoreError(tr("the template's picture is not a picture that can be read (%1)")
+                             .arg(reader.errorString()));
+    return TemplateStore::IsPng(bytes) ? bytes : TemplateStore::EncodePng(image);
+}
+
 // Everything the import takes from a package, read before the main database is touched.
 struct PackageContents
 {
@@ -169,7 +201,7 @@ struct PackageContents
     double Width = 0;
     double Height = 0;
     QString TemplatePictureFile;
-    QImage Picture;
+    QVariant Picture; // PNG bytes or null
     FieldDataList Fields;
 };
 
@@ -198,16 +230,8 @@ PackageContents readPackage(const QString &path)
     contents.Width = source.Width;
     contents.Height = source.Height;
     contents.TemplatePictureFile = source.TemplatePictureFile;
-    contents.Picture = source.TemplatePicture();
     source.Close();
-    if (contents.Picture.isNull() && !contents.TemplatePictureFile.isEmpty()) {
-        QSqlQuery stored = Run(db,
-                               QStringLiteral("SELECT TemplatePicture IS NOT NULL FROM Template "
-                                              "WHERE DocumentID = 0"),
-                               {});
-        if (Next(stored) && stored.value(0).toInt() == 1)
-            throw StoreError(tr("the template's picture is not a picture that can be read"));
-    }
+    contents.Picture = pngPicture(storedPicture(db, 0), contents.TemplatePictureFile);
 
     FieldStore fields;
     fields.StoreConnection = db;
@@ -260,10 +284,14 @@ void Export(int documentID, const QString &path)
             copy.Width = source.Width;
             copy.Height = source.Height;
             copy.TemplatePictureFile = source.TemplatePictureFile;
-            if (!source.TemplatePictureFile.isEmpty())
-                copy.setTemplatePicture(source.TemplatePicture());
             source.Close();
             copy.Save();
+            const QVariant picture =
+                pngPicture(storedPicture(App::Connection(), documentID), copy.TemplatePictureFile);
+            if (!picture.isNull())
+                Run(db,
+                    QStringLiteral("UPDATE Template SET TemplatePicture = ? WHERE DocumentID = 0"),
+                    {picture});
 
             FieldStore fields;
             fields.OpenByTemplate(documentID);
@@ -314,8 +342,10 @@ Imported Import(const QString &path)
         target.Width = contents.Width;
         target.Height = contents.Height;
         target.TemplatePictureFile = contents.TemplatePictureFile;
-        target.setTemplatePicture(contents.Picture);
         target.Save();
+        if (!contents.Picture.isNull())
+            Run(db, QStringLiteral("UPDATE Template SET TemplatePicture = ? WHERE DocumentID = ?"),
+                {contents.Picture, key});
         for (const FieldData &field : std::as_const(contents.Fields)) {
             FieldStore row;
             row.SetFrom(field);

@@ -6,6 +6,7 @@
 #include "TestDatabase.h"
 #include "TestMain.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -246,6 +247,58 @@ private Q_SLOTS:
             f.FUWID = 0; // word lists do not travel
         QCOMPARE(fieldsOf(imported.DocumentID), expected);
         QCOMPARE(fieldsOf(key), threeFields());
+    }
+
+    void pictureOfAnotherFormatBecomesPng()
+    {
+        TestDatabase db;
+        QByteArray bmp;
+        {
+            QBuffer buffer(&bmp);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(formPicture().save(&buffer, "BMP"));
+        }
+        // A database written before pictures were kept as PNG.
+        const int key = addTemplate(QStringLiteral("Old scan"), false);
+        QSqlQuery update(App::Connection());
+        update.prepare(QStringLiteral("UPDATE Template SET TemplatePictureFile = 'scan.bmp', "
+                                      "TemplatePicture = ? WHERE DocumentID = ?"));
+        update.addBindValue(bmp);
+        update.addBindValue(key);
+        QVERIFY(update.exec());
+
+        const QString file = path(QStringLiteral("bmp.opkg"));
+        TemplatePackage::Export(key, file);
+        QCOMPARE(sqlite3(file, QStringLiteral("SELECT hex(substr(TemplatePicture, 1, 8)) FROM "
+                                              "Template")),
+                 QStringLiteral("89504E470D0A1A0A"));
+
+        // A package written by another program, holding the BMP itself.
+        const QString foreign = path(QStringLiteral("foreign-bmp.opkg"));
+        makeSqlite(foreign, {Schema::CreateStatement(QStringLiteral("Template")),
+                             Schema::CreateStatement(QStringLiteral("Field"))});
+        {
+            QSqlDatabase other =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bmp-fixture"));
+            other.setDatabaseName(foreign);
+            QVERIFY(other.open());
+            QSqlQuery insert(other);
+            insert.prepare(QStringLiteral("INSERT INTO Template (DocumentID, DocumentName, "
+                                          "TemplatePictureFile, TemplatePicture) VALUES (0, "
+                                          "'Foreign', 'scan.bmp', ?)"));
+            insert.addBindValue(bmp);
+            QVERIFY(insert.exec());
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bmp-fixture"));
+        const int imported = TemplatePackage::Import(foreign).DocumentID;
+        const QByteArray stored =
+            TestDatabase::scalar(
+                QStringLiteral("SELECT TemplatePicture FROM Template WHERE DocumentID = %1")
+                    .arg(imported))
+                .toByteArray();
+        QVERIFY(TemplateStore::IsPng(stored));
+        QVERIFY(samePixels(QImage::fromData(stored), formPicture()));
     }
 
     void templateWithoutFieldsOrPicture()
