@@ -16,8 +16,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <QFileInfo>
+
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -207,6 +210,9 @@ private Q_SLOTS:
                                        .arg(table)),
                      Schema::CreateStatement(table));
         }
+        // Readable like any other file the user saves, not private like a temporary file.
+        QVERIFY(QFileInfo(file).permissions().testFlag(QFileDevice::ReadOther) ||
+                (::umask(::umask(0)) & S_IROTH));
         // The main database is only read.
         QCOMPARE(rowCount(QStringLiteral("Template")), 2);
         QCOMPARE(fieldsOf(key).value(0).FUWID, 2);
@@ -359,7 +365,12 @@ private Q_SLOTS:
                                          "(0, 'Old'), (9, 'Older')"),
                           QStringLiteral("INSERT INTO Field (FieldID, DocumentID, FieldName) "
                                          "VALUES (7, 0, 'Old field')")});
+        const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                              QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(file, mode));
         TemplatePackage::Export(addTemplate(QStringLiteral("New")), file);
+        QCOMPARE(QFile::permissions(file), mode);
         QCOMPARE(sqlite3(file, QStringLiteral("SELECT group_concat(DocumentName) FROM Template")),
                  QStringLiteral("New"));
         QCOMPARE(sqlite3(file, QStringLiteral("SELECT group_concat(FieldID) FROM Field")),
