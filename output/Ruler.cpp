@@ -15,6 +15,8 @@ namespace {
 // Below this many screen pixels between marks they blur into a grey band; such marks are left
 // out at small zoom factors.
 constexpr double MinimumTickSpacing = 4.0;
+// Where a 10 mm tick starts when its label is left out for want of room.
+constexpr double MiddleTickStart = 12.0;
 
 } // namespace
 
@@ -130,8 +132,8 @@ int Ruler::labelStep(double scale, int largestMillimetre) const
     const double extent = orientation_ == Qt::Horizontal
                               ? metrics.horizontalAdvance(QString(digits, QLatin1Char('0')))
                               : digits * metrics.lineSpacing();
-    // Room for the 1 mm gap before the label, the label and a little air.
-    const double needed = extent + (1.0 / App::MMperPixel) * scale + MinimumTickSpacing;
+    // A label starts 1 mm after its tick and must end before the next labelled tick.
+    const double needed = (1.0 / App::MMperPixel) * scale + extent + 1.0;
     for (int step = 10;; step *= 10) {
         for (const int candidate : {step, 2 * step, 5 * step}) {
             if (candidate / App::MMperPixel * scale >= needed || candidate >= 100000)
@@ -183,7 +185,11 @@ void Ruler::paintEvent(QPaintEvent *event)
         if (tick.isLong ? !(allLong || labelled) : !shortTicks)
             continue;
         const double at = std::floor(toWidget(tick.position)) + 0.5;
-        const double from = tick.isLong ? LongTickStart : ShortTickStart;
+        // Unlabelled 10 mm ticks stop short of the label line, or they would cut through the
+        // neighbouring labels.
+        const double from = !tick.isLong ? ShortTickStart
+                            : labelled   ? LongTickStart
+                                         : MiddleTickStart;
         if (horizontal)
             painter.drawLine(QPointF(at, from), QPointF(at, Thickness));
         else
