@@ -201,8 +201,12 @@ Drawing ucDocument::DoDrawField(double offsetX, double offsetY) const
 void ucDocument::setValue(int slot, const QString &value)
 {
     QComboBox *input = slotList_[slot - 1].input;
-    if (input->currentText() != value)
-        input->setEditText(value);
+    if (input->currentText() == value)
+        return;
+    input->setEditText(value);
+    // Show a long value from its start, unless the user is working in it.
+    if (!input->hasFocus())
+        input->lineEdit()->setCursorPosition(0);
 }
 
 void ucDocument::OnSlotValueChanged(int slot, const QString &text)
