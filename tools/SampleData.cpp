@@ -1,11 +1,11 @@
 #include "SampleData.h"
 
-#include "App.h"
 #include "FieldStore.h"
 #include "TemplateStore.h"
 #include "Transaction.h"
 #include "WordListStore.h"
 #include "WordStore.h"
+#include "App.h"
 
 #include <QCoreApplication>
 #include <QPainter>
