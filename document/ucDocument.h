@@ -39,6 +39,12 @@ public:
     // stays as it is. Throws StoreError.
     void FillSlotWords(int fuwID, int slot);
 
+    // The document data file: asks where to save the labels and values of all slots under
+    // strTemplateName; true when written. Warnings go through Dialogs.
+    bool DoExportData(const QString &strTemplateName);
+    // Sets the slots named in the file; entries before a bad one stay applied.
+    void DoImportData(const QString &strFile);
+
     // Slot access for the shell, the data file and tests (slot is 1..100, pair 1..50; out of
     // range gives nothing).
     QString slotLabel(int slot) const;    // text of tbN

@@ -322,7 +322,7 @@ private Q_SLOTS:
         QCOMPARE(renderOne(field(), value).text, QStringLiteral("03.03.2026 00:05"));
         now = now.addSecs(60);
         QCOMPARE(renderOne(field(), value).text, QStringLiteral("03.03.2026 00:06"));
-        // A placeholder that expands to nothing is impossible, but an unknown one stays as typed.
+        // An unknown placeholder stays as typed.
         QCOMPARE(renderOne(field(), QStringLiteral("{x}")).text, QStringLiteral("{x}"));
     }
 
