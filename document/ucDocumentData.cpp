@@ -36,13 +36,13 @@ void ucDocument::DoImportData(const QString &strFile)
     try {
         contents = DocumentDataFile::Read(strFile);
     } catch (const DataFileError &error) {
-        Dialogs::instance().warning(this, tr("The values could not be read:\n\n%1")
-                                              .arg(error.message()));
+        Dialogs::instance().warning(this,
+                                    tr("The values could not be read:\n\n%1").arg(error.message()));
         return;
     }
     for (const DocumentDataEntry &entry : std::as_const(contents.Entries))
         DoSetData(entry.Name, entry.Value);
     if (!contents.EntryError.isEmpty())
-        Dialogs::instance().warning(this, tr("Only part of the values could be imported:\n\n%1")
-                                              .arg(contents.EntryError));
+        Dialogs::instance().warning(
+            this, tr("Only part of the values could be imported:\n\n%1").arg(contents.EntryError));
 }

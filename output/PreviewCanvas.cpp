@@ -124,6 +124,7 @@ public:
     }
 
     QRectF boundingRect() const override { return bounds_; }
+    const Drawing &drawing() const { return drawing_; }
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
@@ -225,6 +226,11 @@ void PreviewCanvas::setPage(const QSizeF &pageSize, const QImage &picture, const
     texts_->setVisible(!texts.isEmpty());
     updateSceneRect();
     updateRulers();
+}
+
+const Drawing &PreviewCanvas::content() const
+{
+    return texts_->drawing();
 }
 
 void PreviewCanvas::clear()

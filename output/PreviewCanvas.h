@@ -37,6 +37,8 @@ public:
     // scroll position are kept, so recomposing does not move what the user is looking at.
     void setPage(const QSizeF &pageSize, const QImage &picture, const Drawing &texts);
     void clear();
+    // The text layer shown now.
+    const Drawing &content() const;
 
     // 1.0 shows one page pixel as one display pixel (1/96 inch).
     double zoom() const { return zoom_; }

@@ -1,14 +1,31 @@
 #include "MainWindow.h"
 
+#include "AboutWindow.h"
 #include "App.h"
 #include "DatabasePath.h"
 #include "Dialogs.h"
+#include "DocumentDataFile.h"
+#include "Help.h"
 #include "NavGroup.h"
+#include "PreviewCanvas.h"
+#include "Printing.h"
+#include "Settings.h"
 #include "StoreError.h"
+#include "TemplatePackage.h"
 #include "TemplateStore.h"
+#include "ThemeService.h"
 #include "WordListStore.h"
+#include "ZoomControl.h"
+#include "frmLoadingIndicator.h"
+#include "frmOptions.h"
+#include "ucAD.h"
+#include "ucDocument.h"
+#include "ucFUW.h"
+#include "ucField.h"
+#include "ucTemplate.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -16,14 +33,18 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
 
 namespace {
+
 QIcon themeIcon(const char *name, QStyle::StandardPixmap fallback)
 {
     return QIcon::fromTheme(QString::fromLatin1(name), qApp->style()->standardIcon(fallback));
@@ -45,14 +66,55 @@ void lockDock(QDockWidget *dock)
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     dock->setContextMenuPolicy(Qt::PreventContextMenu);
 }
+
+// Drag results go to the editors as decimal numbers of at most 15 significant digits.
+double fifteenDigits(double value)
+{
+    return QString::number(value, 'g', 15).toDouble();
+}
+
+// Shows the wait cursor for as long as it lives.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// The waiting window for as long as it lives.
+class LoadingWindow
+{
+public:
+    explicit LoadingWindow(QWidget *owner) : window_(new frmLoadingIndicator(owner))
+    {
+        window_->showNow();
+    }
+    ~LoadingWindow()
+    {
+        if (window_)
+            window_->close();
+    }
+    LoadingWindow(const LoadingWindow &) = delete;
+    LoadingWindow &operator=(const LoadingWindow &) = delete;
+
+private:
+    QPointer<frmLoadingIndicator> window_;
+};
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
     buildLayout();
-    setWindowTitle(App::Title());
-    resize(1280, 820);
+    buildCommands();
+    updateTitle();
+    updateCommands();
+    resize(1400, 900);
+    if (!ApplyTheme(Settings::instance().AppTheme()))
+        ApplyTheme(Settings::DefaultAppTheme());
 }
 
 MainWindow::~MainWindow()
@@ -79,13 +141,7 @@ void MainWindow::buildLayout()
     toolBar->setFloatable(false);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolBar->setContextMenuPolicy(Qt::PreventContextMenu);
-
-    bDocumentExit = new QAction(themeIcon("application-exit", QStyle::SP_DialogCloseButton),
-                                tr("E&xit"), this);
-    bDocumentExit->setObjectName(QStringLiteral("bDocumentExit"));
-    bDocumentExit->setShortcut(QKeySequence::Quit);
-    connect(bDocumentExit, &QAction::triggered, this, &MainWindow::ExitApplication);
-    bsDocument->addAction(bDocumentExit);
+    toolBar->setIconSize(QSize(20, 20));
 
     bStatusPromptIcon = new QLabel(this);
     bStatusPromptIcon->setObjectName(QStringLiteral("bStatusPromptIcon"));
@@ -95,6 +151,16 @@ void MainWindow::buildLayout()
     bStatusGeneral->setObjectName(QStringLiteral("bStatusGeneral"));
     statusBar()->addWidget(bStatusPromptIcon);
     statusBar()->addWidget(bStatusGeneral, 1);
+    zoom_ = new ZoomControl(this);
+    statusBar()->addPermanentWidget(zoom_);
+    auto *siteLink = new QLabel(this);
+    siteLink->setObjectName(QStringLiteral("bSiteLink"));
+    siteLink->setText(
+        QStringLiteral("<a href=\"%1\">%2</a>")
+            .arg(QString::fromLatin1(Help::WebSiteAddress), tr("Overprint on the web")));
+    siteLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(siteLink, &QLabel::linkActivated, this, &MainWindow::OpenWebSite);
+    statusBar()->addPermanentWidget(siteLink);
 
     // Left: the navigation bar, one page per group.
     navBar = new QToolBox(this);
@@ -103,6 +169,21 @@ void MainWindow::buildLayout()
     navGroupFUW = new NavGroup(QStringLiteral("navGroupFUW"), navBar);
     navBar->addItem(navGroupTemplate, templateIcon(), tr("Templates"));
     navBar->addItem(navGroupFUW, wordListIcon(), tr("Word lists"));
+    for (NavGroup *group : {navGroupTemplate, navGroupFUW}) {
+        group->onSelecting = [this] { return OnNavItemSelecting(); };
+        connect(group, &NavGroup::selectedItemChanged, this,
+                [this, group](QListWidgetItem *item) { OnNavItemSelected(group, item); });
+    }
+    connect(navBar, &QToolBox::currentChanged, this, &MainWindow::updateCommands);
+
+    // Left, above the navigation: the tips.
+    panAD = new QDockWidget(tr("Tips"), this);
+    panAD->setObjectName(QStringLiteral("panAD"));
+    lockDock(panAD);
+    TransferControalAD = new ucAD(panAD);
+    TransferControalAD->setObjectName(QStringLiteral("TransferControalAD"));
+    panAD->setWidget(TransferControalAD);
+    addDockWidget(Qt::LeftDockWidgetArea, panAD);
 
     panTemplate = new QDockWidget(tr("Navigation"), this);
     panTemplate->setObjectName(QStringLiteral("panTemplate"));
@@ -116,14 +197,194 @@ void MainWindow::buildLayout()
     dgMain->setDocumentMode(true);
     dgMain->setMovable(false);
     dgMain->setTabsClosable(false);
+    dgMain->setContextMenuPolicy(Qt::PreventContextMenu);
     setCentralWidget(dgMain);
+    connect(dgMain, &QTabWidget::currentChanged, this, &MainWindow::updateDragSelection);
 
     // Right: the preview.
     panPreview = new QDockWidget(tr("Preview"), this);
     panPreview->setObjectName(QStringLiteral("panPreview"));
     lockDock(panPreview);
+    cvPreview = new PreviewCanvas(panPreview);
+    cvPreview->setObjectName(QStringLiteral("cvPreview"));
+    panPreview->setWidget(cvPreview);
     addDockWidget(Qt::RightDockWidgetArea, panPreview);
-    panPreview->hide();
+    resizeDocks({panTemplate, panPreview}, {250, 640}, Qt::Horizontal);
+    resizeDocks({panAD, panTemplate}, {190, 600}, Qt::Vertical);
+    connect(panPreview, &QDockWidget::visibilityChanged, this, &MainWindow::updateCommands);
+
+    connect(zoom_, &ZoomControl::valueChanged, cvPreview, &PreviewCanvas::setZoom);
+    connect(cvPreview, &PreviewCanvas::zoomChangeRequested, zoom_, &ZoomControl::setValue);
+    connect(cvPreview, &PreviewCanvas::dragFinished, this, &MainWindow::onDragFinished);
+    zoom_->setEnabled(false);
+}
+
+QAction *MainWindow::addCommand(const char *name, const QString &text, const char *icon,
+                                void (MainWindow::*slot)(), std::function<bool()> enabled)
+{
+    auto *action = new QAction(themeIcon(icon, QStyle::SP_FileIcon), text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, slot);
+    if (enabled)
+        commands_.append({action, std::move(enabled)});
+    return action;
+}
+
+void MainWindow::buildCommands()
+{
+    const auto documentOpen = [this] {
+        return currentTemplateID > 0 && previewVisible() && activeWindow == ActiveWindow::Document;
+    };
+
+    QAction *write =
+        addCommand("bDocumentWrite", tr("&Open document"), "document-open",
+                   &MainWindow::OpenDocument, [this] { return currentTemplateID > 0; });
+    write->setToolTip(tr("Open the selected template as a document to fill in"));
+    QAction *apply = addCommand("bDocumentApply", tr("&Apply"), "view-refresh",
+                                &MainWindow::ApplyDocument, documentOpen);
+    apply->setShortcut(Qt::Key_F5);
+    apply->setToolTip(tr("Show the values you typed on the preview (F5)"));
+    QAction *print = addCommand("bPrintDocument", tr("&Print…"), "document-print",
+                                &MainWindow::PrintDocument, documentOpen);
+    print->setShortcut(QKeySequence::Print);
+    QAction *save = addCommand("bDocumentSave", tr("&Save"), "document-save",
+                               &MainWindow::SaveCurrent, [this] { return isDirty; });
+    save->setShortcut(QKeySequence::Save);
+    save->setToolTip(tr("Save the template or word list you are editing (Ctrl+S)"));
+    QAction *exit =
+        addCommand("bDocumentExit", tr("E&xit"), "application-exit", &MainWindow::ExitApplication);
+    exit->setShortcut(QKeySequence::Quit);
+
+    QAction *newTemplate =
+        addCommand("bTemplateNew", tr("&New template"), "document-new", &MainWindow::NewTemplate,
+                   [this] { return templateGroupActive(); });
+    QAction *deleteTemplate = addCommand(
+        "bTemplateDelete", tr("&Delete template…"), "edit-delete", &MainWindow::DeleteTemplate,
+        [this] { return templateGroupActive() && currentTemplateID > 0; });
+    QAction *editTemplate = addCommand(
+        "bTemplateEdit", tr("&Edit template"), "document-properties", &MainWindow::EditTemplate,
+        [this] { return templateGroupActive() && currentTemplateID > 0; });
+    editTemplate->setToolTip(tr("Design the selected template: size, scan and fields"));
+
+    QAction *newFUW = addCommand("bFUWNew", tr("&New word list"), "list-add", &MainWindow::NewFUW,
+                                 [this] { return fuwGroupActive(); });
+    QAction *deleteFUW =
+        addCommand("bFUWDelete", tr("&Delete word list…"), "list-remove", &MainWindow::DeleteFUW,
+                   [this] { return fuwGroupActive() && currentFUWID > 0; });
+
+    QAction *options = addCommand("bToolsOptions", tr("&Print offsets…"), "preferences-system",
+                                  &MainWindow::ShowOptions);
+    QAction *exportData =
+        addCommand("bDocumentExportData", tr("E&xport values…"), "document-save-as",
+                   &MainWindow::ExportDocumentData, documentOpen);
+    exportData->setToolTip(tr("Save the values of this document to an XML file"));
+    QAction *importData = addCommand("bDocumentImportData", tr("&Import values…"),
+                                     "document-import", &MainWindow::ImportDocumentData,
+                                     [this] { return navGroupTemplate->count() > 0; });
+    importData->setToolTip(tr("Fill a document with the values of an XML file"));
+    QAction *exportTemplate =
+        addCommand("bTemplateExport", tr("E&xport template…"), "document-send",
+                   &MainWindow::ExportTemplate, [this] { return currentTemplateID > 0; });
+    QAction *importTemplate = addCommand("bTemplateImport", tr("&Import template…"),
+                                         "document-open", &MainWindow::ImportTemplate);
+
+    auto *themes = new QActionGroup(this);
+    themes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    const struct
+    {
+        const char *name;
+        const char *theme;
+        QString text;
+    } themeTable[] = {{"bToolsThemesBlack", "Office2007Black", tr("&Black")},
+                      {"bToolsThemesBlue", "Office2007Blue", tr("B&lue")},
+                      {"bToolsThemesSilver", "Office2007Silver", tr("&Silver")}};
+    for (const auto &entry : themeTable) {
+        auto *item = new QAction(entry.text, this);
+        item->setObjectName(QString::fromLatin1(entry.name));
+        item->setCheckable(true);
+        item->setData(QString::fromLatin1(entry.theme));
+        themes->addAction(item);
+        themeItems_ << item;
+        connect(item, &QAction::triggered, this, [this, item] {
+            if (!ApplyTheme(item->data().toString()))
+                item->setChecked(false);
+        });
+    }
+
+    QAction *helpContents =
+        addCommand("bHelpContents", tr("&Manual"), "help-contents", &MainWindow::ShowHelpContents);
+    helpContents->setShortcut(QKeySequence::HelpContents);
+    QAction *helpWeb = addCommand("bHelpWeb", tr("Overprint on the &web"), "internet-web-browser",
+                                  &MainWindow::OpenWebSite);
+    QAction *helpAbout =
+        addCommand("bHelpAbout", tr("&About Overprint"), "help-about", &MainWindow::ShowAboutBox);
+
+    bsDocument->addActions({write, apply, print});
+    bsDocument->addSeparator();
+    bsDocument->addAction(save);
+    bsDocument->addSeparator();
+    bsDocument->addActions({exportData, importData});
+    bsDocument->addSeparator();
+    bsDocument->addAction(exit);
+    bsTemplate->addActions({newTemplate, editTemplate, deleteTemplate});
+    bsTemplate->addSeparator();
+    bsTemplate->addActions({importTemplate, exportTemplate});
+    bsFUW->addActions({newFUW, deleteFUW});
+    bsTools->addAction(options);
+    QMenu *bsThemes = bsTools->addMenu(tr("&Theme"));
+    bsThemes->setObjectName(QStringLiteral("bsToolsThemes"));
+    bsThemes->addActions(themeItems_);
+    bsHelp->addActions({helpContents, helpWeb});
+    bsHelp->addSeparator();
+    bsHelp->addAction(helpAbout);
+
+    toolBar->addActions({write, apply, print, save});
+    toolBar->addSeparator();
+    toolBar->addActions({newTemplate, editTemplate});
+    toolBar->addSeparator();
+    toolBar->addAction(newFUW);
+}
+
+QAction *MainWindow::action(const QString &objectName) const
+{
+    return findChild<QAction *>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+void MainWindow::updateCommands()
+{
+    for (const Command &command : std::as_const(commands_))
+        command.action->setEnabled(command.enabled());
+}
+
+void MainWindow::updateTitle()
+{
+    QString title = App::Title() + QStringLiteral("[*]");
+    if (activeWindow != ActiveWindow::None && dgMain->count() > 0)
+        title = dgMain->tabText(0) + QStringLiteral("[*] — ") + App::Title();
+    setWindowTitle(title);
+    setWindowModified(isDirty);
+}
+
+void MainWindow::setDirty(bool dirty)
+{
+    isDirty = dirty;
+    updateTitle();
+    updateCommands();
+}
+
+bool MainWindow::templateGroupActive() const
+{
+    return navBar->currentWidget() == navGroupTemplate;
+}
+
+bool MainWindow::fuwGroupActive() const
+{
+    return navBar->currentWidget() == navGroupFUW;
+}
+
+bool MainWindow::previewVisible() const
+{
+    return !panPreview->isHidden();
 }
 
 QString MainWindow::statusText() const
@@ -135,6 +396,25 @@ void MainWindow::setStatusText(const QString &text)
 {
     bStatusGeneral->setText(text);
 }
+
+bool MainWindow::guarded(const std::function<void()> &command)
+{
+    try {
+        command();
+        updateCommands();
+        return true;
+    } catch (const StoreError &error) {
+        QApplication::restoreOverrideCursor();
+        updateTitle();
+        updateCommands();
+        Dialogs::instance().warning(
+            this,
+            tr("That did not work: the database reported a problem.\n\n%1").arg(error.message()));
+        return false;
+    }
+}
+
+// ---- start-up and closing ------------------------------------------------------------------
 
 void MainWindow::OnMainWindowLoaded()
 {
@@ -158,35 +438,64 @@ void MainWindow::OnMainWindowLoaded()
                                 "install one (it adds a sample template to start with).")
                                  .arg(QDir::toNativeSeparators(path)));
         App::OpenConnection(path);
+        zoom_->setValue(ZoomControl::InitialValue);
         LoadTemplateNav();
         LoadFUWNav();
+        cvPreview->DrawHorizontalRuler();
+        cvPreview->DrawVerticalRuler();
     } catch (const StoreError &error) {
         QApplication::restoreOverrideCursor();
-        Dialogs::instance().warning(this, tr("Overprint could not start properly:\n\n%1")
-                                              .arg(error.message()));
+        updateCommands();
+        Dialogs::instance().warning(
+            this, tr("Overprint could not start properly:\n\n%1").arg(error.message()));
         setStatusText(tr("Not connected to a database."));
         return;
     }
     QApplication::restoreOverrideCursor();
-    setStatusText(tr("Ready."));
+    updateCommands();
+    setStatusText(tr("Ready. Pick a template on the left to fill it in."));
+
+    adTimer = new QTimer(this);
+    adTimer->setObjectName(QStringLiteral("adTimer"));
+    adTimer->setInterval(ucAD::IntervalMs);
+    adTimer->setTimerType(Qt::CoarseTimer);
+    connect(adTimer, &QTimer::timeout, this, &MainWindow::ShowNextAd);
+    TransferControalAD->attachTimer(adTimer);
+    adTimer->start();
+    ShowNextAd();
 }
 
-void MainWindow::LoadTemplateNav()
+void MainWindow::ShowNextAd()
 {
-    TemplateStore store;
-    store.OpenAll();
-    while (store.Read())
-        navGroupTemplate->appendItem(store.DocumentName, store.DocumentID, templateIcon());
-    store.Close();
+    TransferControalAD->ShowNextAd();
 }
 
-void MainWindow::LoadFUWNav()
+bool MainWindow::ApplyTheme(const QString &name)
 {
-    WordListStore store;
-    store.OpenAll();
-    while (store.Read())
-        navGroupFUW->appendItem(store.FUWName, store.FUWID, wordListIcon());
-    store.Close();
+    WaitCursor wait;
+    if (!ThemeService::Apply(name))
+        return false;
+    for (QAction *item : std::as_const(themeItems_))
+        item->setChecked(item->data().toString() == name);
+    Settings::instance().setAppTheme(name);
+    Settings::instance().Save();
+    return true;
+}
+
+void MainWindow::ShowHelpContents()
+{
+    Help::ShowHelpContents();
+}
+
+void MainWindow::OpenWebSite()
+{
+    Help::OpenWebSite();
+}
+
+void MainWindow::ShowAboutBox()
+{
+    AboutWindow box(this);
+    box.exec();
 }
 
 void MainWindow::ExitApplication()
@@ -201,6 +510,11 @@ void MainWindow::ExitApplication()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (!AskToSave()) {
+        // The save failed: closing now would lose the edits the user asked to keep.
+        event->ignore();
+        return;
+    }
     event->accept();
     OnMainWindowClosed();
 }
@@ -211,4 +525,533 @@ void MainWindow::OnMainWindowClosed()
         return;
     closedHandled_ = true;
     App::CloseConnection();
+}
+
+// ---- navigation ------------------------------------------------------------------------------
+
+void MainWindow::LoadTemplateNav()
+{
+    TemplateStore store;
+    store.OpenAll();
+    while (store.Read())
+        navGroupTemplate->appendItem(store.DocumentName, store.DocumentID, templateIcon());
+    store.Close();
+    updateCommands();
+}
+
+void MainWindow::LoadFUWNav()
+{
+    WordListStore store;
+    store.OpenAll();
+    while (store.Read())
+        navGroupFUW->appendItem(store.FUWName, store.FUWID, wordListIcon());
+    store.Close();
+    updateCommands();
+}
+
+bool MainWindow::OnNavItemSelecting()
+{
+    if (suppressNav_)
+        return true;
+    selecting_ = true;
+    const bool go = AskToSave();
+    selecting_ = false;
+    return go;
+}
+
+void MainWindow::OnNavItemSelected(NavGroup *group, QListWidgetItem *item)
+{
+    if (suppressNav_)
+        return;
+    if (group == navGroupTemplate) {
+        currentTemplateID = NavGroup::tagOf(item);
+        OpenDocument();
+    } else {
+        currentFUWID = NavGroup::tagOf(item);
+        guarded([&] { ShowFUWEditor(currentFUWID); });
+    }
+    updateCommands();
+}
+
+// ---- the workspace ---------------------------------------------------------------------------
+
+void MainWindow::ClearWorkspace()
+{
+    for (int i = dgMain->count() - 1; i >= 0; --i) {
+        QWidget *panel = dgMain->widget(i);
+        dgMain->removeTab(i);
+        panel->hide();
+        panel->deleteLater();
+    }
+    updateTitle();
+    updateDragSelection();
+}
+
+int MainWindow::addPanel(QWidget *content, const QString &caption, const QIcon &icon)
+{
+    return dgMain->addTab(content, icon, caption);
+}
+
+ucDocument *MainWindow::documentPanel() const
+{
+    return qobject_cast<ucDocument *>(dgMain->widget(0));
+}
+
+ucTemplate *MainWindow::templatePanel() const
+{
+    return qobject_cast<ucTemplate *>(dgMain->widget(0));
+}
+
+ucField *MainWindow::fieldPanel() const
+{
+    return qobject_cast<ucField *>(dgMain->widget(1));
+}
+
+ucFUW *MainWindow::fuwPanel() const
+{
+    return qobject_cast<ucFUW *>(dgMain->widget(0));
+}
+
+void MainWindow::OpenDocument()
+{
+    if (!AskToSave())
+        return;
+    ClearWorkspace();
+    LoadingWindow loading(this);
+    guarded([&] { ShowDocumentPanel(currentTemplateID); });
+}
+
+void MainWindow::ShowDocumentPanel(int templateID)
+{
+    if (templateID == 0)
+        return;
+    WaitCursor wait;
+    auto *document = new ucDocument(dgMain);
+    const QString name =
+        navGroupTemplate->selectedItem() ? navGroupTemplate->selectedItem()->text() : QString();
+    addPanel(document, tr("Fill in: %1").arg(name),
+             themeIcon("accessories-text-editor", QStyle::SP_FileDialogContentsView));
+    document->DoGetDocumentField(templateID);
+    DrawDocumentPreview(templateID);
+    activeWindow = ActiveWindow::Document;
+    panPreview->show();
+    updateTitle();
+    updateDragSelection();
+}
+
+void MainWindow::ApplyDocument()
+{
+    guarded([&] { DrawDocumentPreview(currentTemplateID); });
+}
+
+void MainWindow::PrintDocument()
+{
+    ucDocument *document = documentPanel();
+    if (!document)
+        return;
+    const Settings &settings = Settings::instance();
+    // Rendered before the dialog, so placeholders show the moment the user asked to print.
+    const Drawing drawing = document->DoDrawField(settings.OffsetX(), settings.OffsetY());
+    if (Printing::PrintDrawing(this, drawing))
+        setStatusText(tr("Sent to the printer."));
+}
+
+void MainWindow::EditTemplate()
+{
+    // Leaving unsaved word-list edits behind without asking would lose them.
+    if (!AskToSave())
+        return;
+    ClearWorkspace();
+    if (currentTemplateID <= 0)
+        return;
+    LoadingWindow loading(this);
+    guarded([&] { ShowTemplateDesign(currentTemplateID); });
+}
+
+void MainWindow::ShowTemplateDesign(int templateID)
+{
+    WaitCursor wait;
+    auto *templateEditor = new ucTemplate(dgMain);
+    auto *fieldEditor = new ucField(dgMain);
+    addPanel(templateEditor, tr("Template"),
+             themeIcon("document-properties", QStyle::SP_FileDialogInfoView));
+    addPanel(fieldEditor, tr("Fields"), themeIcon("insert-text", QStyle::SP_FileDialogListView));
+    templateEditor->DoGetTemplate(templateID);
+    dgMain->setTabText(0, templateEditor->templateName());
+    fieldEditor->DoGetTemplateField(templateID);
+    DrawDesignPreview(templateID);
+
+    const auto changed = [this] {
+        setDirty(true);
+        guarded([&] { DrawDesignPreview(currentTemplateID); });
+    };
+    connect(templateEditor, &ucTemplate::DataChanged, this, changed);
+    connect(fieldEditor, &ucField::DataChanged, this, changed);
+    connect(fieldEditor, &ucField::FocusedRowChanged, this,
+            [this] { guarded([&] { DrawDesignPreview(currentTemplateID); }); });
+
+    activeWindow = ActiveWindow::Template;
+    panPreview->show();
+    updateTitle();
+    updateDragSelection();
+}
+
+void MainWindow::ShowFUWEditor(int fuwID)
+{
+    if (fuwID == 0)
+        return;
+    ClearWorkspace();
+    LoadingWindow loading(this);
+    WaitCursor wait;
+    auto *editor = new ucFUW(dgMain);
+    addPanel(editor, QString(), wordListIcon());
+    editor->DoGetFUW(fuwID);
+    dgMain->setTabText(0, editor->listName());
+    connect(editor, &ucFUW::DataChanged, this, [this] { setDirty(true); });
+    activeWindow = ActiveWindow::FUW;
+    panPreview->hide();
+    updateTitle();
+    updateDragSelection();
+}
+
+bool MainWindow::AskToSave()
+{
+    if (!isDirty)
+        return true;
+    if (Dialogs::instance().question(this,
+                                     tr("You have changes that are not saved yet. Save them now?")))
+        return guarded([&] { SaveCurrent(); });
+    setDirty(false);
+    return true;
+}
+
+void MainWindow::SaveCurrent()
+{
+    if (activeWindow == ActiveWindow::Template)
+        SaveTemplate();
+    if (activeWindow == ActiveWindow::FUW)
+        SaveFUW();
+    setDirty(false);
+}
+
+void MainWindow::SaveTemplate()
+{
+    const int key = currentTemplateID;
+    ucTemplate *templateEditor = templatePanel();
+    ucField *fieldEditor = fieldPanel();
+    if (!templateEditor || !fieldEditor)
+        return;
+    templateEditor->DoSaveTemplate(key);
+    forgetPicture(key);
+    dgMain->setTabText(0, templateEditor->templateName());
+    fieldEditor->DoSaveTemplateField(key);
+    const QString name = templateEditor->templateName();
+    if (QListWidgetItem *item = navGroupTemplate->selectedItem()) {
+        item->setText(name);
+        item->setToolTip(name);
+        DrawDesignPreview(key);
+    } else if (selecting_) {
+        // The list is in the middle of changing its selection; rebuilding it now would pull
+        // the items from under it, so only the caption is brought up to date.
+        if (QListWidgetItem *item = navGroupTemplate->itemWithTag(key))
+            item->setText(name);
+    } else {
+        const QSignalBlocker block(navGroupTemplate);
+        navGroupTemplate->clear();
+        LoadTemplateNav();
+    }
+    updateTitle();
+}
+
+void MainWindow::SaveFUW()
+{
+    ucFUW *editor = fuwPanel();
+    if (!editor)
+        return;
+    editor->DoSaveFUW(currentFUWID);
+    const QString name = editor->listName();
+    dgMain->setTabText(0, name);
+    if (QListWidgetItem *item = navGroupFUW->selectedItem()) {
+        item->setText(name);
+        item->setToolTip(name);
+    } else if (selecting_) {
+        if (QListWidgetItem *item = navGroupFUW->itemWithTag(currentFUWID))
+            item->setText(name);
+    } else {
+        const QSignalBlocker block(navGroupFUW);
+        navGroupFUW->clear();
+        LoadFUWNav();
+    }
+    updateTitle();
+}
+
+void MainWindow::NewTemplate()
+{
+    guarded([&] {
+        TemplateStore store;
+        const int key = store.GetMaxID() + 1;
+        store.Close();
+        store.IsNew = true;
+        store.DocumentID = key;
+        store.DocumentName = tr("New template");
+        store.DocumentOrder = 100;
+        store.CategoryID = navGroupTemplate->groupTag();
+        store.Width = 100.0;
+        store.Height = 100.0;
+        store.TemplatePictureFile.clear();
+        store.Save();
+        navGroupTemplate->appendItem(store.DocumentName, key, templateIcon());
+        setStatusText(tr("Added “%1” at the end of the list. Select it and choose Edit template "
+                         "to design it.")
+                          .arg(store.DocumentName));
+    });
+}
+
+void MainWindow::DeleteTemplate()
+{
+    if (!AskToSave())
+        return;
+    QListWidgetItem *item = navGroupTemplate->selectedItem();
+    if (!item)
+        return;
+    if (!Dialogs::instance().question(
+            this, tr("Delete the template “%1” with all its fields?\n\nThis cannot be undone.")
+                      .arg(item->text())))
+        return;
+    const int key = NavGroup::tagOf(item);
+    if (!guarded([&] { TemplateStore().Delete(key); }))
+        return;
+    forgetPicture(key);
+    {
+        // The selection handling would open a document for an empty selection; the steps
+        // below say what opens next.
+        const QScopedValueRollback guard(suppressNav_, true);
+        std::unique_ptr<QListWidgetItem>(navGroupTemplate->takeItem(navGroupTemplate->row(item)));
+        navGroupTemplate->selectItem(nullptr);
+    }
+    if (key == currentTemplateID)
+        ClearWorkspace();
+    currentTemplateID = 0;
+    if (navGroupTemplate->count() > 0) {
+        navGroupTemplate->selectItem(navGroupTemplate->item(0));
+    } else {
+        activeWindow = ActiveWindow::None;
+        panPreview->hide();
+        cvPreview->clear();
+        zoom_->setEnabled(false);
+    }
+    updateTitle();
+    updateCommands();
+}
+
+void MainWindow::NewFUW()
+{
+    guarded([&] {
+        WordListStore store;
+        const int key = store.GetMaxID() + 1;
+        store.Close();
+        store.IsNew = true;
+        store.FUWID = key;
+        store.FUWName = tr("New word list");
+        store.Save();
+        navGroupFUW->appendItem(store.FUWName, key, wordListIcon());
+    });
+}
+
+void MainWindow::DeleteFUW()
+{
+    if (!AskToSave())
+        return;
+    QListWidgetItem *item = navGroupFUW->selectedItem();
+    if (!item)
+        return;
+    if (!Dialogs::instance().question(
+            this, tr("Delete the word list “%1” with all its words?\n\nFields that use it will "
+                     "offer no choices any more.")
+                      .arg(item->text())))
+        return;
+    const int key = NavGroup::tagOf(item);
+    if (!guarded([&] { WordListStore().Delete(key); }))
+        return;
+    {
+        const QScopedValueRollback guard(suppressNav_, true);
+        std::unique_ptr<QListWidgetItem>(navGroupFUW->takeItem(navGroupFUW->row(item)));
+        navGroupFUW->selectItem(nullptr);
+    }
+    ClearWorkspace();
+    currentFUWID = 0;
+    if (navGroupFUW->count() > 0)
+        navGroupFUW->selectItem(navGroupFUW->item(0));
+    else
+        activeWindow = ActiveWindow::None;
+    updateTitle();
+    updateCommands();
+}
+
+void MainWindow::ShowOptions()
+{
+    frmOptions options(this);
+    options.exec();
+}
+
+void MainWindow::ExportDocumentData()
+{
+    QListWidgetItem *item = navGroupTemplate->selectedItem();
+    ucDocument *document = documentPanel();
+    if (!item || !document)
+        return;
+    if (document->DoExportData(item->text()))
+        setStatusText(tr("The values are saved."));
+}
+
+void MainWindow::ImportDocumentData()
+{
+    if (!AskToSave())
+        return;
+    const QString path = Dialogs::instance().openFileName(
+        this, tr("Import document values"), tr("Overprint document values (*.xml);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    DocumentDataFile::Contents contents;
+    try {
+        contents = DocumentDataFile::Read(path);
+    } catch (const DataFileError &error) {
+        if (error.kind() == DataFileError::Kind::NoTemplateName)
+            Dialogs::instance().warning(this, tr("The file %1 does not say which template its "
+                                                 "values belong to, so they cannot be imported.")
+                                                  .arg(QDir::toNativeSeparators(path)));
+        else
+            Dialogs::instance().warning(this,
+                                        tr("The file %1 could not be read:\n\n%2")
+                                            .arg(QDir::toNativeSeparators(path), error.message()));
+        return;
+    }
+    QListWidgetItem *target = nullptr;
+    for (int row = 0; row < navGroupTemplate->count() && !target; ++row) {
+        if (navGroupTemplate->item(row)->text() == contents.TemplateName)
+            target = navGroupTemplate->item(row);
+    }
+    if (!target) {
+        Dialogs::instance().warning(this, tr("The values are for the template “%1”, which is not "
+                                             "in your list of templates. Import that template "
+                                             "first, or rename yours to match.")
+                                              .arg(contents.TemplateName));
+        return;
+    }
+    const int key = NavGroup::tagOf(target);
+    navGroupTemplate->selectItem(target);
+    if (!(activeWindow == ActiveWindow::Document && currentTemplateID == key && documentPanel())) {
+        currentTemplateID = key;
+        OpenDocument();
+    }
+    if (ucDocument *document = documentPanel())
+        document->DoImportData(path);
+    ApplyDocument();
+}
+
+void MainWindow::ExportTemplate()
+{
+    QListWidgetItem *item = navGroupTemplate->selectedItem();
+    if (!item)
+        return;
+    const QString path = Dialogs::instance().saveFileName(
+        this, tr("Export template"), tr("Overprint templates (*.opkg);;All files (*)"),
+        item->text(), QStringLiteral("opkg"));
+    if (path.isEmpty())
+        return;
+    try {
+        TemplatePackage::Export(NavGroup::tagOf(item), path);
+        setStatusText(tr("Exported “%1” to %2.").arg(item->text(), QDir::toNativeSeparators(path)));
+    } catch (const StoreError &error) {
+        Dialogs::instance().warning(
+            this, tr("The template could not be exported:\n\n%1").arg(error.message()));
+    }
+}
+
+void MainWindow::ImportTemplate()
+{
+    const QString path = Dialogs::instance().openFileName(
+        this, tr("Import template"), tr("Overprint templates (*.opkg);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    try {
+        const TemplatePackage::Imported imported = TemplatePackage::Import(path);
+        navGroupTemplate->appendItem(imported.DocumentName, imported.DocumentID, templateIcon());
+        setStatusText(
+            tr("Imported “%1”; it is at the end of the list.").arg(imported.DocumentName));
+    } catch (const StoreError &error) {
+        Dialogs::instance().warning(
+            this, tr("The template could not be imported:\n\n%1").arg(error.message()));
+    }
+    updateCommands();
+}
+
+// ---- the preview -----------------------------------------------------------------------------
+
+void MainWindow::forgetPicture(int templateID)
+{
+    if (pictureID_ == templateID) {
+        pictureID_ = 0;
+        picture_ = QImage();
+    }
+}
+
+QImage MainWindow::pictureFor(TemplateStore &store)
+{
+    if (pictureID_ != store.DocumentID) {
+        picture_ = store.TemplatePicture();
+        pictureUnreadable_ = picture_.isNull() && store.HasPictureData();
+        pictureID_ = store.DocumentID;
+    }
+    if (pictureUnreadable_)
+        setStatusText(tr("The scan of this template could not be read; the preview shows the "
+                         "texts on an empty page."));
+    return picture_;
+}
+
+void MainWindow::composePreview(int templateID, bool design)
+{
+    TemplateStore store;
+    store.OpenByID(templateID);
+    if (store.Read()) {
+        const QSizeF page(store.Width / App::MMperPixel, store.Height / App::MMperPixel);
+        const QImage picture = pictureFor(store);
+        Drawing texts;
+        if (design) {
+            if (ucField *fields = fieldPanel())
+                texts = fields->DoDrawField();
+        } else if (ucDocument *document = documentPanel()) {
+            texts = document->DoDrawField(0, 0);
+        }
+        cvPreview->setPage(page, picture, texts);
+        panPreview->show();
+        zoom_->setEnabled(true);
+    }
+    store.Close();
+}
+
+void MainWindow::DrawDocumentPreview(int templateID)
+{
+    composePreview(templateID, false);
+}
+
+void MainWindow::DrawDesignPreview(int templateID)
+{
+    composePreview(templateID, true);
+}
+
+void MainWindow::updateDragSelection()
+{
+    cvPreview->setDragSelectionEnabled(activeWindow == ActiveWindow::Template &&
+                                       dgMain->currentIndex() == 1);
+}
+
+void MainWindow::onDragFinished(const QRectF &r)
+{
+    ucField *fields = fieldPanel();
+    if (!fields || dgMain->currentIndex() != 1)
+        return;
+    fields->setPlacement(
+        fifteenDigits(r.left() * App::MMperPixel), fifteenDigits(r.top() * App::MMperPixel),
+        fifteenDigits(r.width() * App::MMperPixel), fifteenDigits(r.height() * App::MMperPixel));
 }

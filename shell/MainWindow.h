@@ -1,16 +1,29 @@
 #pragma once
 
+#include "ActiveWindow.h"
+
+#include <QImage>
 #include <QMainWindow>
+#include <functional>
+#include <memory>
 
 class NavGroup;
+class PreviewCanvas;
 class QAction;
 class QDockWidget;
 class QLabel;
 class QListWidgetItem;
 class QMenu;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 class QToolBox;
+class ZoomControl;
+class ucAD;
+class ucDocument;
+class ucField;
+class ucFUW;
+class ucTemplate;
 
 // The one window of the program: navigation on the left, the workspace tabs in the middle,
 // the preview on the right, menus, tool bar and status bar around them.
@@ -29,18 +42,97 @@ public:
     void LoadTemplateNav();
     void LoadFUWNav();
 
+    // Workspace commands.
+    void OpenDocument();
+    void ApplyDocument();
+    void PrintDocument();
+    void EditTemplate();
+    void SaveCurrent();
+    void NewTemplate();
+    void DeleteTemplate();
+    void NewFUW();
+    void DeleteFUW();
+    void ShowOptions();
+    void ExportDocumentData();
+    void ImportDocumentData();
+    void ExportTemplate();
+    void ImportTemplate();
+    // Applies a theme to every window and remembers it; false when the name is not a theme.
+    bool ApplyTheme(const QString &name);
+    void ShowHelpContents();
+    void OpenWebSite();
+    void ShowAboutBox();
+    void ShowNextAd();
+    // The save prompt. Returns false only when the user chose to save and the save failed, so
+    // that the caller can keep the edits instead of dropping them.
+    bool AskToSave();
+
+    void DrawDocumentPreview(int templateID);
+    void DrawDesignPreview(int templateID);
+
+    // State, for the commands' enable rules and for tests.
+    ActiveWindow activeWindowMode() const { return activeWindow; }
+    int currentTemplate() const { return currentTemplateID; }
+    int currentFUW() const { return currentFUWID; }
+    bool dirty() const { return isDirty; }
     NavGroup *templateGroup() const { return navGroupTemplate; }
     NavGroup *fuwGroup() const { return navGroupFUW; }
+    QToolBox *navigation() const { return navBar; }
     QTabWidget *workspace() const { return dgMain; }
+    QDockWidget *previewPanel() const { return panPreview; }
+    PreviewCanvas *preview() const { return cvPreview; }
+    ZoomControl *zoomControl() const { return zoom_; }
+    ucAD *tipsPanel() const { return TransferControalAD; }
+    QTimer *tipsTimer() const { return adTimer; }
     QString statusText() const;
+    QAction *action(const QString &objectName) const;
+
+    // The panels of the workspace, or nullptr when another mode is open.
+    ucDocument *documentPanel() const;
+    ucTemplate *templatePanel() const;
+    ucField *fieldPanel() const;
+    ucFUW *fuwPanel() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildLayout();
-    void OnMainWindowClosed();
+    void buildCommands();
+    QAction *addCommand(const char *name, const QString &text, const char *icon,
+                        void (MainWindow::*slot)(), std::function<bool()> enabled = {});
+    void updateCommands();
+    void updateTitle();
+    void setDirty(bool dirty);
     void setStatusText(const QString &text);
+    // Runs a command and turns a database failure into a warning, so that the window stays
+    // usable. Returns false when it failed.
+    bool guarded(const std::function<void()> &command);
+
+    void OnMainWindowClosed();
+    bool OnNavItemSelecting();
+    void OnNavItemSelected(NavGroup *group, QListWidgetItem *item);
+
+    void ClearWorkspace();
+    void ShowDocumentPanel(int templateID);
+    void ShowTemplateDesign(int templateID);
+    void ShowFUWEditor(int fuwID);
+    void SaveTemplate();
+    void SaveFUW();
+    int addPanel(QWidget *content, const QString &caption, const QIcon &icon);
+    void composePreview(int templateID, bool design);
+    QImage pictureFor(class TemplateStore &store);
+    void forgetPicture(int templateID);
+    void updateDragSelection();
+    void onDragFinished(const QRectF &pagePixels);
+    bool templateGroupActive() const;
+    bool fuwGroupActive() const;
+    bool previewVisible() const;
+
+    ActiveWindow activeWindow = ActiveWindow::None;
+    int currentTemplateID = 0;
+    int currentFUWID = 0;
+    bool isDirty = false;
 
     QMenu *bsDocument = nullptr;
     QMenu *bsTemplate = nullptr;
@@ -48,9 +140,9 @@ private:
     QMenu *bsTools = nullptr;
     QMenu *bsHelp = nullptr;
     QToolBar *toolBar = nullptr;
-    QAction *bDocumentExit = nullptr;
     QLabel *bStatusPromptIcon = nullptr;
     QLabel *bStatusGeneral = nullptr;
+    ZoomControl *zoom_ = nullptr;
 
     QDockWidget *panTemplate = nullptr;
     QToolBox *navBar = nullptr;
@@ -58,6 +150,26 @@ private:
     NavGroup *navGroupFUW = nullptr;
     QTabWidget *dgMain = nullptr;
     QDockWidget *panPreview = nullptr;
+    PreviewCanvas *cvPreview = nullptr;
+    QDockWidget *panAD = nullptr;
+    ucAD *TransferControalAD = nullptr;
+    QTimer *adTimer = nullptr;
+    QList<QAction *> themeItems_;
 
+    struct Command
+    {
+        QAction *action;
+        std::function<bool()> enabled;
+    };
+    QList<Command> commands_;
+
+    // The decoded picture of the template last composed, so that Apply and every edit of the
+    // design do not decode a large scan again. Saving or deleting the template forgets it.
+    int pictureID_ = 0;
+    QImage picture_;
+    bool pictureUnreadable_ = false;
+
+    bool suppressNav_ = false;
+    bool selecting_ = false;
     bool closedHandled_ = false;
 };

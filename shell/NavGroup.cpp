@@ -1,11 +1,18 @@
 #include "NavGroup.h"
 
+#include <QSet>
+
 NavGroup::NavGroup(const QString &objectName, QWidget *parent) : QListWidget(parent)
 {
     setObjectName(objectName);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(20, 20));
     setUniformItemSizes(true);
+    QItemSelectionModel *old = selectionModel();
+    setSelectionModel(new NavSelectionModel(model(), this));
+    old->deleteLater();
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { Q_EMIT selectedItemChanged(selectedItem()); });
 }
 
 QListWidgetItem *NavGroup::appendItem(const QString &caption, int tag, const QIcon &icon)
@@ -32,11 +39,56 @@ QListWidgetItem *NavGroup::itemWithTag(int tag) const
 
 QListWidgetItem *NavGroup::selectedItem() const
 {
-    const QList<QListWidgetItem *> items = selectedItems();
-    return items.isEmpty() ? nullptr : items.constFirst();
+    const QModelIndexList rows = selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? nullptr : item(rows.constFirst().row());
 }
 
 int NavGroup::selectedTag() const
 {
     return tagOf(selectedItem());
+}
+
+void NavGroup::selectItem(QListWidgetItem *item)
+{
+    if (item)
+        setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+    else
+        selectionModel()->clearSelection();
+}
+
+NavSelectionModel::NavSelectionModel(QAbstractItemModel *model, NavGroup *group)
+    : QItemSelectionModel(model, group), group_(group)
+{
+}
+
+bool NavSelectionModel::wouldChange(const QItemSelection &selection,
+                                    QItemSelectionModel::SelectionFlags command) const
+{
+    QSet<QPersistentModelIndex> now;
+    for (const QModelIndex &index : selectedIndexes())
+        now.insert(index);
+    QSet<QPersistentModelIndex> after =
+        command.testFlag(Clear) ? QSet<QPersistentModelIndex>() : now;
+    for (const QModelIndex &index : selection.indexes()) {
+        if (command.testFlag(Select))
+            after.insert(index);
+        else if (command.testFlag(Deselect))
+            after.remove(index);
+        else if (command.testFlag(Toggle))
+            after.contains(index) ? void(after.remove(index)) : void(after.insert(index));
+    }
+    return after != now;
+}
+
+void NavSelectionModel::select(const QItemSelection &selection,
+                               QItemSelectionModel::SelectionFlags command)
+{
+    if (!asking_ && group_->onSelecting && wouldChange(selection, command)) {
+        asking_ = true;
+        const bool go = group_->onSelecting();
+        asking_ = false;
+        if (!go)
+            return;
+    }
+    QItemSelectionModel::select(selection, command);
 }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "App.h"
+#include "DatabasePath.h"
+#include "MainWindow.h"
+#include "NavGroup.h"
+#include "SampleData.h"
+#include "Schema.h"
+#include "ScriptedDialogs.h"
+#include "Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QToolBox>
+#include <memory>
+
+// The real main window on a fresh database at the path the program reads (inside Qt's test
+// folders), started as main() starts it, with every dialog scripted.
+struct WindowFixture
+{
+    explicit WindowFixture(bool withSample = true)
+    {
+        QFile::remove(Settings::FilePath());
+        Settings::instance().Reload();
+        dialogs = ScriptedDialogs::installNew();
+        const QString path = DatabasePath::FullPath();
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::remove(path);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        App::OpenConnection(path);
+        Schema::Apply(App::Connection());
+        if (withSample)
+            SampleData::Add();
+        App::CloseConnection();
+        window = std::make_unique<MainWindow>();
+        window->show();
+        window->OnMainWindowLoaded();
+    }
+
+    ~WindowFixture()
+    {
+        window.reset();
+        App::CloseConnection();
+        QFile::remove(DatabasePath::FullPath());
+    }
+
+    NavGroup *templates() const { return window->templateGroup(); }
+    NavGroup *lists() const { return window->fuwGroup(); }
+    void selectTemplate(int row) { templates()->selectItem(templates()->item(row)); }
+    void selectList(int row)
+    {
+        window->navigation()->setCurrentWidget(lists());
+        lists()->selectItem(lists()->item(row));
+    }
+    void trigger(const char *name)
+    {
+        QAction *a = window->action(QString::fromLatin1(name));
+        QVERIFY2(a, name);
+        QVERIFY2(a->isEnabled(), name);
+        a->trigger();
+    }
+    bool enabled(const char *name) const
+    {
+        QAction *a = window->action(QString::fromLatin1(name));
+        return a && a->isEnabled();
+    }
+
+    ScriptedDialogs *dialogs = nullptr;
+    std::unique_ptr<MainWindow> window;
+};
