@@ -65,7 +65,7 @@ struct SocketListener::Run
         closeQuietly(wakeFd);
     }
 
-    enum class Outcome { ClientDone, Stop, ListenerFailed };
+    enum class Outcome { ClientDone, Stop };
 
     bool stopRequested() const { return stopping.load(std::memory_order_acquire); }
 
