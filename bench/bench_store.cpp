@@ -54,10 +54,11 @@ struct Fixture
             insert.addBindValue(i);
             insert.addBindValue(QStringLiteral("Form %1").arg(i));
             insert.addBindValue(i % 17);
-            insert.addBindValue(png.isEmpty() ? QString() : QStringLiteral("scan.png"));
+            insert.addBindValue(png.isEmpty() ? QStringLiteral("") : QStringLiteral("scan.png"));
             insert.addBindValue(png.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray))
                                               : QVariant(png));
-            insert.exec();
+            if (!insert.exec())
+                qFatal("cannot fill the benchmark database");
         }
         transaction.commit();
         App::CloseConnection();

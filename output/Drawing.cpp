@@ -56,7 +56,7 @@ QRectF Drawing::Text::bounds() const
     QRectF box;
     for (int i = 0; i < layout->lineCount(); ++i)
         box |= layout->lineAt(i).naturalTextRect();
-    return QRectF(topLeft + box.topLeft() / ReferenceScale, box.size() / ReferenceScale);
+    return QRectF(topLeft + box.topLeft() / scale, box.size() / scale);
 }
 
 QRectF Drawing::boundingRect() const
@@ -74,7 +74,7 @@ void Drawing::paint(QPainter &painter) const
     for (const Text &text : texts_) {
         painter.save();
         painter.translate(text.topLeft);
-        painter.scale(1.0 / ReferenceScale, 1.0 / ReferenceScale);
+        painter.scale(1.0 / text.scale, 1.0 / text.scale);
         painter.setPen(text.color);
         text.layout->draw(&painter, QPointF(0, 0));
         painter.restore();

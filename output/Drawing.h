@@ -27,8 +27,11 @@ public:
 
     struct Text
     {
-        QPointF topLeft;                          // page pixels: top of the first line
+        QPointF topLeft;                           // page pixels: top of the first line
         std::shared_ptr<const QTextLayout> layout; // in reference device pixels
+        // Layout units per page pixel; each text has its own, which turns the one layout em
+        // size into its field's exact em size (see FieldTextRule::LayoutEm).
+        double scale = ReferenceScale;
         QColor color;
         QString text; // the text as laid out (placeholders expanded)
         // Bounds of the laid-out lines, in page pixels.

@@ -4,6 +4,9 @@
 
 #include <QTextOption>
 
+#include <algorithm>
+#include <cmath>
+
 namespace FieldTextRule {
 
 QColor ParseColor(const QString &text)
@@ -21,6 +24,18 @@ QColor ParseColor(const QString &text)
     return color.isValid() ? color : QColor(Qt::black);
 }
 
+double EmSizeOf(const FieldData &field)
+{
+    // The field editor never stores less than 1, but a damaged row still draws: at the
+    // smallest size a user could choose, or at a size far above any form's needs that keeps
+    // the font engine within its limits.
+    constexpr double smallest = 1.0, largest = 4000.0;
+    const double size = field.FontSize;
+    if (std::isnan(size))
+        return smallest;
+    return std::clamp(size, smallest, largest);
+}
+
 QFont FontOf(const FieldData &field)
 {
     QFont font;
@@ -29,9 +44,11 @@ QFont FontOf(const FieldData &field)
     font.setStyle(field.FontItalic ? QFont::StyleItalic : QFont::StyleNormal);
     font.setWeight(field.FontBold ? QFont::Bold : QFont::Normal);
     font.setStretch(QFont::Unstretched);
-    // FontSize is an em size in 1/96-inch pixels; a point size keeps the fraction (10.5 px),
-    // which a pixel size would round away.
-    font.setPointSizeF(std::max(field.FontSize, 0.1) * 72.0 / 96.0);
+    // The font engine rounds sizes to whole pixels and advances to 1/64 of one, and counts
+    // in 26.6 fixed point that overflows past 2^25 pixels. One em size for every layout, scaled
+    // to the field's by Render, keeps the rounding off the paper and the overflow beyond
+    // any text a form can hold.
+    font.setPixelSize(LayoutEm);
     font.setKerning(true);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
@@ -48,7 +65,9 @@ void Render(Drawing &drawing, const FieldData &field, const QString &text, doubl
     t.replace(QLatin1Char('\n'), QChar::LineSeparator);
     t.replace(QLatin1Char('\r'), QChar::LineSeparator);
 
-    auto layout = std::make_shared<QTextLayout>(t, FontOf(field), Drawing::referenceDevice());
+    const QFont font = FontOf(field);
+    const double scale = LayoutEm / EmSizeOf(field); // layout units per page pixel
+    auto layout = std::make_shared<QTextLayout>(t, font, Drawing::referenceDevice());
     QTextOption option(Qt::AlignLeft | Qt::AlignTop);
     option.setTextDirection(Qt::LeftToRight);
     option.setWrapMode(field.WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
@@ -56,10 +75,8 @@ void Render(Drawing &drawing, const FieldData &field, const QString &text, doubl
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
 
-    const double lineWidth = field.WordWrap
-                                 ? std::max(0.0, field.Width / App::MMperPixel) *
-                                       Drawing::ReferenceScale
-                                 : 1.0e9;
+    const double lineWidth =
+        field.WordWrap ? std::max(0.0, field.Width / App::MMperPixel) * scale : 1.0e9;
     double y = 0;
     layout->beginLayout();
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
@@ -72,6 +89,7 @@ void Render(Drawing &drawing, const FieldData &field, const QString &text, doubl
     Drawing::Text item;
     item.topLeft = QPointF(field.Left / App::MMperPixel + dx, field.Top / App::MMperPixel + dy);
     item.layout = std::move(layout);
+    item.scale = scale;
     item.color = ParseColor(field.ForeColor);
     item.text = t;
     drawing.addText(std::move(item));

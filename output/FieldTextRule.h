@@ -20,7 +20,14 @@ void Render(Drawing &drawing, const FieldData &field, const QString &text, doubl
 // text is none of these.
 QColor ParseColor(const QString &text);
 
-// The font of field, sized for the reference device of Drawing.
+// The em size in page pixels that field is drawn with: FontSize, kept within 1 to 4000.
+double EmSizeOf(const FieldData &field);
+
+// Every text is laid out at this em size in pixels of Drawing's reference device and scaled
+// to its field's em size when painted.
+inline constexpr int LayoutEm = 256;
+
+// The font of field at the layout em size.
 QFont FontOf(const FieldData &field);
 
 } // namespace FieldTextRule

@@ -41,17 +41,15 @@ void TemplateStore::OpenAll()
                                         "ORDER BY DocumentOrder, DocumentID")
                              .arg(kColumns),
                          {});
-    cursorHasPicture_ = false;
 }
 
 void TemplateStore::OpenByID(int documentID)
 {
     cursor_ = OpenCursor(StoreConnection,
-                         QStringLiteral("SELECT %1, TemplatePicture FROM Template "
+                         QStringLiteral("SELECT %1, length(TemplatePicture) FROM Template "
                                         "WHERE DocumentID = ?")
                              .arg(kColumns),
                          {documentID});
-    cursorHasPicture_ = true;
 }
 
 bool TemplateStore::Read()
@@ -77,9 +75,6 @@ bool TemplateStore::Read()
     bytes_.clear();
     if (q.value(7).isNull()) {
         picture_ = Picture::None;
-    } else if (cursorHasPicture_) {
-        bytes_ = q.value(7).toByteArray();
-        picture_ = Picture::Encoded;
     } else {
         picture_ = Picture::Deferred;
         deferredID_ = DocumentID;
@@ -115,6 +110,11 @@ QImage TemplateStore::TemplatePicture()
         picture_ = Picture::Decoded;
     }
     return image_;
+}
+
+bool TemplateStore::HasPictureData() const
+{
+    return picture_ != Picture::None;
 }
 
 void TemplateStore::setTemplatePicture(const QImage &picture)

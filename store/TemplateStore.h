@@ -11,7 +11,7 @@ class QSqlQuery;
 // columns. Short-lived: open, read, save or delete, close, drop.
 //
 // The picture is fetched and decoded only when TemplatePicture() is first called, so listing
-// templates never touches picture bytes.
+// templates, or composing a preview whose picture is cached, never touches picture bytes.
 class TemplateStore
 {
 public:
@@ -34,6 +34,8 @@ public:
     // not decode).
     QImage TemplatePicture();
     void setTemplatePicture(const QImage &picture);
+    // Whether the row holds picture bytes (which may still fail to decode), without reading them.
+    bool HasPictureData() const;
 
     void OpenAll();
     void OpenByID(int documentID);
@@ -59,7 +61,6 @@ private:
     QVariant pictureColumnValue();
 
     std::unique_ptr<QSqlQuery> cursor_;
-    bool cursorHasPicture_ = false;
     Picture picture_ = Picture::None;
     int deferredID_ = 0;
     QByteArray bytes_;

@@ -148,6 +148,8 @@ void Add()
     };
     FieldDataList fields;
     fields << field(tr("Note number"), 90, 29, 46, 7, QStringLiteral("DN-1187"));
+    // Expanded when drawn, so every note shows the day it is printed.
+    fields << field(tr("Date"), 90, 43, 46, 7, QStringLiteral("{dd}.{mm}.{yyyy}"));
     fields << field(tr("Customer"), 12, 58, 124, 7, tr("Harbour View Hotel"));
     FieldData address = field(tr("Address"), 12, 65, 90, 19,
                               tr("Attn. Mrs J. Fairweather\n22 Esplanade\nSouthsea PO4 0SW"));

@@ -1,0 +1,344 @@
+#include "ucFUW.h"
+
+#include "App.h"
+#include "Dialogs.h"
+#include "EditorMessage.h"
+#include "Transaction.h"
+#include "WordListStore.h"
+#include "WordStore.h"
+#include "WordTableModel.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+WordDataList &ucFUW::WordList()
+{
+    static WordDataList list;
+    return list;
+}
+
+ucFUW::ucFUW(QWidget *parent) : QWidget(parent)
+{
+    txtFUWName_ = new QLineEdit(this);
+    txtFUWName_->setObjectName(QStringLiteral("txtFUWName"));
+    txtFUWName_->setPlaceholderText(tr("e.g. Carriers"));
+    nameMessage_ = new EditorMessage(txtFUWName_, this);
+    nameMessage_->setObjectName(QStringLiteral("msgFUWName"));
+
+    model_ = new WordTableModel(WordList(), this);
+    gridWord_ = new QTableView(this);
+    gridWord_->setObjectName(QStringLiteral("gridWord"));
+    gridWord_->setModel(model_);
+    gridWord_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridWord_->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridWord_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridWord_->setAlternatingRowColors(true);
+    gridWord_->verticalHeader()->hide();
+    gridWord_->verticalHeader()->setDefaultSectionSize(gridWord_->fontMetrics().height() + 8);
+    gridWord_->horizontalHeader()->setHighlightSections(false);
+    gridWord_->horizontalHeader()->setStretchLastSection(true);
+    gridWord_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    gridWord_->horizontalHeader()->setSectionResizeMode(WordTableModel::colWordID,
+                                                        QHeaderView::ResizeToContents);
+
+    txtWordText_ = new QLineEdit(this);
+    txtWordText_->setObjectName(QStringLiteral("txtWordText"));
+    txtWordText_->setPlaceholderText(tr("A choice offered by the linked fields"));
+
+    AddCmd_ = command(QStringLiteral("AddCmd"), tr("&Add"), QStringLiteral("list-add"),
+                      tr("Add the word as the last of the list"));
+    AddCmd_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::Key_Insert)});
+    DeleteCmd_ = command(QStringLiteral("DeleteCmd"), tr("&Delete"), QStringLiteral("list-remove"),
+                         tr("Delete the selected word"));
+    DeleteCmd_->setShortcut(QKeySequence::Delete);
+    DeleteCmd_->setShortcutContext(Qt::WidgetShortcut);
+    MoveUpCmd_ = command(QStringLiteral("MoveUpCmd"), tr("&Up"), QStringLiteral("go-up"),
+                         tr("Move the selected word up"));
+    MoveUpCmd_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    MoveDownCmd_ = command(QStringLiteral("MoveDownCmd"), tr("Do&wn"), QStringLiteral("go-down"),
+                           tr("Move the selected word down"));
+    MoveDownCmd_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    CopyCmd_ = command(QStringLiteral("CopyCmd"), tr("&Copy"), QStringLiteral("edit-copy"),
+                       tr("Add a copy of the selected word"));
+    ApplyCmd_ = command(QStringLiteral("ApplyCmd"), tr("A&pply"), QStringLiteral("dialog-ok-apply"),
+                        tr("Write the text into the selected word"));
+    ApplyCmd_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    gridWord_->addAction(DeleteCmd_);
+    for (QAction *action : {AddCmd_, MoveUpCmd_, MoveDownCmd_, CopyCmd_, ApplyCmd_})
+        addAction(action);
+    for (QAction *action : {AddCmd_, DeleteCmd_, MoveUpCmd_, MoveDownCmd_, CopyCmd_, ApplyCmd_}) {
+        if (!action->shortcut().isEmpty())
+            action->setToolTip(QStringLiteral("%1 (%2)").arg(
+                action->toolTip(), action->shortcut().toString(QKeySequence::NativeText)));
+    }
+
+    // Layout: the name on top, the words below with their editor and the commands beside.
+    auto *nameForm = new QFormLayout;
+    nameForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    nameForm->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *nameBox = new QVBoxLayout;
+    nameBox->setSpacing(2);
+    nameBox->addWidget(txtFUWName_);
+    nameBox->addWidget(nameMessage_);
+    auto *nameLabel = new QLabel(tr("List &name:"), this);
+    nameLabel->setBuddy(txtFUWName_);
+    nameForm->addRow(nameLabel, nameBox);
+
+    auto *wordForm = new QFormLayout;
+    wordForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    wordForm->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    wordForm->addRow(tr("&Word:"), txtWordText_);
+
+    auto *buttons = new QHBoxLayout;
+    auto button = [this](QAction *action, const QString &name) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setDefaultAction(action);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        return b;
+    };
+    buttons->addWidget(button(AddCmd_, QStringLiteral("cmdAdd")));
+    buttons->addWidget(button(DeleteCmd_, QStringLiteral("cmdDelete")));
+    buttons->addWidget(button(MoveUpCmd_, QStringLiteral("cmdUp")));
+    buttons->addWidget(button(MoveDownCmd_, QStringLiteral("cmdDown")));
+    buttons->addWidget(button(CopyCmd_, QStringLiteral("cmdCopy")));
+    buttons->addStretch();
+    buttons->addWidget(button(ApplyCmd_, QStringLiteral("cmdApply")));
+
+    auto *words = new QGroupBox(tr("Words"), this);
+    auto *wordsLayout = new QVBoxLayout(words);
+    wordsLayout->addWidget(gridWord_, 1);
+    wordsLayout->addLayout(wordForm);
+    wordsLayout->addLayout(buttons);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(nameForm);
+    outer->addWidget(words, 1);
+
+    connect(gridWord_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &ucFUW::onFocusedRowChanged);
+    connect(txtFUWName_, &QLineEdit::textChanged, this, [this](const QString &text) {
+        nameMessage_->setMessage(NameMessage(text));
+        Q_EMIT DataChanged();
+    });
+    connect(AddCmd_, &QAction::triggered, this, &ucFUW::Add);
+    connect(DeleteCmd_, &QAction::triggered, this, &ucFUW::Delete);
+    connect(MoveUpCmd_, &QAction::triggered, this, &ucFUW::MoveUp);
+    connect(MoveDownCmd_, &QAction::triggered, this, &ucFUW::MoveDown);
+    connect(CopyCmd_, &QAction::triggered, this, &ucFUW::Copy);
+    connect(ApplyCmd_, &QAction::triggered, this, &ucFUW::Apply);
+
+    model_->refresh();
+    updateCommands();
+}
+
+QAction *ucFUW::command(const QString &name, const QString &text, const QString &icon,
+                        const QString &tip)
+{
+    static const QHash<QString, QStyle::StandardPixmap> nearest{
+        {QStringLiteral("list-remove"), QStyle::SP_TrashIcon},
+        {QStringLiteral("go-up"), QStyle::SP_ArrowUp},
+        {QStringLiteral("go-down"), QStyle::SP_ArrowDown},
+        {QStringLiteral("dialog-ok-apply"), QStyle::SP_DialogApplyButton},
+    };
+    // For desktops without an icon theme: the nearest of the style's own icons.
+    const auto it = nearest.constFind(icon);
+    const QIcon fallback = it == nearest.constEnd() ? QIcon() : style()->standardIcon(*it);
+    auto *action = new QAction(QIcon::fromTheme(icon, fallback), text, this);
+    action->setObjectName(name);
+    action->setToolTip(tip);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    return action;
+}
+
+QString ucFUW::listName() const
+{
+    return txtFUWName_->text();
+}
+
+int ucFUW::focusedRow() const
+{
+    const QModelIndex current = gridWord_->currentIndex();
+    return current.isValid() && current.row() < WordList().size() ? current.row() : -1;
+}
+
+QString ucFUW::NameMessage(const QString &name)
+{
+    if (name.isNull())
+        return tr("The word list needs a name.");
+    if (name.isEmpty())
+        return tr("The name must not be empty.");
+    return QString();
+}
+
+void ucFUW::onFocusedRowChanged()
+{
+    const int row = focusedRow();
+    if (row >= 0)
+        txtWordText_->setText(WordList().at(row).WordText);
+    updateCommands();
+}
+
+void ucFUW::refresh(int keepRow)
+{
+    model_->refresh();
+    if (keepRow >= WordList().size())
+        keepRow = int(WordList().size()) - 1;
+    if (keepRow >= 0)
+        gridWord_->setCurrentIndex(model_->index(keepRow, WordTableModel::colWordText));
+    updateCommands();
+}
+
+void ucFUW::renumber()
+{
+    WordDataList &list = WordList();
+    for (qsizetype i = 0; i < list.size(); ++i)
+        list[i].WordID = int(i) + 1;
+}
+
+void ucFUW::updateCommands()
+{
+    const int count = int(WordList().size());
+    const int row = focusedRow();
+    AddCmd_->setEnabled(count < MaxWords);
+    DeleteCmd_->setEnabled(row >= 0);
+    MoveUpCmd_->setEnabled(row > 0);
+    MoveDownCmd_->setEnabled(row >= 0 && row < count - 1);
+    CopyCmd_->setEnabled(row >= 0);
+    ApplyCmd_->setEnabled(row >= 0);
+}
+
+void ucFUW::Add()
+{
+    WordDataList &list = WordList();
+    if (list.size() >= MaxWords)
+        return;
+    if (txtWordText_->text().isEmpty()) {
+        Dialogs::instance().warning(this, tr("Please type the word to add."));
+        txtWordText_->setFocus();
+        return;
+    }
+    list.append(WordData{int(list.size()) + 1, txtWordText_->text()});
+    model_->refresh();
+    gridWord_->setCurrentIndex(model_->index(int(list.size()) - 1, WordTableModel::colWordText));
+    gridWord_->scrollTo(gridWord_->currentIndex());
+    Q_EMIT DataChanged();
+}
+
+void ucFUW::Delete()
+{
+    const int row = focusedRow();
+    if (row < 0) {
+        Dialogs::instance().information(this, tr("Select the word to delete first."));
+        return;
+    }
+    if (!Dialogs::instance().question(
+            this, tr("Delete the word \"%1\"?").arg(WordList().at(row).WordText)))
+        return;
+    WordList().removeAt(row);
+    renumber();
+    refresh(row);
+    Q_EMIT DataChanged();
+}
+
+void ucFUW::MoveUp()
+{
+    const int row = focusedRow();
+    if (row < 0) {
+        Dialogs::instance().information(this, tr("Select the word to move up first."));
+        return;
+    }
+    if (row == 0) {
+        Dialogs::instance().information(this, tr("This word is already the first."));
+        return;
+    }
+    WordList().swapItemsAt(row - 1, row);
+    renumber();
+    refresh(row);
+    Q_EMIT DataChanged();
+}
+
+void ucFUW::MoveDown()
+{
+    const int row = focusedRow();
+    if (row < 0) {
+        Dialogs::instance().information(this, tr("Select the word to move down first."));
+        return;
+    }
+    if (row == WordList().size() - 1) {
+        Dialogs::instance().information(this, tr("This word is already the last."));
+        return;
+    }
+    WordList().swapItemsAt(row, row + 1);
+    renumber();
+    refresh(row);
+    Q_EMIT DataChanged();
+}
+
+void ucFUW::Copy()
+{
+    const int row = focusedRow();
+    if (row < 0)
+        return;
+    WordDataList &list = WordList();
+    list.append(WordData{int(list.size()) + 1, list.at(row).WordText});
+    refresh(row);
+    Q_EMIT DataChanged();
+}
+
+void ucFUW::Apply()
+{
+    const int row = focusedRow();
+    if (row < 0)
+        return;
+    WordList()[row].WordText = txtWordText_->text();
+    refresh(row);
+    Q_EMIT DataChanged();
+}
+
+void ucFUW::DoGetFUW(int fuwID)
+{
+    WordListStore list;
+    list.OpenByID(fuwID);
+    if (list.Read())
+        txtFUWName_->setText(list.FUWName);
+    list.Close();
+
+    WordDataList &words = WordList();
+    words.clear();
+    WordStore store;
+    store.OpenByList(fuwID);
+    while (store.Read())
+        words.append(WordData{store.WordID, store.WordText});
+    store.Close();
+    model_->refresh();
+    updateCommands();
+}
+
+void ucFUW::DoSaveFUW(int fuwID)
+{
+    // The name and the words go together: a failure part-way keeps the list as it was.
+    Transaction transaction(App::Connection());
+    WordListStore list;
+    list.OpenByID(fuwID);
+    if (list.Read()) {
+        list.FUWName = txtFUWName_->text();
+        list.Close();
+        list.Save();
+    }
+    list.Close();
+    WordStore::ReplaceListWords(fuwID, WordList());
+    transaction.commit();
+}

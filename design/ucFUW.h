@@ -1,0 +1,65 @@
+#pragma once
+
+#include "WordData.h"
+
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QLineEdit;
+class QTableView;
+class EditorMessage;
+class WordTableModel;
+
+// The panel in which the user edits one word list: its name and its ordered words, the choices
+// a linked field offers in the document form. Typing a word changes nothing until Apply or Add.
+class ucFUW : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ucFUW(QWidget *parent = nullptr);
+
+    // The words of the list being edited: one list in the whole program.
+    static WordDataList &WordList();
+    // Add stops here; Copy does not.
+    static constexpr int MaxWords = 100;
+
+    void DoGetFUW(int fuwID);
+    // Writes the name and replaces the words in one transaction, numbered 1..n in list order.
+    void DoSaveFUW(int fuwID);
+    QString listName() const;
+    int focusedRow() const;
+
+    static QString NameMessage(const QString &name);
+
+public Q_SLOTS:
+    void Add();
+    void Delete();
+    void MoveUp();
+    void MoveDown();
+    void Copy();
+    void Apply();
+
+Q_SIGNALS:
+    void DataChanged();
+
+private:
+    void onFocusedRowChanged();
+    void refresh(int keepRow);
+    void renumber();
+    void updateCommands();
+    QAction *command(const QString &name, const QString &text, const QString &icon,
+                     const QString &tip);
+
+    WordTableModel *model_;
+    QTableView *gridWord_;
+    QLineEdit *txtFUWName_;
+    EditorMessage *nameMessage_;
+    QLineEdit *txtWordText_;
+    QAction *AddCmd_;
+    QAction *DeleteCmd_;
+    QAction *MoveUpCmd_;
+    QAction *MoveDownCmd_;
+    QAction *CopyCmd_;
+    QAction *ApplyCmd_;
+};

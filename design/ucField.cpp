@@ -1,0 +1,654 @@
+#include "ucField.h"
+
+#include "App.h"
+#include "ColorButton.h"
+#include "Dialogs.h"
+#include "EditorMessage.h"
+#include "FieldStore.h"
+#include "FieldTableModel.h"
+#include "FieldTextRule.h"
+#include "FontFamilies.h"
+#include "SafeFontFamilyConverter.h"
+#include "WordListStore.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+// A length editor that keeps what it is given: a rectangle dragged on the preview gives
+// millimetres such as 26.4583333333333, and rounding them to the two decimals a user types
+// would move the field. It shows as many decimals as the value has.
+class LengthSpinBox : public QDoubleSpinBox
+{
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+    QString textFromValue(double value) const override
+    {
+        QLocale plain = locale();
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        QString text = plain.toString(value, 'f', decimals());
+        const QChar point = plain.decimalPoint().at(0);
+        if (text.contains(point)) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(point))
+                text.chop(1);
+        }
+        return text;
+    }
+};
+
+QDoubleSpinBox *lengthSpin(QWidget *parent, const QString &name)
+{
+    auto *spin = new LengthSpinBox(parent);
+    spin->setObjectName(name);
+    spin->setDecimals(13);
+    spin->setSingleStep(0.1);
+    // A drag that leaves the page may give negative positions; they are kept as dragged.
+    spin->setRange(-10000.0, 10000.0);
+    spin->setSuffix(ucField::tr(" mm"));
+    spin->setAlignment(Qt::AlignRight);
+    spin->setAccelerated(true);
+    return spin;
+}
+
+// A label whose mnemonic moves the focus to editor, also when the row holds more than it.
+QLabel *labelFor(const QString &text, QWidget *editor)
+{
+    auto *label = new QLabel(text, editor->parentWidget());
+    label->setBuddy(editor);
+    return label;
+}
+
+QLayout *withMessage(QWidget *editor, QWidget *message)
+{
+    auto *box = new QVBoxLayout;
+    box->setSpacing(2);
+    box->addWidget(editor);
+    box->addWidget(message);
+    return box;
+}
+
+QFormLayout *form()
+{
+    auto *layout = new QFormLayout;
+    layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    layout->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return layout;
+}
+
+} // namespace
+
+FieldDataList &ucField::FieldList()
+{
+    static FieldDataList list;
+    return list;
+}
+
+ucField::ucField(QWidget *parent) : QWidget(parent)
+{
+    model_ = new FieldTableModel(FieldList(), this);
+    gridField_ = new QTableView(this);
+    gridField_->setObjectName(QStringLiteral("gridField"));
+    gridField_->setModel(model_);
+    gridField_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gridField_->setSelectionMode(QAbstractItemView::SingleSelection);
+    gridField_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gridField_->setAlternatingRowColors(true);
+    gridField_->verticalHeader()->hide();
+    gridField_->verticalHeader()->setDefaultSectionSize(gridField_->fontMetrics().height() + 8);
+    gridField_->horizontalHeader()->setHighlightSections(false);
+    gridField_->horizontalHeader()->setStretchLastSection(true);
+    gridField_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    gridField_->setWordWrap(false);
+
+    // Editors.
+    txtFieldName_ = new QLineEdit(this);
+    txtFieldName_->setObjectName(QStringLiteral("txtFieldName"));
+    txtFieldName_->setPlaceholderText(tr("Label in the data-entry form"));
+    nameMessage_ = new EditorMessage(txtFieldName_, this);
+    nameMessage_->setObjectName(QStringLiteral("msgFieldName"));
+
+    txtDefaultValue_ = new QLineEdit(this);
+    txtDefaultValue_->setObjectName(QStringLiteral("txtDefaultValue"));
+    txtDefaultValue_->setPlaceholderText(tr("Text the field starts with"));
+
+    cmbFontName_ = new QComboBox(this);
+    cmbFontName_->setObjectName(QStringLiteral("cmbFontName"));
+    cmbFontName_->setEditable(true);
+    cmbFontName_->setInsertPolicy(QComboBox::NoInsert);
+    {
+        auto *families = new QStandardItemModel(cmbFontName_);
+        for (const QString &family : FontFamilies().Items()) {
+            auto *item = new QStandardItem(family);
+            item->setData(SafeFontFamilyConverter::FontFor(family), Qt::FontRole);
+            families->appendRow(item);
+        }
+        cmbFontName_->setModel(families);
+        cmbFontName_->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+        cmbFontName_->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    }
+    cmbFontName_->setEditText(FieldStore::DefaultFontName());
+
+    cmbFontSize_ = new QComboBox(this);
+    cmbFontSize_->setObjectName(QStringLiteral("cmbFontSize"));
+    cmbFontSize_->setEditable(true);
+    cmbFontSize_->setInsertPolicy(QComboBox::NoInsert);
+    for (int size : {8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 28, 32, 36, 48, 72})
+        cmbFontSize_->addItem(FormatFontSize(size));
+    cmbFontSize_->setEditText(FormatFontSize(lastSize_));
+    cmbFontSize_->setToolTip(tr("Em size in pixels of 1/96 inch (12 px = 9 pt)"));
+    sizeMessage_ = new EditorMessage(cmbFontSize_, this);
+    sizeMessage_->setObjectName(QStringLiteral("msgFontSize"));
+
+    pupForeColor_ = new ColorButton(this);
+    pupForeColor_->setObjectName(QStringLiteral("pupForeColor"));
+    pupForeColor_->setColor(Qt::black);
+
+    cmbFUW_ = new QComboBox(this);
+    cmbFUW_->setObjectName(QStringLiteral("cmbFUW"));
+    buildWordListChoice();
+
+    chkBold_ = new QCheckBox(tr("&Bold"), this);
+    chkBold_->setObjectName(QStringLiteral("chkBold"));
+    chkItalic_ = new QCheckBox(tr("&Italic"), this);
+    chkItalic_->setObjectName(QStringLiteral("chkItalic"));
+    chkWordWrap_ = new QCheckBox(tr("&Wrap text at the field's width"), this);
+    chkWordWrap_->setObjectName(QStringLiteral("chkWordWrap"));
+    chkEditHidden_ = new QCheckBox(tr("Hidden in &data entry"), this);
+    chkEditHidden_->setObjectName(QStringLiteral("chkEditHidden"));
+    chkEditHidden_->setToolTip(
+        tr("The field gets no entry row in the document; it still prints its default value."));
+
+    sptLeft_ = lengthSpin(this, QStringLiteral("sptLeft"));
+    sptTop_ = lengthSpin(this, QStringLiteral("sptTop"));
+    sptWidth_ = lengthSpin(this, QStringLiteral("sptWidth"));
+    sptHeight_ = lengthSpin(this, QStringLiteral("sptHeight"));
+    sptWidth_->setValue(50.0);
+    sptHeight_->setValue(8.0);
+    const QString dragTip = tr("Drag a rectangle on the preview to set the position and size.");
+    for (QDoubleSpinBox *spin : {sptLeft_, sptTop_, sptWidth_, sptHeight_})
+        spin->setToolTip(dragTip);
+
+    // Commands.
+    AddCmd_ = command(QStringLiteral("AddCmd"), tr("&Add"), QStringLiteral("list-add"),
+                      tr("Add a field made from the editors"));
+    AddCmd_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::Key_Insert)});
+    DeleteCmd_ = command(QStringLiteral("DeleteCmd"), tr("&Delete"), QStringLiteral("list-remove"),
+                         tr("Delete the selected field"));
+    DeleteCmd_->setShortcut(QKeySequence::Delete);
+    MoveUpCmd_ = command(QStringLiteral("MoveUpCmd"), tr("&Up"), QStringLiteral("go-up"),
+                         tr("Move the selected field up"));
+    MoveUpCmd_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    MoveDownCmd_ = command(QStringLiteral("MoveDownCmd"), tr("Do&wn"), QStringLiteral("go-down"),
+                           tr("Move the selected field down"));
+    MoveDownCmd_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    CopyCmd_ = command(QStringLiteral("CopyCmd"), tr("&Copy"), QStringLiteral("edit-copy"),
+                       tr("Add a copy of the selected field"));
+    ApplyCmd_ = command(QStringLiteral("ApplyCmd"), tr("A&pply"), QStringLiteral("dialog-ok-apply"),
+                        tr("Write the editors into the selected field"));
+    ApplyCmd_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    // Delete in a text editor deletes characters; the command only listens on the list.
+    DeleteCmd_->setShortcutContext(Qt::WidgetShortcut);
+    gridField_->addAction(DeleteCmd_);
+    for (QAction *action : {AddCmd_, MoveUpCmd_, MoveDownCmd_, CopyCmd_, ApplyCmd_})
+        addAction(action);
+    for (QAction *action : {AddCmd_, DeleteCmd_, MoveUpCmd_, MoveDownCmd_, CopyCmd_, ApplyCmd_}) {
+        if (!action->shortcut().isEmpty())
+            action->setToolTip(QStringLiteral("%1 (%2)").arg(
+                action->toolTip(), action->shortcut().toString(QKeySequence::NativeText)));
+    }
+
+    // Layout: the list on top, the editors below in three columns, the commands underneath.
+    auto *textBox = form();
+    textBox->addRow(labelFor(tr("&Name:"), txtFieldName_),
+                    withMessage(txtFieldName_, nameMessage_));
+    textBox->addRow(tr("De&fault value:"), txtDefaultValue_);
+    textBox->addRow(tr("Word &list:"), cmbFUW_);
+    auto *options = new QVBoxLayout;
+    options->setSpacing(4);
+    options->addWidget(chkWordWrap_);
+    options->addWidget(chkEditHidden_);
+    textBox->addRow(QString(), options);
+
+    auto *fontBox = form();
+    fontBox->addRow(tr("F&ont:"), cmbFontName_);
+    fontBox->addRow(labelFor(tr("&Size:"), cmbFontSize_), withMessage(cmbFontSize_, sizeMessage_));
+    fontBox->addRow(tr("Co&lour:"), pupForeColor_);
+    auto *style = new QHBoxLayout;
+    style->addWidget(chkBold_);
+    style->addWidget(chkItalic_);
+    style->addStretch();
+    fontBox->addRow(QString(), style);
+
+    auto *placeBox = form();
+    placeBox->addRow(tr("L&eft:"), sptLeft_);
+    placeBox->addRow(tr("&Top:"), sptTop_);
+    placeBox->addRow(tr("Wi&dth:"), sptWidth_);
+    placeBox->addRow(tr("&Height:"), sptHeight_);
+
+    auto group = [this](const QString &title, QLayout *content) {
+        auto *box = new QGroupBox(title, this);
+        box->setLayout(content);
+        return box;
+    };
+    auto *editors = new QWidget(this);
+    auto *columns = new QHBoxLayout(editors);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->addWidget(group(tr("Field"), textBox), 5);
+    columns->addWidget(group(tr("Text"), fontBox), 4);
+    columns->addWidget(group(tr("Position on the form"), placeBox), 3);
+
+    auto *buttons = new QHBoxLayout;
+    auto button = [this](QAction *action, const QString &name) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setDefaultAction(action);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(false);
+        return b;
+    };
+    buttons->addWidget(button(AddCmd_, QStringLiteral("cmdAdd")));
+    buttons->addWidget(button(DeleteCmd_, QStringLiteral("cmdDelete")));
+    buttons->addWidget(button(MoveUpCmd_, QStringLiteral("cmdUp")));
+    buttons->addWidget(button(MoveDownCmd_, QStringLiteral("cmdDown")));
+    buttons->addWidget(button(CopyCmd_, QStringLiteral("cmdCopy")));
+    buttons->addStretch();
+    buttons->addWidget(button(ApplyCmd_, QStringLiteral("cmdApply")));
+
+    auto *lower = new QWidget(this);
+    auto *lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->addWidget(editors);
+    lowerLayout->addLayout(buttons);
+
+    auto *splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(gridField_);
+    splitter->addWidget(lower);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addWidget(splitter);
+
+    connect(gridField_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &ucField::onFocusedRowChanged);
+    connect(txtFieldName_, &QLineEdit::textChanged, this,
+            [this](const QString &text) { nameMessage_->setMessage(NameMessage(text)); });
+    connect(cmbFontSize_, &QComboBox::editTextChanged, this, &ucField::validateSize);
+    connect(AddCmd_, &QAction::triggered, this, &ucField::Add);
+    connect(DeleteCmd_, &QAction::triggered, this, &ucField::Delete);
+    connect(MoveUpCmd_, &QAction::triggered, this, &ucField::MoveUp);
+    connect(MoveDownCmd_, &QAction::triggered, this, &ucField::MoveDown);
+    connect(CopyCmd_, &QAction::triggered, this, &ucField::Copy);
+    connect(ApplyCmd_, &QAction::triggered, this, &ucField::Apply);
+
+    model_->refresh();
+    gridField_->resizeColumnsToContents();
+    updateCommands();
+}
+
+QIcon ucField::fallbackIcon(const QString &themeName) const
+{
+    // For desktops without an icon theme: the nearest of the style's own icons.
+    static const QHash<QString, QStyle::StandardPixmap> nearest{
+        {QStringLiteral("list-remove"), QStyle::SP_TrashIcon},
+        {QStringLiteral("go-up"), QStyle::SP_ArrowUp},
+        {QStringLiteral("go-down"), QStyle::SP_ArrowDown},
+        {QStringLiteral("dialog-ok-apply"), QStyle::SP_DialogApplyButton},
+    };
+    const auto it = nearest.constFind(themeName);
+    return it == nearest.constEnd() ? QIcon() : style()->standardIcon(*it);
+}
+
+QAction *ucField::command(const QString &name, const QString &text, const QString &icon,
+                          const QString &tip)
+{
+    auto *action = new QAction(QIcon::fromTheme(icon, fallbackIcon(icon)), text, this);
+    action->setObjectName(name);
+    action->setToolTip(tip);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    return action;
+}
+
+void ucField::buildWordListChoice()
+{
+    cmbFUW_->addItem(tr("(no word list)"), 0);
+    if (!App::HasConnection())
+        return;
+    WordListStore lists;
+    lists.OpenAll();
+    while (lists.Read())
+        cmbFUW_->addItem(lists.FUWName, lists.FUWID);
+    lists.Close();
+}
+
+int ucField::focusedRow() const
+{
+    const QModelIndex current = gridField_->currentIndex();
+    return current.isValid() && current.row() < FieldList().size() ? current.row() : -1;
+}
+
+QString ucField::NameMessage(const QString &name)
+{
+    if (name.isNull())
+        return tr("The field needs a name.");
+    if (name.isEmpty())
+        return tr("The name must not be empty.");
+    return QString();
+}
+
+ucField::SizeCheck ucField::CheckFontSize(const QString &text, const QLocale &locale)
+{
+    if (text.isEmpty())
+        return {SizeCheck::Empty};
+    bool ok = false;
+    const double value = locale.toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return {SizeCheck::NotANumber};
+    if (value < 1.0)
+        return {SizeCheck::TooSmall};
+    return {SizeCheck::Valid, value};
+}
+
+QString ucField::SizeMessage(SizeCheck::Result result)
+{
+    switch (result) {
+    case SizeCheck::TooSmall:
+        return tr("The size must be at least 1.");
+    case SizeCheck::NotANumber:
+        return tr("Enter the size as a number, for example 12.");
+    default:
+        return QString();
+    }
+}
+
+QString ucField::FormatFontSize(double size, const QLocale &locale)
+{
+    return locale.toString(size, 'g', QLocale::FloatingPointShortest);
+}
+
+QString ucField::ColorText(const QColor &color)
+{
+    return color.name(QColor::HexArgb).toUpper();
+}
+
+void ucField::validateSize()
+{
+    sizeMessage_->setMessage(SizeMessage(CheckFontSize(cmbFontSize_->currentText()).result));
+}
+
+void ucField::setPlacement(double leftMM, double topMM, double widthMM, double heightMM)
+{
+    sptLeft_->setValue(leftMM);
+    sptTop_->setValue(topMM);
+    sptWidth_->setValue(widthMM);
+    sptHeight_->setValue(heightMM);
+}
+
+void ucField::loadEditors(const FieldData &f)
+{
+    txtFieldName_->setText(f.FieldName);
+    txtDefaultValue_->setText(f.DefaultValue);
+    cmbFontName_->setEditText(f.FontName);
+    cmbFontSize_->setEditText(FormatFontSize(f.FontSize));
+    lastSize_ = f.FontSize;
+    pupForeColor_->setColor(FieldTextRule::ParseColor(f.ForeColor));
+    chkBold_->setChecked(f.FontBold);
+    chkItalic_->setChecked(f.FontItalic);
+    chkWordWrap_->setChecked(f.WordWrap);
+    chkEditHidden_->setChecked(f.EditHidden);
+    sptLeft_->setValue(f.Left);
+    sptTop_->setValue(f.Top);
+    sptWidth_->setValue(f.Width);
+    sptHeight_->setValue(f.Height);
+    const int choice = cmbFUW_->findData(f.FUWID);
+    cmbFUW_->setCurrentIndex(choice >= 0 ? choice : 0);
+}
+
+bool ucField::readEditors(FieldData &f, bool keepSizeWhenEmpty)
+{
+    const SizeCheck size = CheckFontSize(cmbFontSize_->currentText());
+    if (size.result == SizeCheck::TooSmall || size.result == SizeCheck::NotANumber) {
+        validateSize();
+        cmbFontSize_->setFocus();
+        return false;
+    }
+    f.FieldName = txtFieldName_->text();
+    f.Left = sptLeft_->value();
+    f.Top = sptTop_->value();
+    f.Width = sptWidth_->value();
+    f.Height = sptHeight_->value();
+    f.WordWrap = chkWordWrap_->isChecked();
+    f.DefaultValue = txtDefaultValue_->text();
+    f.EditHidden = chkEditHidden_->isChecked();
+    f.RowSpacing = 0;
+    if (cmbFUW_->currentIndex() < 0) {
+        f.FUWID = 0;
+        f.FUWName.clear();
+    } else {
+        f.FUWID = cmbFUW_->currentData().toInt();
+        f.FUWName = cmbFUW_->currentText();
+    }
+    f.FontName = cmbFontName_->currentText();
+    if (size.result == SizeCheck::Valid)
+        f.FontSize = size.value;
+    else if (!keepSizeWhenEmpty)
+        f.FontSize = lastSize_;
+    f.ForeColor = ColorText(pupForeColor_->color());
+    f.FontBold = chkBold_->isChecked();
+    f.FontItalic = chkItalic_->isChecked();
+    return true;
+}
+
+void ucField::onFocusedRowChanged()
+{
+    const int row = focusedRow();
+    if (row >= 0)
+        loadEditors(FieldList().at(row));
+    updateCommands();
+    Q_EMIT FocusedRowChanged();
+}
+
+void ucField::refresh(int keepRow)
+{
+    const bool hadFocus = gridField_->currentIndex().isValid();
+    model_->refresh();
+    gridField_->resizeColumnsToContents();
+    if (keepRow >= FieldList().size())
+        keepRow = int(FieldList().size()) - 1;
+    if (keepRow >= 0)
+        gridField_->setCurrentIndex(model_->index(keepRow, FieldTableModel::colFieldName));
+    else if (hadFocus)
+        onFocusedRowChanged(); // the list lost its focused row: the editors keep their values
+    updateCommands();
+}
+
+void ucField::renumber()
+{
+    FieldDataList &list = FieldList();
+    for (qsizetype i = 0; i < list.size(); ++i)
+        list[i].FieldID = int(i) + 1;
+}
+
+void ucField::updateCommands()
+{
+    const int count = int(FieldList().size());
+    const int row = focusedRow();
+    AddCmd_->setEnabled(count < MaxFields);
+    DeleteCmd_->setEnabled(row >= 0);
+    MoveUpCmd_->setEnabled(row > 0);
+    MoveDownCmd_->setEnabled(row >= 0 && row < count - 1);
+    CopyCmd_->setEnabled(row >= 0 && count < MaxFields);
+    ApplyCmd_->setEnabled(row >= 0);
+}
+
+void ucField::Add()
+{
+    FieldDataList &list = FieldList();
+    if (list.size() >= MaxFields) {
+        Dialogs::instance().warning(
+            this, tr("A template holds at most %1 fields; this one is full.").arg(MaxFields));
+        txtFieldName_->setFocus();
+        return;
+    }
+    if (txtFieldName_->text().isEmpty()) {
+        nameMessage_->setMessage(NameMessage(txtFieldName_->text()));
+        Dialogs::instance().warning(this, tr("Please give the new field a name."));
+        txtFieldName_->setFocus();
+        return;
+    }
+    FieldData f;
+    if (!readEditors(f, false))
+        return;
+    f.FieldID = int(list.size()) + 1;
+    f.BondFieldID = 0;
+    f.WordSpacing = 0;
+    list.append(f);
+    model_->refresh();
+    gridField_->resizeColumnsToContents();
+    gridField_->setCurrentIndex(model_->index(int(list.size()) - 1, FieldTableModel::colFieldName));
+    gridField_->scrollTo(gridField_->currentIndex());
+    Q_EMIT DataChanged();
+}
+
+void ucField::Delete()
+{
+    const int row = focusedRow();
+    if (row < 0) {
+        Dialogs::instance().information(this, tr("Select the field to delete first."));
+        return;
+    }
+    if (!Dialogs::instance().question(
+            this, tr("Delete the field \"%1\"?").arg(FieldList().at(row).FieldName)))
+        return;
+    FieldList().removeAt(row);
+    renumber();
+    refresh(row);
+    Q_EMIT DataChanged();
+}
+
+void ucField::MoveUp()
+{
+    const int row = focusedRow();
+    if (row < 0) {
+        Dialogs::instance().information(this, tr("Select the field to move up first."));
+        return;
+    }
+    if (row == 0) {
+        Dialogs::instance().information(this, tr("This field is already the first."));
+        return;
+    }
+    FieldList().swapItemsAt(row - 1, row);
+    renumber();
+    refresh(row);
+    Q_EMIT DataChanged();
+}
+
+void ucField::MoveDown()
+{
+    const int row = focusedRow();
+    if (row < 0) {
+        Dialogs::instance().information(this, tr("Select the field to move down first."));
+        return;
+    }
+    if (row == FieldList().size() - 1) {
+        Dialogs::instance().information(this, tr("This field is already the last."));
+        return;
+    }
+    FieldList().swapItemsAt(row, row + 1);
+    renumber();
+    refresh(row);
+    Q_EMIT DataChanged();
+}
+
+void ucField::Copy()
+{
+    const int row = focusedRow();
+    FieldDataList &list = FieldList();
+    if (row < 0 || list.size() >= MaxFields)
+        return;
+    FieldData copy = list.at(row);
+    copy.FieldID = int(list.size()) + 1;
+    copy.BondFieldID = list.at(row).FieldID;
+    list.append(copy);
+    refresh(row);
+    Q_EMIT DataChanged();
+}
+
+void ucField::Apply()
+{
+    const int row = focusedRow();
+    if (row < 0)
+        return;
+    FieldData f = FieldList().at(row);
+    if (!readEditors(f, true))
+        return;
+    FieldList()[row] = f;
+    refresh(row);
+    Q_EMIT DataChanged();
+}
+
+void ucField::DoGetTemplateField(int templateID)
+{
+    FieldDataList &list = FieldList();
+    list.clear();
+    FieldStore store;
+    store.OpenByTemplate(templateID);
+    while (store.Read()) {
+        FieldData f = store.ToFieldData();
+        f.FUWName = WordListStore::NameOf(f.FUWID);
+        list.append(f);
+    }
+    store.Close();
+    model_->refresh();
+    gridField_->resizeColumnsToContents();
+    updateCommands();
+}
+
+void ucField::DoSaveTemplateField(int templateID)
+{
+    FieldStore::ReplaceTemplateFields(App::Connection(), templateID, FieldList());
+}
+
+Drawing ucField::DoDrawField() const
+{
+    const FieldDataList &list = FieldList();
+    const int focused = focusedRow();
+    Drawing drawing;
+    for (qsizetype i = list.size() - 1; i >= 0; --i)
+        FieldTextRule::Render(drawing, list.at(i), list.at(i).DefaultValue);
+    if (focused >= 0 && focused < list.size()) {
+        const FieldData &f = list.at(focused);
+        Drawing::Rectangle frame;
+        frame.rect = QRectF(f.Left / App::MMperPixel, f.Top / App::MMperPixel,
+                            f.Width / App::MMperPixel, f.Height / App::MMperPixel);
+        // Light enough that the framed text stays readable under it.
+        frame.fill = QBrush(QColor(0, 160, 0, 40));
+        frame.pen = QPen(QColor(0, 100, 0, 255), 1.0);
+        drawing.setRectangle(frame);
+    }
+    return drawing;
+}

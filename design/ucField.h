@@ -1,0 +1,118 @@
+#pragma once
+
+#include "Drawing.h"
+#include "FieldData.h"
+
+#include <QIcon>
+#include <QLocale>
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QTableView;
+class ColorButton;
+class EditorMessage;
+class FieldTableModel;
+
+// The panel in which the user builds a template's list of fields: a list of every field and
+// one set of editors that shows the focused field. Editing the editors changes nothing until
+// Apply or Add.
+class ucField : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ucField(QWidget *parent = nullptr);
+
+    // The fields of the template being designed: one list in the whole program, shared by every
+    // field editor and read by the design rendering.
+    static FieldDataList &FieldList();
+    // The most fields a template holds: the document form has this many entry slots.
+    static constexpr int MaxFields = 100;
+
+    // Replaces FieldList by the stored fields of the template; raises nothing.
+    void DoGetTemplateField(int templateID);
+    // Replaces the stored fields by FieldList in one transaction, numbered 1..n in list order.
+    void DoSaveTemplateField(int templateID);
+    // The default values of every field (an earlier field over a later one) and a frame over
+    // the focused field.
+    Drawing DoDrawField() const;
+
+    // The drag selection of the preview writes the four position editors (millimetres); the
+    // field editor does not act on them until the user runs Apply or Add.
+    void setPlacement(double leftMM, double topMM, double widthMM, double heightMM);
+    int focusedRow() const;
+
+    // The font size rule of cmbFontSize.
+    struct SizeCheck
+    {
+        enum Result { Empty, Valid, TooSmall, NotANumber } result;
+        double value = 0; // when Valid
+    };
+    static SizeCheck CheckFontSize(const QString &text, const QLocale &locale = QLocale());
+    static QString SizeMessage(SizeCheck::Result result);
+    static QString FormatFontSize(double size, const QLocale &locale = QLocale());
+    // The message for a name value: required for no value (a null string), empty for an empty
+    // text, nothing otherwise.
+    static QString NameMessage(const QString &name);
+    // What a colour is written as: #AARRGGBB in upper case.
+    static QString ColorText(const QColor &color);
+
+public Q_SLOTS:
+    // The six commands, as their buttons run them.
+    void Add();
+    void Delete();
+    void MoveUp();
+    void MoveDown();
+    void Copy();
+    void Apply();
+
+Q_SIGNALS:
+    void DataChanged();
+    void FocusedRowChanged();
+
+private:
+    void buildWordListChoice();
+    void onFocusedRowChanged();
+    void loadEditors(const FieldData &field);
+    // Writes the editors into field as Add and Apply do; false when the size text breaks the
+    // size rule, leaving field as it was.
+    bool readEditors(FieldData &field, bool keepSizeWhenEmpty);
+    void refresh(int keepRow);
+    void renumber();
+    void updateCommands();
+    void validateSize();
+    QIcon fallbackIcon(const QString &themeName) const;
+    QAction *command(const QString &name, const QString &text, const QString &icon,
+                     const QString &tip);
+
+    FieldTableModel *model_;
+    QTableView *gridField_;
+    QLineEdit *txtFieldName_;
+    EditorMessage *nameMessage_;
+    QLineEdit *txtDefaultValue_;
+    QComboBox *cmbFontName_;
+    QComboBox *cmbFontSize_;
+    EditorMessage *sizeMessage_;
+    ColorButton *pupForeColor_;
+    QComboBox *cmbFUW_;
+    QCheckBox *chkBold_;
+    QCheckBox *chkItalic_;
+    QCheckBox *chkWordWrap_;
+    QCheckBox *chkEditHidden_;
+    QDoubleSpinBox *sptLeft_;
+    QDoubleSpinBox *sptTop_;
+    QDoubleSpinBox *sptWidth_;
+    QDoubleSpinBox *sptHeight_;
+    QAction *AddCmd_;
+    QAction *DeleteCmd_;
+    QAction *MoveUpCmd_;
+    QAction *MoveDownCmd_;
+    QAction *CopyCmd_;
+    QAction *ApplyCmd_;
+    // The size a new field gets while the size text is empty: the last one shown.
+    double lastSize_ = 14.0;
+};

@@ -1,0 +1,294 @@
+#include "ucDocument.h"
+
+#include "FieldStore.h"
+#include "FieldTextRule.h"
+#include "WordStore.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <limits>
+
+ucDocument::ucDocument(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ucDocument"));
+
+    scrollArea_ = new QScrollArea(this);
+    scrollArea_->setWidgetResizable(true);
+    scrollArea_->setFrameShape(QFrame::NoFrame);
+    scrollArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scrollArea_);
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("documentContent"));
+    auto *rows = new QVBoxLayout(content);
+    rows->setContentsMargins(12, 12, 12, 12);
+    rows->setSpacing(10);
+
+    QWidget *previousInput = nullptr;
+    for (int pair = 1; pair <= PairCount; ++pair) {
+        auto *pairGroup = new QWidget(content);
+        pairGroup->setObjectName(QStringLiteral("lgp%1").arg(pair));
+        auto *pairLayout = new QHBoxLayout(pairGroup);
+        pairLayout->setContentsMargins(0, 0, 0, 0);
+        pairLayout->setSpacing(16);
+        for (int slot = 2 * pair - 1; slot <= 2 * pair; ++slot) {
+            Slot &s = slotList_[slot - 1];
+            s.group = new QWidget(pairGroup);
+            s.group->setObjectName(QStringLiteral("lg%1").arg(slot));
+            auto *slotLayout = new QVBoxLayout(s.group);
+            slotLayout->setContentsMargins(0, 0, 0, 0);
+            slotLayout->setSpacing(3);
+
+            s.label = new QLabel(s.group);
+            s.label->setObjectName(QStringLiteral("tb%1").arg(slot));
+            // A long field name is cut rather than widening the whole form; the tooltip tells it.
+            s.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+
+            s.input = new QComboBox(s.group);
+            s.input->setObjectName(QStringLiteral("cbe%1").arg(slot));
+            s.input->setEditable(true);
+            // Typed values are values, not new choices.
+            s.input->setInsertPolicy(QComboBox::NoInsert);
+            // Long words in a list must not stretch the form.
+            s.input->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            s.input->setMinimumContentsLength(8);
+            s.input->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            // Focus by click or Tab only, so that scrolling the form never changes a value.
+            s.input->setFocusPolicy(Qt::StrongFocus);
+            s.input->installEventFilter(this);
+            // Values from the data file or the listener can be long; a line edit would
+            // otherwise cut them at 32767 characters.
+            s.input->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+            // Suggest matching words in a list under the input instead of completing inline,
+            // which would put text the user did not type into the value.
+            s.input->completer()->setCompletionMode(QCompleter::PopupCompletion);
+            s.input->completer()->setFilterMode(Qt::MatchContains);
+            s.input->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+            s.label->setBuddy(s.input);
+
+            slotLayout->addWidget(s.label);
+            slotLayout->addWidget(s.input);
+            pairLayout->addWidget(s.group, 1);
+
+            connect(s.input, &QComboBox::currentTextChanged, this,
+                    [this, slot](const QString &text) { OnSlotValueChanged(slot, text); });
+            connect(s.input, &QComboBox::editTextChanged, this,
+                    [this, slot](const QString &text) { OnSlotValueChanged(slot, text); });
+
+            if (previousInput)
+                QWidget::setTabOrder(previousInput, s.input);
+            previousInput = s.input;
+        }
+        pairList_[pair - 1] = pairGroup;
+        setVisibility(pairGroup, Visibility::Collapsed);
+        rows->addWidget(pairGroup);
+    }
+    rows->addStretch(1);
+    scrollArea_->setWidget(content);
+}
+
+FieldDataList &ucDocument::FieldList()
+{
+    static FieldDataList list;
+    return list;
+}
+
+void ucDocument::DoGetDocumentField(int templateID)
+{
+    // Back to the fresh form, so that nothing of an earlier load survives a second one.
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        Slot &s = slotList_[slot - 1];
+        s.label->clear();
+        s.label->setToolTip(QString());
+        {
+            const QSignalBlocker blocker(s.input);
+            const QString value = s.input->currentText();
+            s.input->clear();
+            s.input->setEditText(value);
+        }
+        setVisibility(s.group, Visibility::Visible);
+    }
+    for (QWidget *pair : pairList_)
+        setVisibility(pair, Visibility::Collapsed);
+
+    FieldDataList &fields = FieldList();
+    fields.clear();
+    int slot = 1;
+    FieldStore store;
+    store.OpenByTemplate(templateID);
+    // More stored fields than slots can only come from a damaged file; they have nowhere to go.
+    while (slot <= SlotCount && store.Read()) {
+        const FieldData field = store.ToFieldData();
+        fields.append(field);
+        Slot &s = slotList_[slot - 1];
+        if (field.FUWID > 0)
+            FillSlotWords(field.FUWID, slot);
+        s.label->setText(field.FieldName);
+        s.label->setToolTip(field.FieldName);
+        setValue(slot, field.DefaultValue);
+        if (field.EditHidden)
+            setVisibility(s.group, Visibility::Collapsed);
+        else
+            setVisibility(pairList_[(slot + 1) / 2 - 1], Visibility::Visible);
+        ++slot;
+    }
+    store.Close();
+    for (int free = std::max(slot, 2); free <= SlotCount; ++free) {
+        setValue(free, QString());
+        setVisibility(slotList_[free - 1].group, Visibility::Hidden);
+    }
+}
+
+void ucDocument::FillSlotWords(int fuwID, int slot)
+{
+    if (slot < 1 || slot > SlotCount)
+        return;
+    QComboBox *input = slotList_[slot - 1].input;
+    const QSignalBlocker blocker(input);
+    // Adding the first choice would make it the value; the value stays what it was.
+    const QString value = input->currentText();
+    struct Restore
+    {
+        QComboBox *input;
+        const QString &value;
+        ~Restore()
+        {
+            input->setCurrentIndex(-1);
+            input->setEditText(value);
+        }
+    } restore{input, value};
+    input->clear();
+    WordStore words;
+    words.OpenByList(fuwID);
+    while (words.Read())
+        input->addItem(words.WordText);
+    words.Close();
+}
+
+void ucDocument::DoSetData(const QString &strKey, const QString &strValue)
+{
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        if (slotList_[slot - 1].label->text() == strKey) {
+            setValue(slot, strValue);
+            return;
+        }
+    }
+}
+
+Drawing ucDocument::DoDrawField(double offsetX, double offsetY) const
+{
+    Drawing drawing;
+    const FieldDataList &fields = FieldList();
+    // The slot of a field is its place in the list, which is its FieldID for every template
+    // the field store writes; a damaged set of FieldIDs still draws what each slot shows.
+    const int count = std::min(int(fields.size()), SlotCount);
+    for (int i = 0; i < count; ++i)
+        FieldTextRule::Render(drawing, fields.at(i), slotValue(i + 1), offsetX, offsetY);
+    return drawing;
+}
+
+void ucDocument::setValue(int slot, const QString &value)
+{
+    QComboBox *input = slotList_[slot - 1].input;
+    if (input->currentText() == value)
+        return;
+    input->setEditText(value);
+    // Show a long value from its start, unless the user is working in it.
+    if (!input->hasFocus())
+        input->lineEdit()->setCursorPosition(0);
+}
+
+void ucDocument::OnSlotValueChanged(int slot, const QString &text)
+{
+    Slot &s = slotList_[slot - 1];
+    // The combo box reports one edit through more than one signal.
+    if (text == s.value)
+        return;
+    s.value = text;
+    Q_EMIT DataChanged();
+}
+
+bool ucDocument::eventFilter(QObject *watched, QEvent *event)
+{
+    // The wheel over an input that the user is not working in scrolls the form.
+    if (event->type() == QEvent::Wheel) {
+        auto *input = qobject_cast<QComboBox *>(watched);
+        if (input && !input->hasFocus()) {
+            QCoreApplication::sendEvent(scrollArea_->verticalScrollBar(), event);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+const ucDocument::Slot *ucDocument::slotAt(int slot) const
+{
+    return slot >= 1 && slot <= SlotCount ? &slotList_[slot - 1] : nullptr;
+}
+
+QString ucDocument::slotLabel(int slot) const
+{
+    const Slot *s = slotAt(slot);
+    return s ? s->label->text() : QString();
+}
+
+QString ucDocument::slotValue(int slot) const
+{
+    const Slot *s = slotAt(slot);
+    return s ? s->input->currentText() : QString();
+}
+
+QComboBox *ucDocument::slotInput(int slot) const
+{
+    const Slot *s = slotAt(slot);
+    return s ? s->input : nullptr;
+}
+
+QWidget *ucDocument::slotGroup(int slot) const
+{
+    const Slot *s = slotAt(slot);
+    return s ? s->group : nullptr;
+}
+
+QWidget *ucDocument::pairGroup(int pair) const
+{
+    return pair >= 1 && pair <= PairCount ? pairList_[pair - 1] : nullptr;
+}
+
+ucDocument::Visibility ucDocument::visibilityOf(const QWidget *group)
+{
+    if (!group->isHidden())
+        return Visibility::Visible;
+    return group->sizePolicy().retainSizeWhenHidden() ? Visibility::Hidden : Visibility::Collapsed;
+}
+
+ucDocument::Visibility ucDocument::slotVisibility(int slot) const
+{
+    const QWidget *group = slotGroup(slot);
+    return group ? visibilityOf(group) : Visibility::Collapsed;
+}
+
+ucDocument::Visibility ucDocument::pairVisibility(int pair) const
+{
+    const QWidget *group = pairGroup(pair);
+    return group ? visibilityOf(group) : Visibility::Collapsed;
+}
+
+void ucDocument::setVisibility(QWidget *group, Visibility visibility)
+{
+    QSizePolicy policy = group->sizePolicy();
+    policy.setRetainSizeWhenHidden(visibility == Visibility::Hidden);
+    group->setSizePolicy(policy);
+    group->setVisible(visibility == Visibility::Visible);
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Drawing.h"
+#include "FieldData.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+
+// The document form: a template opened for data entry. It has 100 input slots, two to a row;
+// slot N holds the field whose FieldID is N, labelled with the field's name, starting with its
+// default value and offering the words of its word list. The values live only here: they are
+// drawn, printed and exported, never stored.
+class ucDocument : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ucDocument(QWidget *parent = nullptr);
+
+    static constexpr int SlotCount = 100;
+    static constexpr int PairCount = SlotCount / 2;
+
+    // The fields of the open document, in slot order; one list for the whole process.
+    static FieldDataList &FieldList();
+
+    // Loads the fields of template templateID and fills the slots. Throws StoreError; the slots
+    // filled before the error keep what they got.
+    void DoGetDocumentField(int templateID);
+    // Sets the value of the first slot labelled strKey; does nothing when no label is.
+    void DoSetData(const QString &strKey, const QString &strValue);
+    // Every field's current value, drawn by the field text rule, shifted by the offset in
+    // page pixels.
+    Drawing DoDrawField(double offsetX, double offsetY) const;
+    // Replaces the choices of slot by the words of list fuwID, in WordID order; the slot's value
+    // stays as it is. Throws StoreError.
+    void FillSlotWords(int fuwID, int slot);
+
+    // Slot access for the shell, the data file and tests (slot is 1..100, pair 1..50; out of
+    // range gives nothing).
+    QString slotLabel(int slot) const;    // text of tbN
+    QString slotValue(int slot) const;    // text of cbeN
+    QComboBox *slotInput(int slot) const; // cbeN (QComboBox, editable)
+    QWidget *slotGroup(int slot) const;   // lgN
+    QWidget *pairGroup(int pair) const;   // lgpK, K = 1..50
+
+    // Hidden keeps its place in the layout; collapsed takes none.
+    enum class Visibility { Visible, Hidden, Collapsed };
+    Visibility slotVisibility(int slot) const;
+    Visibility pairVisibility(int pair) const;
+    static Visibility visibilityOf(const QWidget *group);
+
+Q_SIGNALS:
+    // Once for every change of a slot's value, whoever made it; never for an equal value.
+    void DataChanged();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Slot
+    {
+        QWidget *group = nullptr;
+        QLabel *label = nullptr;
+        QComboBox *input = nullptr;
+        QString value; // last value reported, to tell real changes from repeated ones
+    };
+
+    void OnSlotValueChanged(int slot, const QString &text);
+    void setValue(int slot, const QString &value);
+    static void setVisibility(QWidget *group, Visibility visibility);
+    const Slot *slotAt(int slot) const;
+
+    std::array<Slot, SlotCount> slotList_;
+    std::array<QWidget *, PairCount> pairList_{};
+    QScrollArea *scrollArea_ = nullptr;
+};

@@ -1,0 +1,425 @@
+#include "PreviewCanvas.h"
+
+#include "Ruler.h"
+
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QGridLayout>
+#include <QLineF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
+#include <QTimer>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace PreviewCanvasItems {
+
+// The background layer. A 300-dpi scan of a form has millions of pixels; scaling all of them on
+// every paint makes scrolling crawl, so the picture is kept scaled to the size it is shown at
+// and painted pixel for pixel. After a zoom change the old copy is stretched for a moment and
+// the new one made once the zoom has settled.
+class PictureItem : public QGraphicsItem
+{
+public:
+    PictureItem()
+    {
+        rescale_.setSingleShot(true);
+        rescale_.setInterval(120);
+        QObject::connect(&rescale_, &QTimer::timeout, [this] {
+            rebuild(pendingSize_, pendingRatio_);
+            update();
+        });
+    }
+
+    void setPicture(const QImage &picture, const QSizeF &pageSize)
+    {
+        prepareGeometryChange();
+        rescale_.stop();
+        source_ = picture;
+        pageSize_ = pageSize;
+        cache_ = QImage();
+        update();
+    }
+
+    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), pageSize_); }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        if (source_.isNull() || pageSize_.isEmpty())
+            return;
+        const QTransform &world = painter->worldTransform();
+        const double ratio = painter->device()->devicePixelRatioF();
+        const QSize shown(int(std::lround(pageSize_.width() * world.m11() * ratio)),
+                          int(std::lround(pageSize_.height() * world.m22() * ratio)));
+        const bool rotated = world.m12() != 0.0 || world.m21() != 0.0;
+        // Enlarged, the picture is drawn straight from its own pixels; only the exposed part is
+        // sampled, so that is cheap.
+        if (rotated || shown.width() <= 0 || shown.height() <= 0 ||
+            shown.width() >= source_.width() || shown.height() >= source_.height()) {
+            drawStretched(painter, source_);
+            return;
+        }
+        if (cache_.isNull())
+            rebuild(shown, ratio);
+        if (cache_.size() == shown && cache_.devicePixelRatio() == ratio) {
+            const QPointF origin = world.map(QPointF(0, 0));
+            painter->save();
+            painter->setWorldTransform(QTransform::fromTranslate(
+                std::round(origin.x() * ratio) / ratio, std::round(origin.y() * ratio) / ratio));
+            painter->drawImage(QPointF(0, 0), cache_);
+            painter->restore();
+            return;
+        }
+        drawStretched(painter, cache_);
+        if (pendingSize_ != shown || pendingRatio_ != ratio || !rescale_.isActive()) {
+            pendingSize_ = shown;
+            pendingRatio_ = ratio;
+            rescale_.start();
+        }
+    }
+
+private:
+    void drawStretched(QPainter *painter, const QImage &image) const
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter->drawImage(boundingRect(), image, QRectF(QPointF(0, 0), QSizeF(image.size())));
+        painter->restore();
+    }
+
+    void rebuild(const QSize &size, double ratio)
+    {
+        if (source_.isNull() || size.isEmpty())
+            return;
+        cache_ = source_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        cache_.setDevicePixelRatio(ratio);
+    }
+
+    QImage source_;
+    QSizeF pageSize_;
+    QImage cache_;
+    QTimer rescale_;
+    QSize pendingSize_;
+    double pendingRatio_ = 1.0;
+};
+
+// The text layer: the composed Drawing, painted in page pixels.
+class DrawingItem : public QGraphicsItem
+{
+public:
+    void setDrawing(const Drawing &drawing, const QSizeF &pageSize)
+    {
+        prepareGeometryChange();
+        drawing_ = drawing;
+        bounds_ = QRectF(QPointF(0, 0), pageSize) | drawing_.boundingRect();
+        if (const auto &rectangle = drawing_.rectangle()) {
+            const double pen = std::max(rectangle->pen.widthF(), 1.0);
+            bounds_ |= rectangle->rect.adjusted(-pen, -pen, pen, pen);
+        }
+        update();
+    }
+
+    QRectF boundingRect() const override { return bounds_; }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        drawing_.paint(*painter);
+    }
+
+private:
+    Drawing drawing_;
+    QRectF bounds_;
+};
+
+} // namespace PreviewCanvasItems
+
+using PreviewCanvasItems::DrawingItem;
+using PreviewCanvasItems::PictureItem;
+
+PreviewCanvas::PreviewCanvas(QWidget *parent) : QWidget(parent)
+{
+    scene_ = new QGraphicsScene(this);
+    scene_->setItemIndexMethod(QGraphicsScene::NoIndex);
+
+    page_ = scene_->addRect(QRectF(), Qt::NoPen, Qt::white);
+    picture_ = new PictureItem;
+    scene_->addItem(picture_);
+    texts_ = new DrawingItem;
+    scene_->addItem(texts_);
+    QPen border(palette().color(QPalette::Highlight), 1.0, Qt::DashLine);
+    border.setCosmetic(true);
+    QColor fill = palette().color(QPalette::Highlight);
+    fill.setAlpha(40);
+    dragSelectionBorder = scene_->addRect(QRectF(), border, fill);
+    dragSelectionBorder->setZValue(1);
+    for (QGraphicsItem *item :
+         std::initializer_list<QGraphicsItem *>{page_, picture_, texts_, dragSelectionBorder})
+        item->setVisible(false);
+
+    svwImage = new QGraphicsView(scene_, this);
+    svwImage->setObjectName(QStringLiteral("svwImage"));
+    svwImage->setFrameShape(QFrame::NoFrame);
+    // A page view: page pixel (0, 0) sits in the corner between the two rulers.
+    svwImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    svwImage->setTransformationAnchor(QGraphicsView::NoAnchor);
+    svwImage->setResizeAnchor(QGraphicsView::NoAnchor);
+    svwImage->setDragMode(QGraphicsView::NoDrag);
+    svwImage->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                             QPainter::SmoothPixmapTransform);
+    svwImage->setBackgroundBrush(palette().color(QPalette::Dark));
+    svwImage->setSceneRect(QRectF());
+    svwImage->viewport()->installEventFilter(this);
+
+    imgChiH = new Ruler(Qt::Horizontal, svwImage, this);
+    imgChiH->setObjectName(QStringLiteral("imgChiH"));
+    imgChiV = new Ruler(Qt::Vertical, svwImage, this);
+    imgChiV->setObjectName(QStringLiteral("imgChiV"));
+    auto *corner = new QWidget(this);
+    corner->setFixedSize(int(Ruler::Thickness), int(Ruler::Thickness));
+    corner->setAutoFillBackground(true);
+    QPalette cornerPalette = corner->palette();
+    cornerPalette.setColor(QPalette::Window, Qt::white);
+    corner->setPalette(cornerPalette);
+
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(corner, 0, 0);
+    layout->addWidget(imgChiH, 0, 1);
+    layout->addWidget(imgChiV, 1, 0);
+    layout->addWidget(svwImage, 1, 1);
+}
+
+PreviewCanvas::~PreviewCanvas()
+{
+    svwImage->viewport()->removeEventFilter(this);
+}
+
+QString PreviewCanvas::StackCharacters(const QString &text)
+{
+    return Ruler::StackCharacters(text);
+}
+
+void PreviewCanvas::DrawHorizontalRuler()
+{
+    imgChiH->draw();
+}
+
+void PreviewCanvas::DrawVerticalRuler()
+{
+    imgChiV->draw();
+}
+
+void PreviewCanvas::setPage(const QSizeF &pageSize, const QImage &picture, const Drawing &texts)
+{
+    pageSize_ = pageSize;
+    page_->setRect(QRectF(QPointF(0, 0), pageSize));
+    page_->setVisible(true);
+    picture_->setPicture(picture, pageSize);
+    picture_->setVisible(!picture.isNull());
+    texts_->setDrawing(texts, pageSize);
+    texts_->setVisible(!texts.isEmpty());
+    updateSceneRect();
+    updateRulers();
+}
+
+void PreviewCanvas::clear()
+{
+    collapseSelection();
+    isDragging_ = false;
+    pageSize_ = QSizeF();
+    page_->setVisible(false);
+    picture_->setPicture(QImage(), QSizeF());
+    picture_->setVisible(false);
+    texts_->setDrawing(Drawing(), QSizeF());
+    texts_->setVisible(false);
+    updateSceneRect();
+    updateRulers();
+}
+
+void PreviewCanvas::updateSceneRect()
+{
+    if (pageSize_.isEmpty()) {
+        svwImage->setSceneRect(QRectF());
+        return;
+    }
+    // A strip of the view's background beyond the far edges, so that scrolled to the end the
+    // page's edge stays in sight and does not run into the scroll bar.
+    constexpr double Margin = 16.0; // display pixels at any zoom
+    svwImage->setSceneRect(
+        QRectF(0, 0, pageSize_.width() + Margin / zoom_, pageSize_.height() + Margin / zoom_));
+}
+
+void PreviewCanvas::setZoom(double z)
+{
+    if (!std::isfinite(z) || z <= 0.0)
+        return;
+    // Keep one page point where it is on screen: the one under the pointer for Ctrl+wheel,
+    // otherwise the middle of the visible part of the page.
+    Anchor anchor;
+    if (wheelAnchor_) {
+        anchor = *wheelAnchor_;
+    } else {
+        const QRect viewportRect = svwImage->viewport()->rect();
+        QRectF visible = svwImage->mapToScene(viewportRect).boundingRect();
+        if (!pageSize_.isEmpty())
+            visible &= QRectF(QPointF(0, 0), pageSize_);
+        anchor.page = visible.isValid() ? visible.center() : QPointF(0, 0);
+        anchor.viewport = svwImage->viewportTransform().map(anchor.page);
+    }
+    zoom_ = z;
+    svwImage->setTransform(QTransform::fromScale(z, z));
+    updateSceneRect();
+    const QPointF moved = svwImage->viewportTransform().map(anchor.page) - anchor.viewport;
+    QScrollBar *h = svwImage->horizontalScrollBar();
+    QScrollBar *v = svwImage->verticalScrollBar();
+    h->setValue(h->value() + int(std::lround(moved.x())));
+    v->setValue(v->value() + int(std::lround(moved.y())));
+    updateRulers();
+}
+
+void PreviewCanvas::setDragSelectionEnabled(bool enabled)
+{
+    dragSelectionEnabled_ = enabled;
+    if (!enabled && isDragging_) {
+        isDragging_ = false;
+        collapseSelection();
+    }
+    svwImage->viewport()->setCursor(enabled ? Qt::CrossCursor : Qt::ArrowCursor);
+}
+
+QRectF PreviewCanvas::selectionRect() const
+{
+    return dragSelectionBorder->isVisible() ? dragSelectionBorder->rect() : QRectF();
+}
+
+bool PreviewCanvas::selectionVisible() const
+{
+    return dragSelectionBorder->isVisible();
+}
+
+void PreviewCanvas::updateRulers()
+{
+    imgChiH->update();
+    imgChiV->update();
+}
+
+QPointF PreviewCanvas::pagePoint(const QMouseEvent *event) const
+{
+    return svwImage->viewportTransform().inverted().map(event->position());
+}
+
+bool PreviewCanvas::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == svwImage->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            return OnPreviewMouseDown(static_cast<QMouseEvent *>(event));
+        case QEvent::MouseMove:
+            return OnPreviewMouseMove(static_cast<QMouseEvent *>(event));
+        case QEvent::MouseButtonRelease:
+            return OnPreviewMouseUp(static_cast<QMouseEvent *>(event));
+        case QEvent::Wheel:
+            return onWheel(static_cast<QWheelEvent *>(event));
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool PreviewCanvas::OnPreviewMouseDown(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return false;
+    // The viewport holds the pointer until the button is released (Qt grabs it implicitly),
+    // so moves and the release outside the view still arrive here.
+    isMouseDown_ = true;
+    isDragging_ = false;
+    collapseSelection();
+    dragStartPoint_ = pagePoint(event);
+    event->accept();
+    return true;
+}
+
+bool PreviewCanvas::OnPreviewMouseMove(QMouseEvent *event)
+{
+    if (!dragSelectionEnabled_)
+        return false;
+    const QPointF point = pagePoint(event);
+    if (isDragging_) {
+        UpdateSelectionRect(dragStartPoint_, point);
+        event->accept();
+        return true;
+    }
+    if (isMouseDown_) {
+        if (QLineF(dragStartPoint_, point).length() > DragThreshold) {
+            isDragging_ = true;
+            ShowSelectionRect(dragStartPoint_, point);
+        }
+        event->accept();
+        return true;
+    }
+    return false;
+}
+
+bool PreviewCanvas::OnPreviewMouseUp(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return false;
+    const bool wasDragging = isDragging_;
+    const bool wasDown = isMouseDown_;
+    const QRectF swept = dragSelectionBorder->rect();
+    isDragging_ = false;
+    isMouseDown_ = false;
+    if (wasDragging)
+        collapseSelection();
+    if (!wasDragging && !wasDown)
+        return false;
+    event->accept();
+    // Idle before anyone hears of it, so a listener may open a dialog or start a new press.
+    if (wasDragging)
+        Q_EMIT dragFinished(swept);
+    return true;
+}
+
+bool PreviewCanvas::onWheel(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier))
+        return false;
+    event->accept();
+    // Mouse wheels click in steps of 120; touchpads send small steps that add up.
+    wheelRemainder_ += event->angleDelta().y();
+    if (std::abs(wheelRemainder_) < 60)
+        return true;
+    const double factor = std::pow(2.0, wheelRemainder_ / 480.0);
+    wheelRemainder_ = 0;
+    const QPointF atViewport = event->position();
+    wheelAnchor_ = Anchor{svwImage->viewportTransform().inverted().map(atViewport), atViewport};
+    Q_EMIT zoomChangeRequested(zoom_ * factor);
+    wheelAnchor_.reset();
+    return true;
+}
+
+void PreviewCanvas::ShowSelectionRect(const QPointF &a, const QPointF &b)
+{
+    UpdateSelectionRect(a, b);
+    dragSelectionBorder->setVisible(true);
+}
+
+void PreviewCanvas::UpdateSelectionRect(const QPointF &a, const QPointF &b)
+{
+    dragSelectionBorder->setRect(QRectF(std::min(a.x(), b.x()), std::min(a.y(), b.y()),
+                                        std::abs(a.x() - b.x()), std::abs(a.y() - b.y())));
+}
+
+void PreviewCanvas::collapseSelection()
+{
+    dragSelectionBorder->setVisible(false);
+    dragSelectionBorder->setRect(QRectF());
+}

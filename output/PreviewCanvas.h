@@ -1,0 +1,111 @@
+#pragma once
+
+#include "Drawing.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QWidget>
+#include <optional>
+
+class QGraphicsRectItem;
+class QGraphicsScene;
+class QGraphicsView;
+class Ruler;
+
+namespace PreviewCanvasItems {
+class PictureItem;
+class DrawingItem;
+} // namespace PreviewCanvasItems
+
+// The preview: a page of the paper form with its background picture and the field texts over
+// it, with a millimetre ruler along its top (imgChiH) and left (imgChiV) edges. It knows nothing
+// of panels: the shell hands it the page and reads a finished drag selection back.
+class PreviewCanvas : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PreviewCanvas(QWidget *parent = nullptr);
+    ~PreviewCanvas() override;
+
+    // Page pixels the pointer must move beyond, from where it was pressed, to start a drag.
+    static constexpr double DragThreshold = 5.0;
+
+    // Replaces the content: a page of pageSize page pixels, the picture (if not null) stretched
+    // over the whole page, then the texts. The page sits at the view's top-left corner. Zoom and
+    // scroll position are kept, so recomposing does not move what the user is looking at.
+    void setPage(const QSizeF &pageSize, const QImage &picture, const Drawing &texts);
+    void clear();
+
+    // 1.0 shows one page pixel as one display pixel (1/96 inch).
+    double zoom() const { return zoom_; }
+    void setZoom(double z);
+
+    // A press is tracked in every mode; only while this is on does a drag draw and report a
+    // rectangle. Turning it off during a drag drops that drag.
+    void setDragSelectionEnabled(bool enabled);
+    bool dragSelectionEnabled() const { return dragSelectionEnabled_; }
+
+    void DrawHorizontalRuler();
+    void DrawVerticalRuler();
+    static QString StackCharacters(const QString &text);
+
+    bool isMouseDown() const { return isMouseDown_; }
+    bool isDragging() const { return isDragging_; }
+    QPointF dragStartPoint() const { return dragStartPoint_; }
+    QGraphicsView *view() const { return svwImage; }
+    Ruler *horizontalRuler() const { return imgChiH; }
+    Ruler *verticalRuler() const { return imgChiV; }
+    // The selection rectangle in page pixels; empty while no drag is in progress.
+    QRectF selectionRect() const;
+    bool selectionVisible() const;
+    QSizeF pageSize() const { return pageSize_; }
+
+Q_SIGNALS:
+    // A drag ended with the left button; the rectangle it swept, in page pixels. It may reach
+    // outside the page, even to negative coordinates.
+    void dragFinished(const QRectF &pagePixels);
+    // Ctrl+wheel: the zoom the user asks for. The zoom control decides and calls setZoom.
+    void zoomChangeRequested(double z);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool OnPreviewMouseDown(QMouseEvent *event);
+    bool OnPreviewMouseMove(QMouseEvent *event);
+    bool OnPreviewMouseUp(QMouseEvent *event);
+    bool onWheel(QWheelEvent *event);
+    void ShowSelectionRect(const QPointF &a, const QPointF &b);
+    void UpdateSelectionRect(const QPointF &a, const QPointF &b);
+    void collapseSelection();
+    QPointF pagePoint(const QMouseEvent *event) const;
+    void updateRulers();
+    void updateSceneRect();
+
+    QGraphicsScene *scene_ = nullptr;
+    QGraphicsView *svwImage = nullptr;
+    Ruler *imgChiH = nullptr;
+    Ruler *imgChiV = nullptr;
+    QGraphicsRectItem *page_ = nullptr;
+    PreviewCanvasItems::PictureItem *picture_ = nullptr;
+    PreviewCanvasItems::DrawingItem *texts_ = nullptr;
+    QGraphicsRectItem *dragSelectionBorder = nullptr;
+
+    QSizeF pageSize_;
+    double zoom_ = 1.0;
+    bool dragSelectionEnabled_ = false;
+    bool isMouseDown_ = false;
+    bool isDragging_ = false;
+    QPointF dragStartPoint_;
+
+    // Ctrl+wheel zooms about the point under the pointer: set while the request is out.
+    struct Anchor
+    {
+        QPointF page;
+        QPointF viewport;
+    };
+    std::optional<Anchor> wheelAnchor_;
+    int wheelRemainder_ = 0;
+};

@@ -1,0 +1,56 @@
+#include "Printing.h"
+
+#include "App.h"
+#include "Dialogs.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPrinter>
+
+namespace Printing {
+
+namespace {
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Printing", text);
+}
+} // namespace
+
+void PaintPage(QPrinter &printer, const Drawing &drawing)
+{
+    // The paper's corner, not the printable area's, is the origin of the form's coordinates;
+    // the user's print offsets correct what the printer does beyond that.
+    printer.setFullPage(true);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    // Scaled from the resolution rather than from the page size in device pixels, which is
+    // rounded to whole pixels and would stretch the page by a fraction of a millimetre.
+    const double scale = printer.resolution() / 96.0;
+    painter.scale(scale, scale);
+    drawing.paint(painter);
+    painter.end();
+}
+
+bool PrintDrawing(QWidget *parent, const Drawing &drawing)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(App::Title());
+    if (!Dialogs::instance().print(parent, printer))
+        return false;
+    // The dialog may have changed the printer; the job keeps our name and page origin.
+    printer.setDocName(App::Title());
+    printer.setFullPage(true);
+    PaintPage(printer, drawing);
+    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
+        Dialogs::instance().warning(parent, tr("The page could not be printed. Check that the "
+                                               "printer is switched on and connected, then try "
+                                               "again."));
+        return false;
+    }
+    return true;
+}
+
+} // namespace Printing

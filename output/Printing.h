@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Drawing.h"
+
+class QPrinter;
+class QWidget;
+
+// Putting a drawing on paper: only the texts of the drawing, never the form's picture, one page,
+// with one drawing pixel as 1/96 inch from the paper's corner.
+namespace Printing {
+
+// Shows the print dialog through Dialogs and, when confirmed, prints drawing as one page on a
+// full-page printer (origin at the paper's corner), painter scaled so one drawing pixel is
+// 1/96 inch at any resolution, job name App::Title(). Returns true when printed; a printer that
+// refuses the job is reported in a warning and gives false.
+bool PrintDrawing(QWidget *parent, const Drawing &drawing);
+
+// The printing itself, without a dialog (tests and the dialog path share it).
+void PaintPage(QPrinter &printer, const Drawing &drawing);
+
+} // namespace Printing

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QColor>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+class QEnterEvent;
+class QFrame;
+class QGraphicsOpacityEffect;
+class QLabel;
+class QPropertyAnimation;
+class QTimer;
+
+// The tips panel: one of ten short tips at a time, each about one feature and linked to its
+// section of the manual. ShowNextAd moves on to the next tip with a cross-fade; while the
+// pointer rests on the panel the attached rotation timer is stopped, so the tip being read
+// stays.
+class ucAD : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int IntervalMs = 8000;
+    static constexpr int EntryCount = 10;
+
+    explicit ucAD(QWidget *parent = nullptr);
+
+    // Shows the next tip: the first call of the process shows tip 0, the next tip 1, and so on
+    // round the ten.
+    void ShowNextAd();
+
+    // The timer that calls ShowNextAd. Entering the panel stops it and leaving starts it again
+    // with a full interval; without a timer, entering and leaving change nothing.
+    void attachTimer(QTimer *adTimer);
+    bool isPaused() const { return paused_; }
+
+    // The tip shown, or -1 before the first.
+    int currentEntry() const { return current_; }
+    // What a left click opens: the manual until the first tip, then the tip's section.
+    QUrl adLink() const { return adLink_; }
+
+    // How many tips this process has shown so far, over all panels; the next one follows from it.
+    static int adCounter();
+    // The manual section (anchor) tip entry links to.
+    static QString anchorOf(int entry);
+
+Q_SIGNALS:
+    void pausedChanged(bool paused);
+
+protected:
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void showEntry(int entry);
+    void setPaused(bool paused);
+    void startCrossFade();
+
+    QWidget *content = nullptr;
+    QFrame *lgTitle = nullptr;
+    QLabel *imgLogo = nullptr;
+    QLabel *txtTitle = nullptr;
+    QLabel *txtSubtitle = nullptr;
+    QLabel *txtContent = nullptr;
+    QLabel *txtWeb = nullptr;
+    QLabel *fade = nullptr;
+    QGraphicsOpacityEffect *fadeOpacity = nullptr;
+    QPropertyAnimation *fadeAnimation = nullptr;
+
+    QPointer<QTimer> timer_;
+    QUrl adLink_;
+    int current_ = -1;
+    bool paused_ = false;
+};

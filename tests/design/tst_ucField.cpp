@@ -1,0 +1,699 @@
+#include "App.h"
+#include "FieldStore.h"
+#include "FieldTableModel.h"
+#include "SampleData.h"
+#include "ScriptedDialogs.h"
+#include "StoreError.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "WordListStore.h"
+#include "ucField.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <memory>
+
+namespace {
+
+FieldData makeField(int id, const QString &name)
+{
+    FieldData f;
+    f.FieldID = id;
+    f.FieldName = name;
+    f.Left = 10 * id;
+    f.Top = 5 * id;
+    f.Width = 40;
+    f.Height = 7;
+    f.FontName = QStringLiteral("Liberation Sans");
+    f.FontSize = 12;
+    f.ForeColor = QStringLiteral("#FF000000");
+    f.DefaultValue = QStringLiteral("value %1").arg(id);
+    return f;
+}
+
+// Stores count fields named F1..Fn under template 1 and loads them into a fresh editor.
+std::unique_ptr<ucField> editorWith(int count)
+{
+    FieldDataList fields;
+    for (int i = 1; i <= count; ++i)
+        fields << makeField(i, QStringLiteral("F%1").arg(i));
+    FieldStore::ReplaceTemplateFields(App::Connection(), 1, fields);
+    auto editor = std::make_unique<ucField>();
+    editor->DoGetTemplateField(1);
+    return editor;
+}
+
+void focus(ucField &editor, int row)
+{
+    auto *grid = editor.findChild<QTableView *>(QStringLiteral("gridField"));
+    if (row < 0)
+        grid->selectionModel()->clearCurrentIndex();
+    else
+        grid->setCurrentIndex(grid->model()->index(row, 1));
+}
+
+template <typename T> T *child(QWidget &parent, const char *name)
+{
+    T *found = parent.findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+QStringList names()
+{
+    QStringList result;
+    for (const FieldData &f : ucField::FieldList())
+        result << f.FieldName;
+    return result;
+}
+
+QList<int> ids()
+{
+    QList<int> result;
+    for (const FieldData &f : ucField::FieldList())
+        result << f.FieldID;
+    return result;
+}
+
+QList<int> storedIDs(int templateID)
+{
+    QList<int> result;
+    FieldStore store;
+    store.OpenByTemplate(templateID);
+    while (store.Read())
+        result << store.FieldID;
+    store.Close();
+    return result;
+}
+
+} // namespace
+
+class TestFieldEditor : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestDatabase> db_;
+    ScriptedDialogs *dialogs_ = nullptr;
+
+private Q_SLOTS:
+    void init()
+    {
+        db_ = std::make_unique<TestDatabase>();
+        dialogs_ = ScriptedDialogs::installNew();
+        QLocale::setDefault(QLocale::c());
+    }
+    void cleanup()
+    {
+        ucField::FieldList().clear();
+        db_.reset();
+    }
+
+    void availability_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("enabled"); // the commands that are available, in order
+        QTest::newRow("empty") << 0 << -1 << "Add";
+        QTest::newRow("no focus") << 5 << -1 << "Add";
+        QTest::newRow("first") << 5 << 0 << "Add Delete MoveDown Copy Apply";
+        QTest::newRow("middle") << 5 << 2 << "Add Delete MoveUp MoveDown Copy Apply";
+        QTest::newRow("last") << 5 << 4 << "Add Delete MoveUp Copy Apply";
+        QTest::newRow("single") << 1 << 0 << "Add Delete Copy Apply";
+        QTest::newRow("99 fields") << 99 << 98 << "Add Delete MoveUp Copy Apply";
+        QTest::newRow("100 fields") << 100 << 99 << "Delete MoveUp Apply";
+        QTest::newRow("100, first") << 100 << 0 << "Delete MoveDown Apply";
+    }
+    void availability()
+    {
+        QFETCH(int, count);
+        QFETCH(int, row);
+        QFETCH(QString, enabled);
+        auto editor = editorWith(count);
+        focus(*editor, row);
+        QCOMPARE(editor->focusedRow(), row);
+        QStringList actual;
+        for (const char *name : {"Add", "Delete", "MoveUp", "MoveDown", "Copy", "Apply"}) {
+            auto *action = editor->findChild<QAction *>(QLatin1String(name) + QLatin1String("Cmd"));
+            QVERIFY(action);
+            if (action->isEnabled())
+                actual << QLatin1String(name);
+        }
+        QCOMPARE(actual.join(QLatin1Char(' ')), enabled);
+    }
+
+    void availabilityFollowsAddAndCopy()
+    {
+        auto editor = editorWith(98);
+        focus(*editor, 0);
+        auto *add = child<QAction>(*editor, "AddCmd");
+        auto *copy = child<QAction>(*editor, "CopyCmd");
+        copy->trigger();
+        QCOMPARE(ucField::FieldList().size(), 99);
+        QVERIFY(add->isEnabled() && copy->isEnabled());
+        copy->trigger();
+        QCOMPARE(ucField::FieldList().size(), 100);
+        QVERIFY(!add->isEnabled());
+        QVERIFY(!copy->isEnabled());
+        copy->trigger(); // unavailable: nothing happens
+        QCOMPARE(ucField::FieldList().size(), 100);
+    }
+
+    void addOnFullListWarns()
+    {
+        auto editor = editorWith(100);
+        QSignalSpy changed(editor.get(), &ucField::DataChanged);
+        child<QLineEdit>(*editor, "txtFieldName")->setText(QStringLiteral("One more"));
+        editor->Add();
+        QCOMPARE(ucField::FieldList().size(), 100);
+        QCOMPARE(dialogs_->kinds(), QStringList{QStringLiteral("warning")});
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void addName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("empty") << QString(QLatin1String("")) << false;
+        QTest::newRow("spaces") << QStringLiteral("   ") << true;
+        QTest::newRow("text") << QStringLiteral("Total") << true;
+    }
+    void addName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, added);
+        auto editor = editorWith(2);
+        QSignalSpy changed(editor.get(), &ucField::DataChanged);
+        child<QLineEdit>(*editor, "txtFieldName")->setText(name);
+        editor->Add();
+        QCOMPARE(ucField::FieldList().size(), added ? 3 : 2);
+        QCOMPARE(changed.count(), added ? 1 : 0);
+        QCOMPARE(dialogs_->count(QStringLiteral("warning")), added ? 0 : 1);
+        if (added)
+            QCOMPARE(ucField::FieldList().last().FieldName, name);
+        // The name editor marks an empty name, also when Add refuses it.
+        QCOMPARE(child<QLabel>(*editor, "msgFieldName")->isVisibleTo(editor.get()), name.isEmpty());
+    }
+
+    void addTakesTheEditorsAndThePlacement()
+    {
+        auto editor = editorWith(2);
+        focus(*editor, 0);
+        QSignalSpy changed(editor.get(), &ucField::DataChanged);
+        QSignalSpy focusChanged(editor.get(), &ucField::FocusedRowChanged);
+        // The drag selection writes the placement; that alone changes nothing.
+        editor->setPlacement(26.46, 13.23, 30.5, 6.25);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(ucField::FieldList().at(0).Left, 10.0);
+        child<QLineEdit>(*editor, "txtFieldName")->setText(QStringLiteral("Signature"));
+        child<QComboBox>(*editor, "cmbFontSize")->setEditText(QStringLiteral("10.5"));
+        child<QCheckBox>(*editor, "chkBold")->setChecked(true);
+        QVERIFY(child<QWidget>(*editor, "pupForeColor")
+                    ->setProperty("color", QColor(0x12, 0xab, 0xcd, 0x80)));
+        editor->Add();
+
+        QCOMPARE(ucField::FieldList().size(), 3);
+        const FieldData &f = ucField::FieldList().last();
+        QCOMPARE(f.FieldID, 3);
+        QCOMPARE(f.FieldName, QStringLiteral("Signature"));
+        QCOMPARE(f.Left, 26.46);
+        QCOMPARE(f.Top, 13.23);
+        QCOMPARE(f.Width, 30.5);
+        QCOMPARE(f.Height, 6.25);
+        QCOMPARE(f.FontSize, 10.5);
+        QVERIFY(f.FontBold);
+        QCOMPARE(f.ForeColor, QStringLiteral("#8012ABCD"));
+        QCOMPARE(f.BondFieldID, 0);
+        QCOMPARE(f.WordSpacing, 0.0);
+        QCOMPARE(f.RowSpacing, 0.0);
+        QCOMPARE(f.DefaultValue, QStringLiteral("value 1")); // from the editors, i.e. field 1
+        QCOMPARE(editor->focusedRow(), 2);
+        QCOMPARE(focusChanged.count(), 1);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void colourIsWrittenAsEightUpperCaseDigits_data()
+    {
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("opaque black") << QColor(Qt::black) << "#FF000000";
+        QTest::newRow("translucent") << QColor(0x12, 0xab, 0xcd, 0x80) << "#8012ABCD";
+        QTest::newRow("white") << QColor(Qt::white) << "#FFFFFFFF";
+    }
+    void colourIsWrittenAsEightUpperCaseDigits()
+    {
+        QFETCH(QColor, color);
+        QFETCH(QString, text);
+        QCOMPARE(ucField::ColorText(color), text);
+        auto editor = editorWith(1);
+        focus(*editor, 0);
+        QVERIFY(child<QWidget>(*editor, "pupForeColor")->setProperty("color", color));
+        editor->Apply();
+        QCOMPARE(ucField::FieldList().at(0).ForeColor, text);
+    }
+
+    void sizeRule_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<double>("value");
+        const int valid = ucField::SizeCheck::Valid, small = ucField::SizeCheck::TooSmall,
+                  nan = ucField::SizeCheck::NotANumber, empty = ucField::SizeCheck::Empty;
+        QTest::newRow("12") << "C"
+                            << "12" << valid << 12.0;
+        QTest::newRow("1") << "C"
+                           << "1" << valid << 1.0;
+        QTest::newRow("10.5") << "C"
+                              << "10.5" << valid << 10.5;
+        QTest::newRow("0.5") << "C"
+                             << "0.5" << small << 0.0;
+        QTest::newRow("0") << "C"
+                           << "0" << small << 0.0;
+        QTest::newRow("negative") << "C"
+                                  << "-3" << small << 0.0;
+        QTest::newRow("letters") << "C"
+                                 << "abc" << nan << 0.0;
+        QTest::newRow("1e400") << "C"
+                               << "1e400" << nan << 0.0;
+        QTest::newRow("NaN") << "C"
+                             << "NaN" << nan << 0.0;
+        QTest::newRow("inf") << "C"
+                             << "inf" << nan << 0.0;
+        QTest::newRow("empty") << "C"
+                               << "" << empty << 0.0;
+        QTest::newRow("German comma") << "de_DE"
+                                      << "12,5" << valid << 12.5;
+        QTest::newRow("German 0,5") << "de_DE"
+                                    << "0,5" << small << 0.0;
+    }
+    void sizeRule()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(int, result);
+        QFETCH(double, value);
+        const ucField::SizeCheck check = ucField::CheckFontSize(text, QLocale(locale));
+        QCOMPARE(int(check.result), result);
+        if (result == ucField::SizeCheck::Valid)
+            QCOMPARE(check.value, value);
+        QCOMPARE(ucField::SizeMessage(check.result).isEmpty(),
+                 result == ucField::SizeCheck::Valid || result == ucField::SizeCheck::Empty);
+    }
+
+    void sizeShownInTheUsersFormat()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        FieldDataList fields{makeField(1, QStringLiteral("A"))};
+        fields[0].FontSize = 10.5;
+        FieldStore::ReplaceTemplateFields(App::Connection(), 1, fields);
+        ucField editor;
+        editor.DoGetTemplateField(1);
+        focus(editor, 0);
+        auto *size = child<QComboBox>(editor, "cmbFontSize");
+        QCOMPARE(size->currentText(), QStringLiteral("10,5"));
+        size->setEditText(QStringLiteral("11,25"));
+        editor.Apply();
+        QCOMPARE(ucField::FieldList().at(0).FontSize, 11.25);
+    }
+
+    void sizeBlocksAddAndApply_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<double>("appliedSize"); // size of field 1 after Apply
+        QTest::newRow("0.5") << "0.5" << false << 12.0;
+        QTest::newRow("letters") << "abc" << false << 12.0;
+        QTest::newRow("1e400") << "1e400" << false << 12.0;
+        QTest::newRow("1") << "1" << true << 1.0;
+        QTest::newRow("empty keeps the size") << "" << true << 12.0;
+    }
+    void sizeBlocksAddAndApply()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, accepted);
+        QFETCH(double, appliedSize);
+        auto editor = editorWith(2);
+        focus(*editor, 0);
+        QSignalSpy changed(editor.get(), &ucField::DataChanged);
+        child<QLineEdit>(*editor, "txtFieldName")->setText(QStringLiteral("Renamed"));
+        child<QComboBox>(*editor, "cmbFontSize")->setEditText(text);
+        QCOMPARE(child<QLabel>(*editor, "msgFontSize")->isVisibleTo(editor.get()), !accepted);
+
+        editor->Apply();
+        QCOMPARE(ucField::FieldList().at(0).FieldName,
+                 accepted ? QStringLiteral("Renamed") : QStringLiteral("F1"));
+        QCOMPARE(ucField::FieldList().at(0).FontSize, appliedSize);
+
+        focus(*editor, 0);
+        child<QComboBox>(*editor, "cmbFontSize")->setEditText(text);
+        editor->Add();
+        QCOMPARE(ucField::FieldList().size(), accepted ? 3 : 2);
+        if (accepted) // an empty size gives the new field the size last shown
+            QCOMPARE(ucField::FieldList().last().FontSize, text.isEmpty() ? appliedSize : 1.0);
+        QCOMPARE(changed.count(), accepted ? 2 : 0);
+        QCOMPARE(dialogs_->calls.size(), 0);
+    }
+
+    void deleteRenumbers_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("focusAfter");
+        QTest::newRow("middle of five") << 2 << true << "F1 F2 F4 F5" << 2;
+        QTest::newRow("first") << 0 << true << "F2 F3 F4 F5" << 0;
+        QTest::newRow("last") << 4 << true << "F1 F2 F3 F4" << 3;
+        QTest::newRow("answered no") << 2 << false << "F1 F2 F3 F4 F5" << 2;
+    }
+    void deleteRenumbers()
+    {
+        QFETCH(int, row);
+        QFETCH(bool, confirm);
+        QFETCH(QString, after);
+        QFETCH(int, focusAfter);
+        auto editor = editorWith(5);
+        focus(*editor, row);
+        QSignalSpy changed(editor.get(), &ucField::DataChanged);
+        dialogs_->questionAnswers.enqueue(confirm);
+        child<QAction>(*editor, "DeleteCmd")->trigger();
+        QCOMPARE(dialogs_->kinds(), QStringList{QStringLiteral("question")});
+        QCOMPARE(names().join(QLatin1Char(' ')), after);
+        QList<int> expected;
+        for (int i = 1; i <= ucField::FieldList().size(); ++i)
+            expected << i;
+        QCOMPARE(ids(), expected);
+        QCOMPARE(changed.count(), confirm ? 1 : 0);
+        QCOMPARE(editor->focusedRow(), focusAfter);
+        // The editors show the field that is focused now.
+        QCOMPARE(child<QLineEdit>(*editor, "txtFieldName")->text(),
+                 ucField::FieldList().at(focusAfter).FieldName);
+    }
+
+    void deleteTheOnlyFieldLeavesNoFocus()
+    {
+        auto editor = editorWith(1);
+        focus(*editor, 0);
+        QSignalSpy focusChanged(editor.get(), &ucField::FocusedRowChanged);
+        dialogs_->questionAnswers.enqueue(true);
+        editor->Delete();
+        QVERIFY(ucField::FieldList().isEmpty());
+        QCOMPARE(editor->focusedRow(), -1);
+        QCOMPARE(focusChanged.count(), 1);
+        QVERIFY(!child<QAction>(*editor, "DeleteCmd")->isEnabled());
+        QVERIFY(!editor->DoDrawField().rectangle());
+    }
+
+    void refusedCommandsTellWhy_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("delete, no focus") << -1 << "Delete";
+        QTest::newRow("up, no focus") << -1 << "MoveUp";
+        QTest::newRow("down, no focus") << -1 << "MoveDown";
+        QTest::newRow("up at first") << 0 << "MoveUp";
+        QTest::newRow("down at last") << 2 << "MoveDown";
+    }
+    void refusedCommandsTellWhy()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, command);
+        auto editor = editorWith(3);
+        focus(*editor, row);
+        QSignalSpy changed(editor.get(), &ucField::DataChanged);
+        QVERIFY(QMetaObject::invokeMethod(editor.get(), qPrintable(command)));
+        QCOMPARE(dialogs_->kinds(), QStringList{QStringLiteral("information")});
+        QCOMPARE(names(), (QStringList{"F1", "F2", "F3"}));
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void moveKeepsTheFocusedIndex_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("up") << 2 << "MoveUp"
+                            << "F1 F3 F2 F4";
+        QTest::newRow("down") << 1 << "MoveDown"
+                              << "F1 F3 F2 F4";
+    }
+    void moveKeepsTheFocusedIndex()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, command);
+        QFETCH(QString, after);
+        auto editor = editorWith(4);
+        focus(*editor, row);
+        QSignalSpy changed(editor.get(), &ucField::DataChanged);
+        QVERIFY(QMetaObject::invokeMethod(editor.get(), qPrintable(command)));
+        QCOMPARE(names().join(QLatin1Char(' ')), after);
+        QCOMPARE(ids(), (QList<int>{1, 2, 3, 4}));
+        QCOMPARE(editor->focusedRow(), row);
+        QCOMPARE(child<QLineEdit>(*editor, "txtFieldName")->text(),
+                 ucField::FieldList().at(row).FieldName);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void copyKeepsBondAfterMoves()
+    {
+        auto editor = editorWith(5);
+        focus(*editor, 2);
+        child<QLineEdit>(*editor, "txtFieldName")->setText(QStringLiteral("typed, not applied"));
+        editor->Copy();
+        QCOMPARE(ucField::FieldList().size(), 6);
+        FieldData copy = ucField::FieldList().last();
+        QCOMPARE(copy.FieldID, 6);
+        QCOMPARE(copy.BondFieldID, 3);
+        QCOMPARE(copy.FieldName, QStringLiteral("F3")); // from the list, not the editors
+        QCOMPARE(editor->focusedRow(), 2);
+
+        // Moving the source, and the copy itself, never renumbers the bond.
+        editor->MoveUp();
+        QCOMPARE(names(), (QStringList{"F1", "F3", "F2", "F4", "F5", "F3"}));
+        QCOMPARE(ucField::FieldList().at(1).FieldID, 2);
+        focus(*editor, 5);
+        editor->MoveUp();
+        QCOMPARE(ucField::FieldList().at(4).FieldID, 5);
+        QCOMPARE(ucField::FieldList().at(4).BondFieldID, 3);
+        QCOMPARE(ucField::FieldList().at(1).BondFieldID, 0);
+        editor->DoSaveTemplateField(1);
+        editor->DoGetTemplateField(1);
+        QCOMPARE(ucField::FieldList().at(4).BondFieldID, 3);
+    }
+
+    void applyWritesTheEditors()
+    {
+        FieldDataList fields{makeField(1, QStringLiteral("A")), makeField(2, QStringLiteral("B"))};
+        fields[1].RowSpacing = 2.5;
+        fields[1].WordSpacing = 1.5;
+        fields[1].BondFieldID = 1;
+        FieldStore::ReplaceTemplateFields(App::Connection(), 1, fields);
+        ucField editor;
+        editor.DoGetTemplateField(1);
+        focus(editor, 1);
+        QSignalSpy changed(&editor, &ucField::DataChanged);
+        child<QLineEdit>(editor, "txtDefaultValue")->setText(QStringLiteral("new value"));
+        child<QCheckBox>(editor, "chkWordWrap")->setChecked(true);
+        child<QCheckBox>(editor, "chkEditHidden")->setChecked(true);
+        child<QComboBox>(editor, "cmbFontName")->setEditText(QStringLiteral("DejaVu Serif"));
+        editor.setPlacement(1, 2, 3, 4);
+        editor.Apply();
+        const FieldData &f = ucField::FieldList().at(1);
+        QCOMPARE(f.RowSpacing, 0.0);
+        QCOMPARE(f.WordSpacing, 1.5);
+        QCOMPARE(f.BondFieldID, 1);
+        QCOMPARE(f.FieldID, 2);
+        QCOMPARE(f.DefaultValue, QStringLiteral("new value"));
+        QVERIFY(f.WordWrap && f.EditHidden);
+        QCOMPARE(f.FontName, QStringLiteral("DejaVu Serif"));
+        QCOMPARE(QList<double>({f.Left, f.Top, f.Width, f.Height}), QList<double>({1, 2, 3, 4}));
+        QCOMPARE(changed.count(), 1);
+        auto *model = child<QTableView>(editor, "gridField")->model();
+        QCOMPARE(model->index(1, FieldTableModel::colDefaultValue).data().toString(),
+                 QStringLiteral("new value"));
+    }
+
+    void applyWithEmptyNameGivesAnEmptyName()
+    {
+        auto editor = editorWith(1);
+        focus(*editor, 0);
+        child<QLineEdit>(*editor, "txtFieldName")->clear();
+        editor->Apply();
+        QCOMPARE(ucField::FieldList().at(0).FieldName, QString());
+        QCOMPARE(dialogs_->calls.size(), 0);
+    }
+
+    void noListEntry()
+    {
+        SampleData::Add(); // template 1 with its carrier field linked to list 1
+        ucField editor;
+        editor.DoGetTemplateField(1);
+        int carrier = -1;
+        for (int i = 0; i < ucField::FieldList().size(); ++i) {
+            if (ucField::FieldList().at(i).FUWID != 0)
+                carrier = i;
+        }
+        QVERIFY(carrier >= 0);
+        auto *model = child<QTableView>(editor, "gridField")->model();
+        const QModelIndex cell = model->index(carrier, FieldTableModel::colFUW);
+        QCOMPARE(cell.data().toString(), WordListStore::NameOf(1));
+
+        focus(editor, carrier);
+        auto *choice = child<QComboBox>(editor, "cmbFUW");
+        QCOMPARE(choice->currentData().toInt(), 1);
+        choice->setCurrentIndex(0);
+        editor.Apply();
+        QCOMPARE(ucField::FieldList().at(carrier).FUWID, 0);
+        QCOMPARE(model->index(carrier, FieldTableModel::colFUW).data().toString(),
+                 choice->itemText(0));
+        QVERIFY(!choice->itemText(0).isEmpty());
+
+        editor.DoSaveTemplateField(1);
+        ucField reopened;
+        reopened.DoGetTemplateField(1);
+        auto *reopenedModel = child<QTableView>(reopened, "gridField")->model();
+        QCOMPARE(reopenedModel->index(carrier, FieldTableModel::colFUW).data().toString(),
+                 QString());
+    }
+
+    void wordListChoiceIsBuiltOnceWithTheNoListEntryFirst()
+    {
+        SampleData::Add();
+        ucField editor;
+        auto *choice = child<QComboBox>(editor, "cmbFUW");
+        QCOMPARE(choice->count(), 2);
+        QCOMPARE(choice->itemData(0).toInt(), 0);
+        QCOMPARE(choice->itemData(1).toInt(), 1);
+        QCOMPARE(choice->itemText(1), WordListStore::NameOf(1));
+        TestDatabase::exec(QStringLiteral("INSERT INTO FUW (FUWID, FUWName) VALUES (2, 'Late')"));
+        editor.DoGetTemplateField(1);
+        QCOMPARE(choice->count(), 2);
+    }
+
+    void staleWordListShowsTheNoListEntry()
+    {
+        FieldDataList fields{makeField(1, QStringLiteral("A"))};
+        fields[0].FUWID = 42; // names no list
+        FieldStore::ReplaceTemplateFields(App::Connection(), 1, fields);
+        ucField editor;
+        editor.DoGetTemplateField(1);
+        focus(editor, 0);
+        QCOMPARE(child<QComboBox>(editor, "cmbFUW")->currentIndex(), 0);
+        editor.Apply();
+        QCOMPARE(ucField::FieldList().at(0).FUWID, 0);
+    }
+
+    void unappliedChangesAreDiscardedOnFocusChange()
+    {
+        auto editor = editorWith(3);
+        focus(*editor, 0);
+        QSignalSpy changed(editor.get(), &ucField::DataChanged);
+        QSignalSpy focusChanged(editor.get(), &ucField::FocusedRowChanged);
+        const FieldDataList before = ucField::FieldList();
+        child<QLineEdit>(*editor, "txtFieldName")->setText(QStringLiteral("changed"));
+        child<QComboBox>(*editor, "cmbFontSize")->setEditText(QStringLiteral("30"));
+        child<QCheckBox>(*editor, "chkItalic")->setChecked(true);
+        editor->setPlacement(99, 99, 9, 9);
+        focus(*editor, 1);
+        focus(*editor, 0);
+        QCOMPARE(ucField::FieldList(), before);
+        QCOMPARE(child<QLineEdit>(*editor, "txtFieldName")->text(), QStringLiteral("F1"));
+        QCOMPARE(child<QComboBox>(*editor, "cmbFontSize")->currentText(), QStringLiteral("12"));
+        QVERIFY(!child<QCheckBox>(*editor, "chkItalic")->isChecked());
+        QCOMPARE(child<QDoubleSpinBox>(*editor, "sptLeft")->value(), 10.0);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(focusChanged.count(), 2);
+    }
+
+    void loadRaisesNothing()
+    {
+        FieldStore::ReplaceTemplateFields(App::Connection(), 1, {makeField(1, "A")});
+        ucField editor;
+        QSignalSpy changed(&editor, &ucField::DataChanged);
+        QSignalSpy focusChanged(&editor, &ucField::FocusedRowChanged);
+        editor.DoGetTemplateField(1);
+        editor.DoSaveTemplateField(1);
+        QCOMPARE(ucField::FieldList().size(), 1);
+        QCOMPARE(changed.count() + focusChanged.count(), 0);
+        QCOMPARE(editor.focusedRow(), -1);
+    }
+
+    void saveNumbersByPosition()
+    {
+        ucField editor;
+        ucField::FieldList() = {makeField(7, "A"), makeField(3, "B"), makeField(9, "C")};
+        editor.DoSaveTemplateField(4);
+        QCOMPARE(storedIDs(4), (QList<int>{1, 2, 3}));
+        editor.DoGetTemplateField(4);
+        QCOMPARE(names(), (QStringList{"A", "B", "C"}));
+    }
+
+    void failedSaveKeepsTheStoredFields()
+    {
+        auto editor = editorWith(3);
+        ucField::FieldList() = {makeField(1, "X"), makeField(2, "Y"), makeField(3, "Z")};
+        TestDatabase::exec(
+            QStringLiteral("CREATE TRIGGER fail_second BEFORE INSERT ON Field WHEN NEW.FieldID = 2 "
+                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        QVERIFY_THROWS_EXCEPTION(StoreError, editor->DoSaveTemplateField(1));
+        QCOMPARE(storedIDs(1), (QList<int>{1, 2, 3}));
+        editor->DoGetTemplateField(1);
+        QCOMPARE(names(), (QStringList{"F1", "F2", "F3"}));
+    }
+
+    void designRendering()
+    {
+        FieldDataList fields{makeField(1, "A"), makeField(2, "B"), makeField(3, "C")};
+        fields[2].DefaultValue.clear(); // draws nothing
+        FieldStore::ReplaceTemplateFields(App::Connection(), 1, fields);
+        ucField editor;
+        editor.DoGetTemplateField(1);
+
+        Drawing unfocused = editor.DoDrawField();
+        QCOMPARE(unfocused.texts().size(), 2);
+        // Last field first, so the earlier field paints over the later one.
+        QCOMPARE(unfocused.texts().at(0).text, QStringLiteral("value 2"));
+        QCOMPARE(unfocused.texts().at(1).text, QStringLiteral("value 1"));
+        QCOMPARE(unfocused.texts().at(1).topLeft,
+                 QPointF(10 / App::MMperPixel, 5 / App::MMperPixel));
+        QVERIFY(!unfocused.rectangle());
+
+        for (int row : {1, 2}) { // a focused field with an empty value is framed alone
+            focus(editor, row);
+            const Drawing drawing = editor.DoDrawField();
+            QVERIFY(drawing.rectangle());
+            const FieldData &f = fields.at(row);
+            QCOMPARE(drawing.rectangle()->rect,
+                     QRectF(f.Left / App::MMperPixel, f.Top / App::MMperPixel,
+                            f.Width / App::MMperPixel, f.Height / App::MMperPixel));
+            QCOMPARE(drawing.rectangle()->pen.color(), QColor(0, 100, 0));
+            QCOMPARE(drawing.rectangle()->pen.widthF(), 1.0);
+            const int alpha = drawing.rectangle()->fill.color().alpha();
+            QVERIFY2(alpha > 0 && alpha < 128, "the fill lets the text show through");
+            QCOMPARE(drawing.texts().size(), 2);
+        }
+    }
+
+    void fontChoiceOffersNoSymbolFontsAndNoAbsentFamily()
+    {
+        ucField editor;
+        auto *fonts = child<QComboBox>(editor, "cmbFontName");
+        QVERIFY(fonts->count() > 0);
+        QVERIFY(fonts->findText(QStringLiteral("Liberation Sans")) >= 0);
+        QCOMPARE(fonts->findText(QStringLiteral("Standard Symbols PS")), -1);
+        for (int i = 0; i < fonts->count(); ++i) {
+            const QVariant font = fonts->itemData(i, Qt::FontRole);
+            QVERIFY(font.isValid());
+            QCOMPARE(font.value<QFont>().families().value(0), fonts->itemText(i));
+        }
+    }
+};
+
+OVERPRINT_TEST(TestFieldEditor);
+#include "tst_ucField.moc"
