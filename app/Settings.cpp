@@ -10,6 +10,7 @@ const QString kOffsetX = QStringLiteral("OffsetX");
 const QString kOffsetY = QStringLiteral("OffsetY");
 const QString kListen = QStringLiteral("Listen");
 const QString kListenPort = QStringLiteral("ListenPort");
+const QString kListenCodePage = QStringLiteral("ListenCodePage");
 } // namespace
 
 Settings &Settings::instance()
@@ -20,8 +21,8 @@ Settings &Settings::instance()
 
 QString Settings::FilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/Overprint/Overprint.conf");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Overprint/Overprint.conf");
 }
 
 Settings::Settings()
@@ -43,6 +44,7 @@ void Settings::loadLocked()
         offsetY_ = 0;
     listen_ = store.value(kListen, QStringLiteral("Yes")).toString();
     listenPort_ = store.value(kListenPort, QStringLiteral("8086")).toString();
+    listenCodePage_ = store.value(kListenCodePage, QString()).toString();
 }
 
 void Settings::Reload()
@@ -60,6 +62,7 @@ void Settings::Save()
     store.setValue(kOffsetY, offsetY_);
     store.setValue(kListen, listen_);
     store.setValue(kListenPort, listenPort_);
+    store.setValue(kListenCodePage, listenCodePage_);
     store.sync();
 }
 
@@ -121,4 +124,16 @@ void Settings::setListenPort(const QString &value)
 {
     QMutexLocker lock(&mutex_);
     listenPort_ = value;
+}
+
+QString Settings::ListenCodePage() const
+{
+    QMutexLocker lock(&mutex_);
+    return listenCodePage_;
+}
+
+void Settings::setListenCodePage(const QString &value)
+{
+    QMutexLocker lock(&mutex_);
+    listenCodePage_ = value;
 }

@@ -24,6 +24,10 @@ public:
     void setListen(const QString &value);
     QString ListenPort() const;
     void setListenPort(const QString &value);
+    // The code page of listener messages and replies, any name iconv knows (CP1252, GBK, ...);
+    // empty means the code set of the user's locale.
+    QString ListenCodePage() const;
+    void setListenCodePage(const QString &value);
 
     void Save();
 
@@ -42,4 +46,5 @@ private:
     double offsetY_ = 0;
     QString listen_;
     QString listenPort_;
+    QString listenCodePage_;
 };

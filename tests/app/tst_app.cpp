@@ -66,6 +66,30 @@ private Q_SLOTS:
         QCOMPARE(s.OffsetY(), 0.0);
         QCOMPARE(s.Listen(), QStringLiteral("Yes"));
         QCOMPARE(s.ListenPort(), QStringLiteral("8086"));
+        QCOMPARE(s.ListenCodePage(), QString());
+    }
+
+    void listenCodePageRoundTrips()
+    {
+        Settings &s = Settings::instance();
+        s.setListenCodePage(QStringLiteral("GBK"));
+        s.Save();
+        {
+            QSettings file(Settings::FilePath(), QSettings::IniFormat);
+            QCOMPARE(file.value(QStringLiteral("ListenCodePage")).toString(),
+                     QStringLiteral("GBK"));
+            // The other five are still written under their own names.
+            QCOMPARE(file.value(QStringLiteral("ListenPort")).toString(), QStringLiteral("8086"));
+            QCOMPARE(file.value(QStringLiteral("Listen")).toString(), QStringLiteral("Yes"));
+            file.setValue(QStringLiteral("ListenCodePage"), QStringLiteral("SHIFT_JIS"));
+        }
+        s.setListenCodePage(QString());
+        s.Reload();
+        QCOMPARE(s.ListenCodePage(), QStringLiteral("SHIFT_JIS"));
+        s.setListenCodePage(QString());
+        s.Save();
+        s.Reload();
+        QCOMPARE(s.ListenCodePage(), QString());
     }
 
     void saveWritesAllAndSurvivesReload()

@@ -1,0 +1,330 @@
+#include "SocketListener.h"
+
+#include "CodePage.h"
+
+#include <QMetaObject>
+#include <QSemaphore>
+#include <QtDebug>
+#include <arpa/inet.h>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Loopback only: an open port on every interface would let any machine on the network write
+// into the user's documents.
+const char kBindAddress[] = "127.0.0.1";
+const size_t kBufferSize = 1024;
+const char kWaitingTrace[] = "Waiting for a connection... ";
+const char kReply[] = "OK";
+
+void writeStandardOutput(const QByteArray &text)
+{
+    fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    fflush(stdout);
+}
+
+void closeQuietly(int &fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+} // namespace
+
+// What the user-interface thread and one run of the listener thread share. A queued hand-over
+// keeps it alive, so a hand-over that runs after stop() finds `stopping` set and does nothing.
+struct SocketListener::Run
+{
+    std::atomic<bool> stopping{false};
+    std::atomic<bool> running{true};
+    int listenFd = -1;
+    int wakeFd = -1;
+    std::unique_ptr<CodePage> codePage;
+    QByteArray reply;
+    QObject *receiver = nullptr;
+    std::function<void(const QString &)> apply;
+    // Written by the listener thread before each hand-over and read by the user-interface thread
+    // during it; the semaphore orders the two.
+    QString strData;
+    QSemaphore applied;
+
+    ~Run()
+    {
+        closeQuietly(listenFd);
+        closeQuietly(wakeFd);
+    }
+
+    enum class Outcome { ClientDone, Stop };
+
+    bool stopRequested() const { return stopping.load(std::memory_order_acquire); }
+
+    // Waits for `events` on `fd` or for stop(); false when stopping or on a poll failure.
+    bool waitFor(int fd, short events, short &revents)
+    {
+        for (;;) {
+            pollfd fds[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            if (fds[1].revents || stopRequested())
+                return false;
+            revents = fds[0].revents;
+            return true;
+        }
+    }
+
+    // A client that stops reading must not keep stop() waiting, so the socket is never blocked
+    // on: a full send buffer waits in poll() beside the wake-up.
+    bool writeAll(int client, const QByteArray &bytes)
+    {
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::send(client, bytes.constData() + done, size_t(bytes.size() - done),
+                                     MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n >= 0) {
+                done += n;
+                continue;
+            }
+            if (errno == EINTR)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                return false;
+            short revents = 0;
+            if (!waitFor(client, POLLOUT, revents))
+                return false;
+        }
+        return true;
+    }
+
+    // Runs apply on the receiver's thread and waits until it has returned or stop() is called.
+    bool handOver()
+    {
+        if (stopRequested())
+            return false;
+        std::shared_ptr<Run> self = shared;
+        QMetaObject::invokeMethod(
+            receiver,
+            [self] {
+                if (!self->stopRequested()) {
+                    try {
+                        self->apply(self->strData);
+                    } catch (const std::exception &e) {
+                        qWarning("A listener message could not be applied: %s", e.what());
+                    }
+                }
+                self->applied.release();
+            },
+            Qt::QueuedConnection);
+        applied.acquire();
+        return !stopRequested();
+    }
+
+    Outcome serve(int client, std::array<char, kBufferSize> &buffer)
+    {
+        for (;;) {
+            short revents = 0;
+            if (!waitFor(client, POLLIN, revents))
+                return stopRequested() ? Outcome::Stop : Outcome::ClientDone;
+            const ssize_t n = ::recv(client, buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (n < 0) {
+                if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+                    continue;
+                return Outcome::ClientDone; // a broken connection ends only this client's turn
+            }
+            if (n == 0)
+                return Outcome::ClientDone;
+            strData = codePage->decode(buffer.data(), size_t(n));
+            writeStandardOutput(QStringLiteral("Received: %1\n").arg(strData).toUtf8());
+            if (!writeAll(client, reply))
+                return stopRequested() ? Outcome::Stop : Outcome::ClientDone;
+            if (!handOver())
+                return Outcome::Stop;
+        }
+    }
+
+    // Waits for the next client; -1 when stopping or when the listening socket has failed.
+    int acceptNext()
+    {
+        for (;;) {
+            short revents = 0;
+            if (!waitFor(listenFd, POLLIN, revents))
+                return -1;
+            if (revents & (POLLERR | POLLHUP | POLLNVAL))
+                return -1;
+            const int client = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client >= 0)
+                return client;
+            switch (errno) {
+            case EINTR:
+            case EAGAIN:
+            case ECONNABORTED:
+            case EPROTO:
+            case ENETDOWN:
+            case ENOPROTOOPT:
+            case EHOSTDOWN:
+            case ENONET:
+            case EHOSTUNREACH:
+            case EOPNOTSUPP:
+            case ENETUNREACH:
+            case EPERM:
+                // The waiting connection went away (or a firewall refused it): wait for the next.
+                continue;
+            case EMFILE:
+            case ENFILE:
+            case ENOBUFS:
+            case ENOMEM: {
+                // Out of resources for now; the socket stays readable, so pause instead of
+                // spinning.
+                pollfd wake{wakeFd, POLLIN, 0};
+                poll(&wake, 1, 100);
+                if (stopRequested())
+                    return -1;
+                continue;
+            }
+            default:
+                return -1;
+            }
+        }
+    }
+
+    void loop()
+    {
+        pthread_setname_np(pthread_self(), "overprint-listen");
+        std::array<char, kBufferSize> buffer;
+        while (!stopRequested()) {
+            writeStandardOutput(QByteArray(kWaitingTrace));
+            int client = acceptNext();
+            if (client < 0)
+                break;
+            const Outcome outcome = serve(client, buffer);
+            closeQuietly(client);
+            if (outcome != Outcome::ClientDone)
+                break;
+        }
+        closeQuietly(listenFd);
+        running.store(false, std::memory_order_release);
+        shared.reset();
+    }
+
+    // The thread's own reference, dropped as the thread ends.
+    std::shared_ptr<Run> shared;
+};
+
+SocketListener::SocketListener(QObject *receiver, std::function<void(const QString &strData)> apply)
+    : receiver_(receiver), apply_(std::move(apply))
+{
+    connect(receiver_, &QObject::destroyed, this, &SocketListener::stop);
+}
+
+SocketListener::~SocketListener()
+{
+    stop();
+}
+
+QString SocketListener::start(const QString &listenPort, const QString &codePage)
+{
+    stop();
+    bool ok = false;
+    const int port = listenPort.trimmed().toInt(&ok, 10);
+    if (!ok || port < 1 || port > 65535)
+        return tr("No listener: the port \"%1\" is not a number from 1 to 65535.").arg(listenPort);
+
+    auto run = std::make_shared<Run>();
+    run->codePage = CodePage::open(codePage);
+    if (!run->codePage)
+        return tr("No listener on port %1: the code page \"%2\" is unknown.")
+            .arg(port)
+            .arg(codePage);
+    run->reply = run->codePage->encode(QString::fromLatin1(kReply));
+    run->receiver = receiver_;
+    run->apply = apply_;
+
+    run->listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (run->listenFd < 0)
+        return tr("No listener on port %1: %2")
+            .arg(port)
+            .arg(QString::fromLocal8Bit(strerror(errno)));
+    // Lets the program start again at once after it has closed with connections still winding
+    // down; a port another program listens on stays refused.
+    const int one = 1;
+    setsockopt(run->listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(quint16(port));
+    if (inet_pton(AF_INET, kBindAddress, &address.sin_addr) != 1)
+        return tr("No listener on port %1: the address %2 is not valid.")
+            .arg(port)
+            .arg(QLatin1String(kBindAddress));
+    if (::bind(run->listenFd, reinterpret_cast<sockaddr *>(&address), sizeof address) < 0) {
+        if (errno == EADDRINUSE)
+            return tr("No listener: port %1 is already in use.").arg(port);
+        return tr("No listener on port %1: %2")
+            .arg(port)
+            .arg(QString::fromLocal8Bit(strerror(errno)));
+    }
+    if (::listen(run->listenFd, SOMAXCONN) < 0) {
+        if (errno == EADDRINUSE)
+            return tr("No listener: port %1 is already in use.").arg(port);
+        return tr("No listener on port %1: %2")
+            .arg(port)
+            .arg(QString::fromLocal8Bit(strerror(errno)));
+    }
+    run->wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (run->wakeFd < 0)
+        return tr("No listener on port %1: %2")
+            .arg(port)
+            .arg(QString::fromLocal8Bit(strerror(errno)));
+
+    run->shared = run;
+    try {
+        thread_ = std::thread([raw = run.get()] { raw->loop(); });
+    } catch (const std::system_error &e) {
+        run->shared.reset();
+        return tr("No listener on port %1: %2").arg(port).arg(QString::fromLocal8Bit(e.what()));
+    }
+    run_ = std::move(run);
+    port_ = quint16(port);
+    return QString();
+}
+
+void SocketListener::stop()
+{
+    if (run_) {
+        run_->stopping.store(true, std::memory_order_release);
+        const eventfd_t one = 1;
+        eventfd_write(run_->wakeFd, one);
+        // Frees a hand-over that is waiting for a user-interface thread which is now here.
+        run_->applied.release();
+    }
+    if (thread_.joinable())
+        thread_.join();
+    if (run_) {
+        closeQuietly(run_->listenFd);
+        closeQuietly(run_->wakeFd);
+        run_.reset();
+    }
+    port_ = 0;
+}
+
+bool SocketListener::isRunning() const
+{
+    return run_ && run_->running.load(std::memory_order_acquire);
+}
+
+quint16 SocketListener::port() const
+{
+    return isRunning() ? port_ : 0;
+}

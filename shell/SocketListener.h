@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <thread>
+
+// Lets another program on this machine fill the open document over TCP. One background thread
+// listens on 127.0.0.1, serves one client at a time in the order they connect, treats every read
+// of up to 1024 bytes as one message, answers each message with a fixed reply and then hands the
+// decoded text to the user-interface thread, waiting until it has been applied before reading
+// again. A client that breaks off only ends that client's turn; only a failure of the listening
+// socket itself ends the listener.
+class SocketListener : public QObject
+{
+    Q_OBJECT
+public:
+    // apply runs on the thread of `receiver` (the UI thread), synchronously: the listener thread
+    // waits until it has returned before reading the next message. Destroying `receiver` stops
+    // the listener.
+    SocketListener(QObject *receiver, std::function<void(const QString &strData)> apply);
+    ~SocketListener() override;
+
+    // Checks the port and code page texts, binds 127.0.0.1:port and starts the background thread
+    // (stopping a previous one first). Returns an empty string on success, else one short line
+    // for the status bar that says why there is no listener.
+    QString start(const QString &listenPort, const QString &codePage);
+    // Wakes and joins the thread; a message not yet applied is dropped. Safe to call twice.
+    void stop();
+    bool isRunning() const;
+    // The port listened on; 0 when not running.
+    quint16 port() const;
+
+private:
+    struct Run;
+
+    QObject *receiver_;
+    std::function<void(const QString &)> apply_;
+    std::shared_ptr<Run> run_;
+    std::thread thread_;
+    quint16 port_ = 0;
+};
