@@ -6,10 +6,12 @@
 #include "Dialogs.h"
 #include "DocumentDataFile.h"
 #include "Help.h"
+#include "ListenerMessage.h"
 #include "NavGroup.h"
 #include "PreviewCanvas.h"
 #include "Printing.h"
 #include "Settings.h"
+#include "SocketListener.h"
 #include "StoreError.h"
 #include "TemplatePackage.h"
 #include "TemplateStore.h"
@@ -443,6 +445,16 @@ void MainWindow::OnMainWindowLoaded()
         LoadFUWNav();
         cvPreview->DrawHorizontalRuler();
         cvPreview->DrawVerticalRuler();
+        if (Settings::instance().Listen() == QLatin1String("Yes")) {
+            auto listener = std::make_unique<SocketListener>(
+                this, [this](const QString &strData) { ApplyListenerMessage(strData); });
+            const QString problem = listener->start(Settings::instance().ListenPort(),
+                                                    Settings::instance().ListenCodePage());
+            if (problem.isEmpty())
+                listenerThread = std::move(listener);
+            else
+                listenerProblem = problem;
+        }
     } catch (const StoreError &error) {
         QApplication::restoreOverrideCursor();
         updateCommands();
@@ -453,7 +465,11 @@ void MainWindow::OnMainWindowLoaded()
     }
     QApplication::restoreOverrideCursor();
     updateCommands();
-    setStatusText(tr("Ready. Pick a template on the left to fill it in."));
+    // A listener that could not start is not worth stopping the program for; the status bar
+    // says why other programs cannot send values.
+    setStatusText(listenerProblem.isEmpty()
+                      ? tr("Ready. Pick a template on the left to fill it in.")
+                      : listenerProblem);
 
     adTimer = new QTimer(this);
     adTimer->setObjectName(QStringLiteral("adTimer"));
@@ -524,7 +540,20 @@ void MainWindow::OnMainWindowClosed()
     if (closedHandled_)
         return;
     closedHandled_ = true;
+    // Wakes and joins the listener thread; a message it still holds is dropped, so nothing is
+    // left waiting on a window that is going away.
+    listenerThread.reset();
     App::CloseConnection();
+}
+
+void MainWindow::ApplyListenerMessage(const QString &strData)
+{
+    ucDocument *document = documentPanel();
+    if (activeWindow != ActiveWindow::Document || !document)
+        return;
+    for (const auto &[name, value] : ParseListenerMessage(strData))
+        document->DoSetData(name, value);
+    ApplyDocument();
 }
 
 // ---- navigation ------------------------------------------------------------------------------

@@ -63,6 +63,10 @@ public:
     void OpenWebSite();
     void ShowAboutBox();
     void ShowNextAd();
+    // One message of the network listener, on this thread: the named slots of the open
+    // document are set and the preview recomposed; dropped when no document is open.
+    void ApplyListenerMessage(const QString &strData);
+    class SocketListener *listener() const { return listenerThread.get(); }
     // The save prompt. Returns false only when the user chose to save and the save failed, so
     // that the caller can keep the edits instead of dropping them.
     bool AskToSave();
@@ -154,6 +158,7 @@ private:
     QDockWidget *panAD = nullptr;
     ucAD *TransferControalAD = nullptr;
     QTimer *adTimer = nullptr;
+    std::unique_ptr<class SocketListener> listenerThread;
     QList<QAction *> themeItems_;
 
     struct Command
@@ -169,6 +174,7 @@ private:
     QImage picture_;
     bool pictureUnreadable_ = false;
 
+    QString listenerProblem;
     bool suppressNav_ = false;
     bool selecting_ = false;
     bool closedHandled_ = false;

@@ -20,10 +20,14 @@
 // folders), started as main() starts it, with every dialog scripted.
 struct WindowFixture
 {
-    explicit WindowFixture(bool withSample = true)
+    explicit WindowFixture(bool withSample = true, const QString &listen = QStringLiteral("No"),
+                           const QString &port = QStringLiteral("8086"))
     {
         QFile::remove(Settings::FilePath());
         Settings::instance().Reload();
+        // Only the listener tests listen, each on a port of its own.
+        Settings::instance().setListen(listen);
+        Settings::instance().setListenPort(port);
         dialogs = ScriptedDialogs::installNew();
         const QString path = DatabasePath::FullPath();
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
