@@ -1,0 +1,259 @@
+#include "DocumentDataFile.h"
+#include "FieldStore.h"
+#include "PreviewCanvas.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "ThemeService.h"
+#include "WindowFixture.h"
+#include "ucDocument.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+// A second template "Three" with the fields A, B and C, after the sample.
+int addThreeFieldTemplate(WindowFixture &f)
+{
+    f.trigger("bTemplateNew");
+    const int key = NavGroup::tagOf(f.templates()->item(f.templates()->count() - 1));
+    FieldDataList fields;
+    for (const char *name : {"A", "B", "C"}) {
+        FieldData field;
+        field.FieldName = QString::fromLatin1(name);
+        field.FontName = QStringLiteral("Liberation Sans");
+        field.FontSize = 12;
+        field.ForeColor = QStringLiteral("#FF000000");
+        field.DefaultValue = QStringLiteral("default ") + field.FieldName;
+        fields << field;
+    }
+    FieldStore::ReplaceTemplateFields(App::Connection(), key, fields);
+    TestDatabase::exec(
+        QStringLiteral("UPDATE Template SET DocumentName = 'Three' WHERE DocumentID = %1")
+            .arg(key));
+    f.templates()->item(f.templates()->count() - 1)->setText(QStringLiteral("Three"));
+    return key;
+}
+
+void setSlot(MainWindow &w, int slot, const QString &value)
+{
+    w.documentPanel()->slotInput(slot)->setEditText(value);
+}
+
+QStringList previewTexts(MainWindow &window)
+{
+    QStringList texts;
+    for (const Drawing::Text &text : window.preview()->content().texts())
+        texts << text.text;
+    return texts;
+}
+
+} // namespace
+
+class WindowFilesTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void exportAndImportRestoreTheValues()
+    {
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        addThreeFieldTemplate(f);
+        f.selectTemplate(1);
+        const QString awkward = QStringLiteral("<a> & \"b\" 'c'\r\nnext\tline 🧾 日本語");
+        setSlot(w, 1, awkward);
+        setSlot(w, 2, QString());
+        setSlot(w, 3, QStringLiteral("third"));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("values.xml"));
+        f.dialogs->fileAnswers << path;
+        f.trigger("bDocumentExportData");
+        QVERIFY(f.dialogs->last(QStringLiteral("save"))->text.endsWith(QStringLiteral("|Three")));
+        const DocumentDataFile::Contents written = DocumentDataFile::Read(path);
+        QCOMPARE(written.TemplateName, QStringLiteral("Three"));
+        QCOMPARE(written.Entries.size(), 100);
+
+        setSlot(w, 1, QStringLiteral("changed"));
+        setSlot(w, 2, QStringLiteral("not empty"));
+        setSlot(w, 3, QStringLiteral("changed too"));
+        f.dialogs->fileAnswers << path;
+        f.trigger("bDocumentImportData");
+        QCOMPARE(w.documentPanel()->slotValue(1), awkward);
+        QCOMPARE(w.documentPanel()->slotValue(2), QString());
+        QCOMPARE(w.documentPanel()->slotValue(3), QStringLiteral("third"));
+        QVERIFY(previewTexts(w).contains(QStringLiteral("third"))); // applied
+        QVERIFY(f.dialogs->count(QStringLiteral("warning")) == 0);
+    }
+
+    void importOpensTheNamedTemplateAndFillsByName()
+    {
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        const int key = addThreeFieldTemplate(f);
+        f.selectTemplate(0);
+        f.trigger("bTemplateEdit"); // the design panels are open
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("v.xml"));
+        // Another order, a duplicate name and a name no field has.
+        DocumentDataFile::Write(path, QStringLiteral("Three"),
+                                {{QStringLiteral("C"), QStringLiteral("c value")},
+                                 {QStringLiteral("A"), QStringLiteral("first A")},
+                                 {QStringLiteral("Z"), QStringLiteral("nobody")},
+                                 {QStringLiteral("A"), QStringLiteral("second A")}});
+        f.dialogs->fileAnswers << path;
+        f.trigger("bDocumentImportData");
+        QCOMPARE(w.activeWindowMode(), ActiveWindow::Document);
+        QCOMPARE(w.currentTemplate(), key);
+        QCOMPARE(w.documentPanel()->slotValue(1),
+                 QStringLiteral("second A")); // the later entry wins
+        QCOMPARE(w.documentPanel()->slotValue(2), QStringLiteral("default B"));
+        QCOMPARE(w.documentPanel()->slotValue(3), QStringLiteral("c value"));
+    }
+
+    void unknownTemplateChangesNothing()
+    {
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        f.selectTemplate(0);
+        setSlot(w, 3, QStringLiteral("typed"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("v.xml"));
+        DocumentDataFile::Write(path, QStringLiteral("Renamed long ago"),
+                                {{QStringLiteral("Customer"), QStringLiteral("x")}});
+        f.dialogs->fileAnswers << path;
+        f.trigger("bDocumentImportData");
+        QCOMPARE(f.dialogs->kinds(), QStringList({"open", "warning"}));
+        QVERIFY(f.dialogs->last(QStringLiteral("warning"))
+                    ->text.contains(QStringLiteral("Renamed long ago")));
+        QCOMPARE(w.documentPanel()->slotValue(3), QStringLiteral("typed"));
+    }
+
+    void incompleteEntryAppliesTheOnesBefore()
+    {
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        addThreeFieldTemplate(f);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("v.xml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?>\n<OverprintDocument><Template>Three</Template><Fields>"
+                   "<Field><Name>A</Name><Value>1</Value></Field>"
+                   "<Field><Name>B</Name><Value>2</Value></Field>"
+                   "<Field><Name>C</Name></Field>"
+                   "</Fields></OverprintDocument>\n");
+        file.close();
+        f.dialogs->fileAnswers << path;
+        f.trigger("bDocumentImportData");
+        QCOMPARE(w.documentPanel()->slotValue(1), QStringLiteral("1"));
+        QCOMPARE(w.documentPanel()->slotValue(2), QStringLiteral("2"));
+        QCOMPARE(w.documentPanel()->slotValue(3), QStringLiteral("default C"));
+        QCOMPARE(f.dialogs->count(QStringLiteral("warning")), 1);
+    }
+
+    void packageRoundTripThroughTheWindow()
+    {
+        WindowFixture f;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("note.opkg"));
+        f.selectTemplate(0);
+        f.dialogs->fileAnswers << path;
+        f.trigger("bTemplateExport");
+        QVERIFY(QFileInfo::exists(path));
+        f.dialogs->fileAnswers << path << path;
+        f.trigger("bTemplateImport");
+        f.trigger("bTemplateImport");
+        QCOMPARE(f.templates()->count(), 3);
+        QCOMPARE(f.templates()->item(2)->text(), QStringLiteral("Delivery note (sample)"));
+        QVERIFY(!f.templates()->item(2)->isSelected());
+        QCOMPARE(
+            TestDatabase::scalar(QStringLiteral("SELECT COUNT(DISTINCT DocumentID) FROM Field"))
+                .toInt(),
+            3);
+        // A text file is refused and adds nothing.
+        const QString text = dir.filePath(QStringLiteral("notes.txt"));
+        QFile file(text);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("hello");
+        file.close();
+        f.dialogs->fileAnswers << text;
+        f.trigger("bTemplateImport");
+        QCOMPARE(f.dialogs->count(QStringLiteral("warning")), 1);
+        QVERIFY(
+            f.dialogs->last(QStringLiteral("warning"))->text.contains(QStringLiteral("notes.txt")));
+        QCOMPARE(f.templates()->count(), 3);
+    }
+};
+
+class WindowThemeTest : public QObject
+{
+    Q_OBJECT
+private:
+    static QString storedTheme()
+    {
+        return QSettings(Settings::FilePath(), QSettings::IniFormat)
+            .value(QStringLiteral("AppTheme"))
+            .toString();
+    }
+
+private Q_SLOTS:
+    void chosenThemeIsMarkedAndKeptForTheNextStart()
+    {
+        {
+            WindowFixture f;
+            QVERIFY(f.window->action(QStringLiteral("bToolsThemesBlack"))->isChecked());
+            f.window->action(QStringLiteral("bToolsThemesBlue"))->trigger();
+            QVERIFY(f.window->action(QStringLiteral("bToolsThemesBlue"))->isChecked());
+            QVERIFY(!f.window->action(QStringLiteral("bToolsThemesBlack"))->isChecked());
+            QCOMPARE(storedTheme(), QStringLiteral("Office2007Blue"));
+        }
+        Settings::instance().Reload();
+        MainWindow next;
+        QCOMPARE(ThemeService::Current(), QStringLiteral("Office2007Blue"));
+        QVERIFY(next.action(QStringLiteral("bToolsThemesBlue"))->isChecked());
+    }
+
+    void storedThemeAtStart_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("inForce");
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("ours") << "Office2007Silver"
+                              << "Office2007Silver"
+                              << "bToolsThemesSilver";
+        QTest::newRow("a Qt style") << "Fusion"
+                                    << "Fusion"
+                                    << "";
+        QTest::newRow("nonsense") << "Purple rain"
+                                  << "Office2007Black"
+                                  << "bToolsThemesBlack";
+        QTest::newRow("wrong case") << "office2007blue"
+                                    << "Office2007Black"
+                                    << "bToolsThemesBlack";
+    }
+    void storedThemeAtStart()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, inForce);
+        QFETCH(QString, marked);
+        QFile::remove(Settings::FilePath());
+        Settings::instance().Reload();
+        Settings::instance().setAppTheme(stored);
+        Settings::instance().Save();
+        MainWindow window;
+        QCOMPARE(ThemeService::Current(), inForce);
+        QCOMPARE(storedTheme(), inForce);
+        for (const char *name : {"bToolsThemesBlack", "bToolsThemesBlue", "bToolsThemesSilver"})
+            QCOMPARE(window.action(QString::fromLatin1(name))->isChecked(),
+                     marked == QLatin1String(name));
+    }
+};
+
+OVERPRINT_TEST(WindowFilesTest);
+OVERPRINT_TEST(WindowThemeTest);
+
+#include "tst_window_files.moc"
