@@ -121,6 +121,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow()
 {
+    // Qt hides the docks and tabs while it destroys them, and their notices must not reach
+    // handlers that look at widgets already gone.
+    tearingDown_ = true;
     OnMainWindowClosed();
 }
 
@@ -354,6 +357,8 @@ QAction *MainWindow::action(const QString &objectName) const
 
 void MainWindow::updateCommands()
 {
+    if (tearingDown_)
+        return;
     for (const Command &command : std::as_const(commands_))
         command.action->setEnabled(command.enabled());
 }
@@ -1071,6 +1076,8 @@ void MainWindow::DrawDesignPreview(int templateID)
 
 void MainWindow::updateDragSelection()
 {
+    if (tearingDown_)
+        return;
     cvPreview->setDragSelectionEnabled(activeWindow == ActiveWindow::Template &&
                                        dgMain->currentIndex() == 1);
 }

@@ -178,4 +178,5 @@ private:
     bool suppressNav_ = false;
     bool selecting_ = false;
     bool closedHandled_ = false;
+    bool tearingDown_ = false;
 };

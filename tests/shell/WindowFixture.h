@@ -4,6 +4,7 @@
 #include "DatabasePath.h"
 #include "MainWindow.h"
 #include "NavGroup.h"
+#include "PreviewCanvas.h"
 #include "SampleData.h"
 #include "Schema.h"
 #include "ScriptedDialogs.h"
@@ -15,6 +16,15 @@
 #include <QTest>
 #include <QToolBox>
 #include <memory>
+
+// The texts the preview shows now.
+inline QStringList previewTexts(MainWindow &window)
+{
+    QStringList texts;
+    for (const Drawing::Text &text : window.preview()->content().texts())
+        texts << text.text;
+    return texts;
+}
 
 // The real main window on a fresh database at the path the program reads (inside Qt's test
 // folders), started as main() starts it, with every dialog scripted.

@@ -43,13 +43,6 @@ void setSlot(MainWindow &w, int slot, const QString &value)
     w.documentPanel()->slotInput(slot)->setEditText(value);
 }
 
-QStringList previewTexts(MainWindow &window)
-{
-    QStringList texts;
-    for (const Drawing::Text &text : window.preview()->content().texts())
-        texts << text.text;
-    return texts;
-}
 
 } // namespace
 

@@ -19,13 +19,6 @@ QString freePort()
     return QString::number(probe.serverPort());
 }
 
-QStringList previewTexts(MainWindow &window)
-{
-    QStringList texts;
-    for (const Drawing::Text &text : window.preview()->content().texts())
-        texts << text.text;
-    return texts;
-}
 
 // Sends one message and waits for the reply and for the connection's end, which the listener
 // closes only after the message was applied; the event loop keeps running meanwhile, so the

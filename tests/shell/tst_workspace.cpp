@@ -25,13 +25,6 @@
 
 namespace {
 
-QStringList previewTexts(MainWindow &window)
-{
-    QStringList texts;
-    for (const Drawing::Text &text : window.preview()->content().texts())
-        texts << text.text;
-    return texts;
-}
 
 // Words of a PDF with their boxes in points: "word xMin yMin".
 QList<std::tuple<QString, double, double>> pdfWords(const QString &pdf)

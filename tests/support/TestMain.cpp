@@ -1,6 +1,9 @@
 #include "TestMain.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 #include <QTest>
 #include <map>
@@ -21,6 +24,14 @@ bool add(const char *name, Factory factory)
 
 int main(int argc, char *argv[])
 {
+    // Every run gets a home of its own, so that two test programs running at once never share
+    // a database or settings file; caches stay where they were.
+    const QByteArray realHome = qgetenv("HOME");
+    if (qEnvironmentVariableIsEmpty("XDG_CACHE_HOME") && !realHome.isEmpty())
+        qputenv("XDG_CACHE_HOME", realHome + "/.cache");
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/overprint-test-home-XXXXXX"));
+    if (home.isValid())
+        qputenv("HOME", QFile::encodeName(home.path()));
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("overprint-tests"));
