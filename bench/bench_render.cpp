@@ -100,12 +100,20 @@ void BM_PrintDocument100ToPdf(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_OpenDocumentForm100)->Unit(benchmark::kMillisecond)->Repetitions(5)
+BENCHMARK(BM_OpenDocumentForm100)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RenderDocument100)->Unit(benchmark::kMillisecond)->Repetitions(5)
+BENCHMARK(BM_RenderDocument100)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_PrintDocument100ToPdf)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PrintDocument100ToPdf)
+    ->Arg(300)
+    ->Arg(1200)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

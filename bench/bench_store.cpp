@@ -98,9 +98,13 @@ void BM_ListTemplatesWithoutPictures(benchmark::State &state)
     listTemplates(state, false);
 }
 
-BENCHMARK(BM_ListTemplatesWithoutPictures)->Unit(benchmark::kMicrosecond)->Repetitions(5)
+BENCHMARK(BM_ListTemplatesWithoutPictures)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ListTemplatesWithPictures)->Unit(benchmark::kMicrosecond)->Repetitions(5)
+BENCHMARK(BM_ListTemplatesWithPictures)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 } // namespace

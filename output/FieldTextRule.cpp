@@ -2,10 +2,13 @@
 
 #include "App.h"
 
+#include <QHash>
 #include <QTextOption>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <list>
 
 namespace FieldTextRule {
 
@@ -54,6 +57,124 @@ QFont FontOf(const FieldData &field)
     return font;
 }
 
+namespace {
+
+double lineWidthOf(const FieldData &field)
+{
+    const double scale = LayoutEm / EmSizeOf(field);
+    return field.WordWrap ? std::max(0.0, field.Width / App::MMperPixel) * scale : 1.0e9;
+}
+
+// Everything a layout depends on. Layouts are made at one em size, so the field's em size
+// matters only through the wrap width in layout units; it is kept in the key all the same, so
+// that no later change of how sizes are applied can hand out a layout made for another size.
+struct LayoutKey
+{
+    QString text;
+    QString family;
+    double emSize;
+    bool bold;
+    bool italic;
+    bool wrap;
+    double wrapWidth; // millimetres; 0 without wrap
+
+    bool operator==(const LayoutKey &) const = default;
+};
+
+size_t qHash(const LayoutKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.family, key.emSize, key.bold, key.italic, key.wrap,
+                      key.wrapWidth);
+}
+
+LayoutKey keyOf(const FieldData &field, const QString &text)
+{
+    return {text,
+            field.FontName,
+            EmSizeOf(field),
+            field.FontBold,
+            field.FontItalic,
+            field.WordWrap,
+            field.WordWrap ? field.Width : 0.0};
+}
+
+// Least recently used first. A layout is never changed once made, so drawings share them.
+class LayoutCache
+{
+public:
+    std::shared_ptr<const QTextLayout> find(const LayoutKey &key)
+    {
+        const auto found = index_.constFind(key);
+        if (found == index_.cend())
+            return nullptr;
+        entries_.splice(entries_.end(), entries_, found.value());
+        return found.value()->second;
+    }
+
+    void insert(const LayoutKey &key, std::shared_ptr<const QTextLayout> layout)
+    {
+        if (int(entries_.size()) >= LayoutCacheCapacity) {
+            index_.remove(entries_.front().first);
+            entries_.pop_front();
+        }
+        entries_.emplace_back(key, std::move(layout));
+        index_.insert(key, std::prev(entries_.end()));
+    }
+
+    int size() const { return int(entries_.size()); }
+    void clear()
+    {
+        index_.clear();
+        entries_.clear();
+    }
+
+private:
+    using Entry = std::pair<LayoutKey, std::shared_ptr<const QTextLayout>>;
+    std::list<Entry> entries_;
+    QHash<LayoutKey, std::list<Entry>::iterator> index_;
+};
+
+LayoutCache &layoutCache()
+{
+    // Per thread: a layout is painted on the thread that made it, never shared across threads.
+    thread_local LayoutCache cache;
+    return cache;
+}
+
+} // namespace
+
+std::shared_ptr<const QTextLayout> LayOut(const FieldData &field, const QString &text)
+{
+    auto layout = std::make_shared<QTextLayout>(text, FontOf(field), Drawing::referenceDevice());
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(field.WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                      : QTextOption::NoWrap);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+
+    const double lineWidth = lineWidthOf(field);
+    double y = 0;
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout->endLayout();
+    return layout;
+}
+
+int LayoutCacheSize()
+{
+    return layoutCache().size();
+}
+
+void ClearLayoutCache()
+{
+    layoutCache().clear();
+}
+
 void Render(Drawing &drawing, const FieldData &field, const QString &text, double dx, double dy)
 {
     QString t = App::HasDateMarker(text) ? App::DoReplaceDate(text) : text;
@@ -65,31 +186,18 @@ void Render(Drawing &drawing, const FieldData &field, const QString &text, doubl
     t.replace(QLatin1Char('\n'), QChar::LineSeparator);
     t.replace(QLatin1Char('\r'), QChar::LineSeparator);
 
-    const QFont font = FontOf(field);
-    const double scale = LayoutEm / EmSizeOf(field); // layout units per page pixel
-    auto layout = std::make_shared<QTextLayout>(t, font, Drawing::referenceDevice());
-    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-    option.setTextDirection(Qt::LeftToRight);
-    option.setWrapMode(field.WordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                      : QTextOption::NoWrap);
-    layout->setTextOption(option);
-    layout->setCacheEnabled(true);
-
-    const double lineWidth =
-        field.WordWrap ? std::max(0.0, field.Width / App::MMperPixel) * scale : 1.0e9;
-    double y = 0;
-    layout->beginLayout();
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(lineWidth);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
+    LayoutKey key = keyOf(field, t);
+    LayoutCache &cache = layoutCache();
+    std::shared_ptr<const QTextLayout> layout = cache.find(key);
+    if (!layout) {
+        layout = LayOut(field, t);
+        cache.insert(std::move(key), layout);
     }
-    layout->endLayout();
 
     Drawing::Text item;
     item.topLeft = QPointF(field.Left / App::MMperPixel + dx, field.Top / App::MMperPixel + dy);
     item.layout = std::move(layout);
-    item.scale = scale;
+    item.scale = LayoutEm / EmSizeOf(field); // layout units per page pixel
     item.color = ParseColor(field.ForeColor);
     item.text = t;
     drawing.addText(std::move(item));

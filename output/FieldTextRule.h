@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QString>
+#include <QTextLayout>
+#include <memory>
 
 // The one rule by which every field text is drawn, in the document preview, on paper and in
 // the design preview: a function of a field, a text and an offset in page pixels.
@@ -29,5 +31,15 @@ inline constexpr int LayoutEm = 256;
 
 // The font of field at the layout em size.
 QFont FontOf(const FieldData &field);
+
+// The layout of text (placeholders already expanded, line breaks as U+2028) by field's font
+// and wrap, made afresh. Render takes the same layout from a cache when it has made it before.
+std::shared_ptr<const QTextLayout> LayOut(const FieldData &field, const QString &text);
+
+// Render keeps the layouts it made most recently, so that recomposing after one value changed
+// lays out only that value. The cache is per thread and holds at most this many layouts.
+inline constexpr int LayoutCacheCapacity = 4096;
+int LayoutCacheSize();
+void ClearLayoutCache();
 
 } // namespace FieldTextRule

@@ -36,6 +36,10 @@ public:
 
     void setPicture(const QImage &picture, const QSizeF &pageSize)
     {
+        // Recomposing with the picture already shown, as Apply and every listener message do,
+        // keeps its scaled copy: making it again costs more than composing all the texts.
+        if (picture.cacheKey() == source_.cacheKey() && pageSize == pageSize_)
+            return;
         prepareGeometryChange();
         rescale_.stop();
         source_ = picture;

@@ -37,13 +37,17 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
+#include <future>
+#include <optional>
 
 namespace {
 
@@ -660,12 +664,64 @@ void MainWindow::ShowDocumentPanel(int templateID)
     if (templateID == 0)
         return;
     WaitCursor wait;
+    // A scan takes about as long to decode as the form takes to build, so the two run side by
+    // side: the picture is read on another thread through a read-only connection of its own.
+    // Whatever goes wrong there only leaves the picture to the usual way below.
+    struct Scan
+    {
+        QImage picture;
+        bool unreadable = false;
+    };
+    std::future<std::optional<Scan>> scan;
+    const QString databasePath = App::Connection().databaseName();
+    if (pictureID_ != templateID && QFileInfo(databasePath).isFile()) {
+        auto store = std::make_unique<TemplateStore>();
+        store->StoreConnection = QSqlDatabase();
+        scan = std::async(
+            std::launch::async,
+            [store = std::move(store), databasePath, templateID]() -> std::optional<Scan> {
+                const QString connection =
+                    QStringLiteral("overprint-scan-%1").arg(quintptr(QThread::currentThreadId()));
+                std::optional<Scan> result;
+                {
+                    QSqlDatabase db =
+                        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+                    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+                    db.setDatabaseName(databasePath);
+                    if (db.open()) {
+                        try {
+                            store->StoreConnection = db;
+                            store->OpenByID(templateID);
+                            if (store->Read()) {
+                                Scan read;
+                                read.picture = store->TemplatePicture();
+                                read.unreadable = read.picture.isNull() && store->HasPictureData();
+                                result = std::move(read);
+                            }
+                        } catch (const StoreError &) {
+                        }
+                        store->Close();
+                        store->StoreConnection = QSqlDatabase();
+                    }
+                    db.close();
+                }
+                QSqlDatabase::removeDatabase(connection);
+                return result;
+            });
+    }
     auto *document = new ucDocument(dgMain);
     const QString name =
         navGroupTemplate->selectedItem() ? navGroupTemplate->selectedItem()->text() : QString();
     addPanel(document, tr("Fill in: %1").arg(name),
              themeIcon("accessories-text-editor", QStyle::SP_FileDialogContentsView));
     document->DoGetDocumentField(templateID);
+    if (scan.valid()) {
+        if (std::optional<Scan> read = scan.get()) {
+            picture_ = read->picture;
+            pictureUnreadable_ = read->unreadable;
+            pictureID_ = templateID;
+        }
+    }
     DrawDocumentPreview(templateID);
     activeWindow = ActiveWindow::Document;
     panPreview->show();

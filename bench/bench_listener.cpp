@@ -1,0 +1,237 @@
+// Another program filling the open document over TCP: messages per second and the latency from
+// sending a message to the preview showing it, against a bare loopback echo server, which is
+// the least any round trip on this machine costs. The client waits for the reply and then for
+// the preview to show the value before it sends the next message.
+
+#include "App.h"
+#include "BenchForm.h"
+#include "DatabasePath.h"
+#include "FieldStore.h"
+#include "MainWindow.h"
+#include "NavGroup.h"
+#include "PreviewCanvas.h"
+#include "Schema.h"
+#include "Settings.h"
+#include "SocketListener.h"
+#include "TemplateStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+MainWindow *window = nullptr;
+
+int connectTo(quint16 port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    const int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    return fd;
+}
+
+bool sendAll(int fd, const QByteArray &bytes)
+{
+    return send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+}
+
+bool receive(int fd, int count)
+{
+    char buffer[1024];
+    while (count > 0) {
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return false;
+        count -= int(n);
+    }
+    return true;
+}
+
+void reportLatencies(benchmark::State &state, std::vector<double> &micros)
+{
+    if (micros.empty())
+        return;
+    std::sort(micros.begin(), micros.end());
+    const auto at = [&](double q) { return micros[size_t(q * double(micros.size() - 1))]; };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+    state.SetItemsProcessed(int64_t(micros.size()));
+}
+
+// A bare echo server on loopback: every read is sent back at once.
+void BM_EchoLoopback(benchmark::State &state)
+{
+    const int listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listenFd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(listenFd, reinterpret_cast<sockaddr *>(&address), &length);
+    listen(listenFd, 1);
+    std::thread server([listenFd] {
+        const int fd = accept(listenFd, nullptr, nullptr);
+        char buffer[1024];
+        for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+            send(fd, buffer, size_t(n), MSG_NOSIGNAL);
+        close(fd);
+    });
+    const int fd = connectTo(ntohs(address.sin_port));
+    const QByteArray message("overprint-bench\tField 3\tValue 123456");
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!sendAll(fd, message) || !receive(fd, int(message.size()))) {
+            state.SkipWithError("the echo server did not answer");
+            break;
+        }
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    close(fd);
+    server.join();
+    close(listenFd);
+    reportLatencies(state, micros);
+}
+
+// Whether the preview, read on the window's thread, shows value as field 3's text.
+bool previewShows(const QString &value)
+{
+    bool shown = false;
+    QMetaObject::invokeMethod(
+        window,
+        [&] {
+            const auto &texts = window->preview()->content().texts();
+            shown = texts.size() > 2 && texts.at(2).text == value;
+        },
+        Qt::BlockingQueuedConnection);
+    return shown;
+}
+
+// One message per value: sent, the reply read, then the preview watched until it shows it.
+void BM_ListenerMessage(benchmark::State &state)
+{
+    const int fd = connectTo(window->listener()->port());
+    if (fd < 0) {
+        state.SkipWithError("no listener");
+        return;
+    }
+    std::vector<double> micros;
+    int n = 0;
+    for (auto _ : state) {
+        const QString value = QStringLiteral("Value %1").arg(++n);
+        const QByteArray message = "overprint-bench\tField 3\t" + value.toUtf8();
+        const auto start = Clock::now();
+        if (!sendAll(fd, message) || !receive(fd, 2)) {
+            state.SkipWithError("the listener did not answer");
+            break;
+        }
+        while (!previewShows(value)) {
+        }
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    close(fd);
+    reportLatencies(state, micros);
+}
+
+BENCHMARK(BM_EchoLoopback)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(BM_ListenerMessage)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+
+void prepareDatabase()
+{
+    const QString path = DatabasePath::FullPath();
+    QFile::remove(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    App::OpenConnection(path);
+    Schema::Apply(App::Connection());
+    TemplateStore form;
+    form.IsNew = true;
+    form.DocumentID = 1;
+    form.DocumentName = QStringLiteral("A4 form");
+    form.Width = 210;
+    form.Height = 297;
+    form.TemplatePictureFile = QStringLiteral("scan.png");
+    form.setTemplatePicture(BenchForm::a4Scan(1));
+    form.Save();
+    FieldStore::ReplaceTemplateFields(App::Connection(), 1, BenchForm::hundredFields());
+    App::CloseConnection();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Keeps the settings and the database away from the user's own.
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        port = probe.serverPort();
+    }
+    QFile::remove(Settings::FilePath());
+    Settings::instance().Reload();
+    Settings::instance().setListen(QStringLiteral("Yes"));
+    Settings::instance().setListenPort(QString::number(port));
+    prepareDatabase();
+    auto mainWindow = std::make_unique<MainWindow>();
+    window = mainWindow.get();
+    window->resize(1500, 950);
+    window->show();
+    window->OnMainWindowLoaded();
+    window->templateGroup()->selectItem(window->templateGroup()->item(0));
+    if (!window->listener() || !window->documentPanel()) {
+        fprintf(stderr, "bench_listener: no listener or no document\n");
+        return 1;
+    }
+
+    // The listener hands each message to this thread's event loop, so the client runs apart.
+    std::thread client([] {
+        benchmark::RunSpecifiedBenchmarks();
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    app.exec();
+    client.join();
+    benchmark::Shutdown();
+    mainWindow.reset();
+    App::CloseConnection();
+    QFile::remove(DatabasePath::FullPath());
+    return 0;
+}
