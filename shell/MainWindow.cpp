@@ -141,6 +141,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 MainWindow::~MainWindow()
 {
     OnMainWindowClosed();
+    // The panels outlive the members and hide as they go; their last notices must not reach
+    // a window whose command list is already gone.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 void MainWindow::buildLayout()
