@@ -220,7 +220,7 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
                 action->toolTip(), action->shortcut().toString(QKeySequence::NativeText)));
     }
 
-    // Layout: the list on top, the editors below in three columns, the commands underneath.
+    // Layout: the list on top, the editors below it, the commands underneath.
     auto *textBox = form();
     textBox->addRow(labelFor(tr("&Name:"), txtFieldName_),
                     withMessage(txtFieldName_, nameMessage_));
@@ -242,11 +242,22 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
     style->addStretch();
     fontBox->addRow(QString(), style);
 
-    auto *placeBox = form();
-    placeBox->addRow(tr("L&eft:"), sptLeft_);
-    placeBox->addRow(tr("&Top:"), sptTop_);
-    placeBox->addRow(tr("Wi&dth:"), sptWidth_);
-    placeBox->addRow(tr("&Height:"), sptHeight_);
+    // The four lengths in two short rows: a narrow editor leaves the preview beside it room
+    // to show the page.
+    auto *placeBox = new QGridLayout;
+    placeBox->setHorizontalSpacing(6);
+    const std::pair<QString, QDoubleSpinBox *> lengths[] = {{tr("L&eft:"), sptLeft_},
+                                                            {tr("&Top:"), sptTop_},
+                                                            {tr("Wi&dth:"), sptWidth_},
+                                                            {tr("&Height:"), sptHeight_}};
+    for (int i = 0; i < 4; ++i) {
+        QLabel *label = labelFor(lengths[i].first, lengths[i].second);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        placeBox->addWidget(label, i / 2, (i % 2) * 3);
+        placeBox->addWidget(lengths[i].second, i / 2, (i % 2) * 3 + 1);
+    }
+    placeBox->setColumnMinimumWidth(2, 12);
+    placeBox->setColumnStretch(5, 1);
 
     auto group = [this](const QString &title, QLayout *content) {
         auto *box = new QGroupBox(title, this);
@@ -254,11 +265,13 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
         return box;
     };
     auto *editors = new QWidget(this);
-    auto *columns = new QHBoxLayout(editors);
+    auto *columns = new QGridLayout(editors);
     columns->setContentsMargins(0, 0, 0, 0);
-    columns->addWidget(group(tr("Field"), textBox), 5);
-    columns->addWidget(group(tr("Text"), fontBox), 4);
-    columns->addWidget(group(tr("Position on the form"), placeBox), 3);
+    columns->addWidget(group(tr("Field"), textBox), 0, 0);
+    columns->addWidget(group(tr("Text"), fontBox), 0, 1);
+    columns->addWidget(group(tr("Position on the form"), placeBox), 1, 0, 1, 2);
+    columns->setColumnStretch(0, 5);
+    columns->setColumnStretch(1, 4);
 
     auto *buttons = new QHBoxLayout;
     auto button = [this](QAction *action, const QString &name) {

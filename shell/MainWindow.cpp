@@ -51,6 +51,25 @@
 
 namespace {
 
+// A label whose link takes the colour of the theme in force: a link's colour is fixed when its
+// text is set, so the text is set again whenever the palette changes.
+class LinkLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange && !text().isEmpty()) {
+            const QString html = text();
+            setText(QString());
+            setText(html);
+        }
+    }
+};
+
 QIcon themeIcon(const char *name, QStyle::StandardPixmap fallback)
 {
     return QIcon::fromTheme(QString::fromLatin1(name), qApp->style()->standardIcon(fallback));
@@ -129,6 +148,10 @@ MainWindow::~MainWindow()
     // handlers that look at widgets already gone.
     tearingDown_ = true;
     OnMainWindowClosed();
+    // The panels outlive the members and hide as they go; their last notices must not reach
+    // a window whose command list is already gone.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 void MainWindow::buildLayout()
@@ -162,7 +185,7 @@ void MainWindow::buildLayout()
     statusBar()->addWidget(bStatusGeneral, 1);
     zoom_ = new ZoomControl(this);
     statusBar()->addPermanentWidget(zoom_);
-    auto *siteLink = new QLabel(this);
+    auto *siteLink = new LinkLabel(this);
     siteLink->setObjectName(QStringLiteral("bSiteLink"));
     siteLink->setText(
         QStringLiteral("<a href=\"%1\">%2</a>")
@@ -218,7 +241,7 @@ void MainWindow::buildLayout()
     cvPreview->setObjectName(QStringLiteral("cvPreview"));
     panPreview->setWidget(cvPreview);
     addDockWidget(Qt::RightDockWidgetArea, panPreview);
-    resizeDocks({panTemplate, panPreview}, {250, 640}, Qt::Horizontal);
+    resizeDocks({panTemplate, panPreview}, {240, 560}, Qt::Horizontal);
     resizeDocks({panAD, panTemplate}, {190, 600}, Qt::Vertical);
     connect(panPreview, &QDockWidget::visibilityChanged, this, &MainWindow::updateCommands);
 

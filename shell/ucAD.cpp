@@ -11,8 +11,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -49,8 +51,8 @@ const Entry Entries[ucAD::EntryCount] = {
     {DarkGreen, Logo::Offsets, true, "DejaVu Serif", "offsets",
      QT_TRANSLATE_NOOP("ucAD", "Hit the boxes"), QT_TRANSLATE_NOOP("ucAD", "Print offsets"),
      QT_TRANSLATE_NOOP("ucAD", "Texts land a little off on paper? Measure the gap on one test "
-                               "print and set it once under Tools > Options. 10 mm are 37.8 "
-                               "units.")},
+                               "print and set it once under Tools > Print offsets. 10 mm are "
+                               "37.8 units.")},
     {DarkBlue, Logo::WordList, true, "Liberation Serif", "word-lists",
      QT_TRANSLATE_NOOP("ucAD", "Pick instead of typing"), QT_TRANSLATE_NOOP("ucAD", "Word lists"),
      QT_TRANSLATE_NOOP("ucAD", "Give a field a word list and its input offers those words: "
@@ -84,7 +86,7 @@ const Entry Entries[ucAD::EntryCount] = {
                                "on the form: a fixed text, or today's date.")},
     {DarkGreen, Logo::Palette, true, "Liberation Sans", "themes",
      QT_TRANSLATE_NOOP("ucAD", "Dark, blue or silver"), QT_TRANSLATE_NOOP("ucAD", "Themes"),
-     QT_TRANSLATE_NOOP("ucAD", "Tools > Themes changes the look of every window at once; your "
+     QT_TRANSLATE_NOOP("ucAD", "Tools > Theme changes the look of every window at once; your "
                                "choice is kept for the next start.")},
 };
 
@@ -197,7 +199,7 @@ ucAD::ucAD(QWidget *parent) : QWidget(parent), adLink_(Help::ManualSection(QStri
 {
     setObjectName(QStringLiteral("ucAD"));
     setCursor(Qt::PointingHandCursor);
-    setMinimumWidth(200);
+    setMinimumWidth(220);
 
     content = new QWidget(this);
     auto *outer = new QVBoxLayout(this);
@@ -317,7 +319,13 @@ void ucAD::showEntry(int entry)
                                           "transparent; }")
                                .arg(e.band.name()));
     imgLogo->setPixmap(logoPixmap(e.logo));
+    setTexts(entry);
+    content->show();
+}
 
+void ucAD::setTexts(int entry)
+{
+    const Entry &e = Entries[entry];
     txtTitle->setText(tr(e.title));
     QFont titleFont = txtTitle->font();
     titleFont.setPixelSize(e.ownTitleSize ? TipTitlePixels : LaidOutTitlePixels);
@@ -330,7 +338,27 @@ void ucAD::showEntry(int entry)
     txtSubtitle->setFont(subtitleFont);
 
     txtContent->setText(tr(e.body));
-    content->show();
+}
+
+int ucAD::tallestTipHeight(int width)
+{
+    // Measured with the real labels, so that fonts and wrapping are those the tips show.
+    const QString title = txtTitle->text(), subtitle = txtSubtitle->text(),
+                  body = txtContent->text();
+    const QFont titleFont = txtTitle->font(), subtitleFont = txtSubtitle->font();
+    int tallest = 0;
+    for (int entry = 0; entry < EntryCount; ++entry) {
+        setTexts(entry);
+        content->layout()->invalidate();
+        tallest = std::max(tallest, content->layout()->heightForWidth(width));
+    }
+    txtTitle->setText(title);
+    txtTitle->setFont(titleFont);
+    txtSubtitle->setText(subtitle);
+    txtSubtitle->setFont(subtitleFont);
+    txtContent->setText(body);
+    content->layout()->invalidate();
+    return tallest;
 }
 
 void ucAD::attachTimer(QTimer *adTimer)
@@ -375,6 +403,9 @@ void ucAD::mousePressEvent(QMouseEvent *event)
 void ucAD::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // Every tip fits whole at this width, and the panel keeps its height as the tips turn.
+    if (event->size().width() != event->oldSize().width())
+        setMinimumHeight(tallestTipHeight(event->size().width()));
     if (fade->isVisible())
         fade->setGeometry(content->geometry());
 }

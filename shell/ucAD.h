@@ -55,6 +55,9 @@ protected:
 
 private:
     void showEntry(int entry);
+    void setTexts(int entry);
+    // The height the longest of the tips needs at width.
+    int tallestTipHeight(int width);
     void setPaused(bool paused);
     void startCrossFade();
 

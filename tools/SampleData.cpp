@@ -1,11 +1,11 @@
 #include "SampleData.h"
 
+#include "App.h"
 #include "FieldStore.h"
 #include "TemplateStore.h"
 #include "Transaction.h"
 #include "WordListStore.h"
 #include "WordStore.h"
-#include "App.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -69,7 +69,10 @@ QImage DrawBlankForm(int dpi)
     // Letterhead.
     p.fillRect(QRectF(0, 0, PageWidthMM, 6), ink);
     text(10, 10, 6.0, true, tr("DELIVERY NOTE"));
-    text(10, 19, 3.0, false, tr("Northwind Supplies · 4 Harbour Road · Portsmouth PO1 3AB"));
+    // The sender on two short lines, clear of the number box on the right.
+    text(10, 18, 3.0, true, tr("Northwind Supplies"), Qt::AlignLeft | Qt::AlignTop, 74);
+    text(10, 22.5, 3.0, false, tr("4 Harbour Road · Portsmouth PO1 3AB"),
+         Qt::AlignLeft | Qt::AlignTop, 74);
 
     p.setPen(QPen(ink, 0.35));
     for (const Box &box : kBoxes) {
