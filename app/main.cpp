@@ -4,6 +4,7 @@
 #include "Version.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QImageReader>
 #include <QSplashScreen>
 #include <QTimer>
@@ -17,6 +18,10 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("overprint"));
     // Scans of whole forms at 600 dpi are larger than Qt's default decoding limit.
     QImageReader::setAllocationLimit(1024);
+
+    // Outside a full desktop Qt finds no icon theme; Adwaita (installed with the program) gives
+    // the commands their usual pictures there.
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 
     Dialogs::install(std::make_unique<DesktopDialogs>());
 

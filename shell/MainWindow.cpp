@@ -144,9 +144,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow()
 {
-    // Qt hides the docks and tabs while it destroys them, and their notices must not reach
-    // handlers that look at widgets already gone.
-    tearingDown_ = true;
     OnMainWindowClosed();
     // The panels outlive the members and hide as they go; their last notices must not reach
     // a window whose command list is already gone.
@@ -384,8 +381,6 @@ QAction *MainWindow::action(const QString &objectName) const
 
 void MainWindow::updateCommands()
 {
-    if (tearingDown_)
-        return;
     for (const Command &command : std::as_const(commands_))
         command.action->setEnabled(command.enabled());
 }
@@ -687,6 +682,7 @@ void MainWindow::ShowDocumentPanel(int templateID)
     if (templateID == 0)
         return;
     WaitCursor wait;
+    setStatusText(tr("Type or pick the values, then Apply (F5) to see them on the preview."));
     // A scan takes about as long to decode as the form takes to build, so the two run side by
     // side: the picture is read on another thread through a read-only connection of its own.
     // Whatever goes wrong there only leaves the picture to the usual way below.
@@ -766,7 +762,8 @@ void MainWindow::PrintDocument()
     // Rendered before the dialog, so placeholders show the moment the user asked to print.
     const Drawing drawing = document->DoDrawField(settings.OffsetX(), settings.OffsetY());
     if (Printing::PrintDrawing(this, drawing))
-        setStatusText(tr("Sent to the printer."));
+        setStatusText(tr("Sent to the printer. If the texts miss their boxes, adjust Tools > "
+                         "Print offsets."));
 }
 
 void MainWindow::EditTemplate()
@@ -784,6 +781,8 @@ void MainWindow::EditTemplate()
 void MainWindow::ShowTemplateDesign(int templateID)
 {
     WaitCursor wait;
+    setStatusText(tr("On the Fields tab, drag a rectangle on the preview to place the field you "
+                     "are editing; Add or Apply takes it."));
     auto *templateEditor = new ucTemplate(dgMain);
     auto *fieldEditor = new ucField(dgMain);
     addPanel(templateEditor, tr("Template"),
@@ -816,6 +815,7 @@ void MainWindow::ShowFUWEditor(int fuwID)
     ClearWorkspace();
     LoadingWindow loading(this);
     WaitCursor wait;
+    setStatusText(tr("Add the words this list offers; Save keeps them."));
     auto *editor = new ucFUW(dgMain);
     addPanel(editor, QString(), wordListIcon());
     editor->DoGetFUW(fuwID);
@@ -1155,8 +1155,6 @@ void MainWindow::DrawDesignPreview(int templateID)
 
 void MainWindow::updateDragSelection()
 {
-    if (tearingDown_)
-        return;
     cvPreview->setDragSelectionEnabled(activeWindow == ActiveWindow::Template &&
                                        dgMain->currentIndex() == 1);
 }

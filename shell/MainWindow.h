@@ -178,5 +178,4 @@ private:
     bool suppressNav_ = false;
     bool selecting_ = false;
     bool closedHandled_ = false;
-    bool tearingDown_ = false;
 };
