@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev libqt6sql6-sqlite qt6-image-formats-plugins qt6-qpa-plugins
     libxml2-dev libsqlite3-dev libbenchmark-dev
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35 adwaita-icon-theme
-    xvfb xauth poppler-utils
+    xvfb xauth poppler-utils sqlite3 libxml2-utils
 )
 
 install_missing() {

@@ -135,7 +135,7 @@ private Q_SLOTS:
     {
         const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
         if (xmllint.isEmpty())
-            QSKIP("xmllint is not installed");
+            QFAIL("xmllint is missing: install libxml2-utils (setup.sh does)");
         const QString file = path(QStringLiteral("lint.xml"));
         DocumentDataFile::Write(
             file, QStringLiteral("Form"),

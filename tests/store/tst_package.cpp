@@ -180,7 +180,7 @@ private Q_SLOTS:
     {
         if (!QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
             return;
-        QSKIP("the sqlite3 command-line tool is not installed");
+        QFAIL("the sqlite3 command-line tool is missing: install sqlite3 (setup.sh does)");
     }
 
     void exportWritesTheTwoTablesAndOneTemplate()
