@@ -3,6 +3,7 @@
 #include "App.h"
 #include "Dialogs.h"
 #include "EditorMessage.h"
+#include "ListCommands.h"
 #include "Transaction.h"
 #include "WordListStore.h"
 #include "WordStore.h"
@@ -240,14 +241,10 @@ void ucFUW::Add()
 void ucFUW::Delete()
 {
     const int row = focusedRow();
-    if (row < 0) {
-        Dialogs::instance().information(this, tr("Select the word to delete first."));
+    if (!ListCommands::Delete(
+            this, WordList(), row, tr("Select the word to delete first."),
+            row < 0 ? QString() : tr("Delete the word \"%1\"?").arg(WordList().at(row).WordText)))
         return;
-    }
-    if (!Dialogs::instance().question(
-            this, tr("Delete the word \"%1\"?").arg(WordList().at(row).WordText)))
-        return;
-    WordList().removeAt(row);
     renumber();
     refresh(row);
     Q_EMIT DataChanged();
@@ -256,15 +253,9 @@ void ucFUW::Delete()
 void ucFUW::MoveUp()
 {
     const int row = focusedRow();
-    if (row < 0) {
-        Dialogs::instance().information(this, tr("Select the word to move up first."));
+    if (!ListCommands::MoveUp(this, WordList(), row, tr("Select the word to move up first."),
+                              tr("This word is already the first.")))
         return;
-    }
-    if (row == 0) {
-        Dialogs::instance().information(this, tr("This word is already the first."));
-        return;
-    }
-    WordList().swapItemsAt(row - 1, row);
     renumber();
     refresh(row);
     Q_EMIT DataChanged();
@@ -273,15 +264,9 @@ void ucFUW::MoveUp()
 void ucFUW::MoveDown()
 {
     const int row = focusedRow();
-    if (row < 0) {
-        Dialogs::instance().information(this, tr("Select the word to move down first."));
+    if (!ListCommands::MoveDown(this, WordList(), row, tr("Select the word to move down first."),
+                                tr("This word is already the last.")))
         return;
-    }
-    if (row == WordList().size() - 1) {
-        Dialogs::instance().information(this, tr("This word is already the last."));
-        return;
-    }
-    WordList().swapItemsAt(row, row + 1);
     renumber();
     refresh(row);
     Q_EMIT DataChanged();

@@ -8,6 +8,7 @@
 #include "FieldTableModel.h"
 #include "FieldTextRule.h"
 #include "FontFamilies.h"
+#include "ListCommands.h"
 #include "SafeFontFamilyConverter.h"
 #include "WordListStore.h"
 
@@ -550,14 +551,11 @@ void ucField::Add()
 void ucField::Delete()
 {
     const int row = focusedRow();
-    if (row < 0) {
-        Dialogs::instance().information(this, tr("Select the field to delete first."));
+    if (!ListCommands::Delete(
+            this, FieldList(), row, tr("Select the field to delete first."),
+            row < 0 ? QString()
+                    : tr("Delete the field \"%1\"?").arg(FieldList().at(row).FieldName)))
         return;
-    }
-    if (!Dialogs::instance().question(
-            this, tr("Delete the field \"%1\"?").arg(FieldList().at(row).FieldName)))
-        return;
-    FieldList().removeAt(row);
     renumber();
     refresh(row);
     Q_EMIT DataChanged();
@@ -566,15 +564,9 @@ void ucField::Delete()
 void ucField::MoveUp()
 {
     const int row = focusedRow();
-    if (row < 0) {
-        Dialogs::instance().information(this, tr("Select the field to move up first."));
+    if (!ListCommands::MoveUp(this, FieldList(), row, tr("Select the field to move up first."),
+                              tr("This field is already the first.")))
         return;
-    }
-    if (row == 0) {
-        Dialogs::instance().information(this, tr("This field is already the first."));
-        return;
-    }
-    FieldList().swapItemsAt(row - 1, row);
     renumber();
     refresh(row);
     Q_EMIT DataChanged();
@@ -583,15 +575,9 @@ void ucField::MoveUp()
 void ucField::MoveDown()
 {
     const int row = focusedRow();
-    if (row < 0) {
-        Dialogs::instance().information(this, tr("Select the field to move down first."));
+    if (!ListCommands::MoveDown(this, FieldList(), row, tr("Select the field to move down first."),
+                                tr("This field is already the last.")))
         return;
-    }
-    if (row == FieldList().size() - 1) {
-        Dialogs::instance().information(this, tr("This field is already the last."));
-        return;
-    }
-    FieldList().swapItemsAt(row, row + 1);
     renumber();
     refresh(row);
     Q_EMIT DataChanged();
