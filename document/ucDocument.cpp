@@ -31,6 +31,7 @@ ucDocument::ucDocument(QWidget *parent) : QWidget(parent)
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("documentContent"));
+    scrollArea_->setWidget(content);
     auto *rows = new QVBoxLayout(content);
     rows->setContentsMargins(12, 12, 12, 12);
     rows->setSpacing(10);
@@ -95,7 +96,6 @@ ucDocument::ucDocument(QWidget *parent) : QWidget(parent)
         rows->addWidget(pairGroup);
     }
     rows->addStretch(1);
-    scrollArea_->setWidget(content);
 }
 
 FieldDataList &ucDocument::FieldList()
