@@ -1,7 +1,7 @@
 // Another program filling the open document over TCP: messages per second and the latency from
-// sending a message to the preview showing it, against a bare loopback echo server, which is
-// the least any round trip on this machine costs. The client waits for the reply and then for
-// the preview to show the value before it sends the next message.
+// connecting to the message having been applied, against a bare loopback echo server, which is
+// the least any round trip on this machine costs. Each message goes on its own connection and
+// the client waits for the listener to close it before it sends the next.
 
 #include "App.h"
 #include "BenchForm.h"
@@ -84,7 +84,37 @@ void reportLatencies(benchmark::State &state, std::vector<double> &micros)
     state.SetItemsProcessed(int64_t(micros.size()));
 }
 
-// A bare echo server on loopback: every read is sent back at once.
+// Reads until the peer has closed its sending side; false when the connection broke first.
+bool readToEnd(int fd)
+{
+    char buffer[1024];
+    for (;;) {
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n == 0)
+            return true;
+        if (n < 0)
+            return false;
+    }
+}
+
+// One message on its own connection, as tools/overprint-send sends it: connect, send, shut the
+// sending side, read the reply, read to the end. The other side closes only once it has dealt
+// with the message, so the end of the stream is the moment it is done.
+bool sendOnItsOwnConnection(quint16 port, const QByteArray &message, int replySize)
+{
+    const int fd = connectTo(port);
+    if (fd < 0)
+        return false;
+    const bool done = sendAll(fd, message) && shutdown(fd, SHUT_WR) == 0 &&
+                      receive(fd, replySize) && readToEnd(fd);
+    close(fd);
+    return done;
+}
+
+// A bare echo server on loopback: every read is sent back at once; it serves one connection
+// after another until the listening socket is shut down. state.range(0) == 0 keeps one
+// connection for all messages, 1 sends each message on its own connection as the listener
+// benchmark does.
 void BM_EchoLoopback(benchmark::State &state)
 {
     const int listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -94,26 +124,34 @@ void BM_EchoLoopback(benchmark::State &state)
     bind(listenFd, reinterpret_cast<sockaddr *>(&address), sizeof address);
     socklen_t length = sizeof address;
     getsockname(listenFd, reinterpret_cast<sockaddr *>(&address), &length);
-    listen(listenFd, 1);
+    listen(listenFd, 16);
     std::thread server([listenFd] {
-        const int fd = accept(listenFd, nullptr, nullptr);
-        char buffer[1024];
-        for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
-            send(fd, buffer, size_t(n), MSG_NOSIGNAL);
-        close(fd);
+        for (int fd; (fd = accept(listenFd, nullptr, nullptr)) >= 0;) {
+            char buffer[1024];
+            for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;)
+                send(fd, buffer, size_t(n), MSG_NOSIGNAL);
+            close(fd);
+        }
     });
-    const int fd = connectTo(ntohs(address.sin_port));
+    const quint16 port = ntohs(address.sin_port);
+    const bool connectionPerMessage = state.range(0) != 0;
+    const int fd = connectionPerMessage ? -1 : connectTo(port);
     const QByteArray message("overprint-bench\tField 3\tValue 123456");
     std::vector<double> micros;
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (!sendAll(fd, message) || !receive(fd, int(message.size()))) {
+        const bool answered = connectionPerMessage
+                                  ? sendOnItsOwnConnection(port, message, int(message.size()))
+                                  : sendAll(fd, message) && receive(fd, int(message.size()));
+        if (!answered) {
             state.SkipWithError("the echo server did not answer");
             break;
         }
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    close(fd);
+    if (fd >= 0)
+        close(fd);
+    shutdown(listenFd, SHUT_RDWR); // wakes the server's accept
     server.join();
     close(listenFd);
     reportLatencies(state, micros);
@@ -133,33 +171,34 @@ bool previewShows(const QString &value)
     return shown;
 }
 
-// One message per value: sent, the reply read, then the preview watched until it shows it.
+// One message per value, each on its own connection: latency from connecting to the end of the
+// stream, which the listener closes only after the window has applied the message (values set,
+// preview recomposed). The repaint that follows is not waited for.
 void BM_ListenerMessage(benchmark::State &state)
 {
-    const int fd = connectTo(window->listener()->port());
-    if (fd < 0) {
-        state.SkipWithError("no listener");
-        return;
-    }
+    const quint16 port = window->listener()->port();
     std::vector<double> micros;
     int n = 0;
+    QString value;
     for (auto _ : state) {
-        const QString value = QStringLiteral("Value %1").arg(++n);
+        value = QStringLiteral("Value %1").arg(++n);
         const QByteArray message = "overprint-bench\tField 3\t" + value.toUtf8();
         const auto start = Clock::now();
-        if (!sendAll(fd, message) || !receive(fd, 2)) {
+        if (!sendOnItsOwnConnection(port, message, 2)) {
             state.SkipWithError("the listener did not answer");
             break;
         }
-        while (!previewShows(value)) {
-        }
         micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     }
-    close(fd);
+    // The end of the stream is only worth timing if it really means applied.
+    if (n > 0 && !previewShows(value))
+        state.SkipWithError("the preview does not show the last value sent");
     reportLatencies(state, micros);
 }
 
 BENCHMARK(BM_EchoLoopback)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)

@@ -31,10 +31,26 @@ ucDocument::ucDocument(QWidget *parent) : QWidget(parent)
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("documentContent"));
-    auto *rows = new QVBoxLayout(content);
-    rows->setContentsMargins(12, 12, 12, 12);
-    rows->setSpacing(10);
+    // Placed before it is filled: moving a filled tree under the application's style sheet
+    // restyles every widget in it once more.
+    scrollArea_->setWidget(content);
+    rows_ = new QVBoxLayout(content);
+    rows_->setContentsMargins(12, 12, 12, 12);
+    rows_->setSpacing(10);
+}
 
+void ucDocument::ensureSlots() const
+{
+    // Made on first use rather than in the constructor: by then the form has its place in the
+    // window, and a hundred rows are not restyled again when the new form is moved there.
+    if (!slotsBuilt_)
+        const_cast<ucDocument *>(this)->buildSlots();
+}
+
+void ucDocument::buildSlots()
+{
+    slotsBuilt_ = true;
+    QWidget *content = scrollArea_->widget();
     QWidget *previousInput = nullptr;
     for (int pair = 1; pair <= PairCount; ++pair) {
         auto *pairGroup = new QWidget(content);
@@ -92,10 +108,9 @@ ucDocument::ucDocument(QWidget *parent) : QWidget(parent)
         }
         pairList_[pair - 1] = pairGroup;
         setVisibility(pairGroup, Visibility::Collapsed);
-        rows->addWidget(pairGroup);
+        rows_->addWidget(pairGroup);
     }
-    rows->addStretch(1);
-    scrollArea_->setWidget(content);
+    rows_->addStretch(1);
 }
 
 FieldDataList &ucDocument::FieldList()
@@ -106,6 +121,7 @@ FieldDataList &ucDocument::FieldList()
 
 void ucDocument::DoGetDocumentField(int templateID)
 {
+    ensureSlots();
     // Back to the fresh form, so that nothing of an earlier load survives a second one.
     for (int slot = 1; slot <= SlotCount; ++slot) {
         Slot &s = slotList_[slot - 1];
@@ -152,6 +168,7 @@ void ucDocument::DoGetDocumentField(int templateID)
 
 void ucDocument::FillSlotWords(int fuwID, int slot)
 {
+    ensureSlots();
     if (slot < 1 || slot > SlotCount)
         return;
     QComboBox *input = slotList_[slot - 1].input;
@@ -178,6 +195,7 @@ void ucDocument::FillSlotWords(int fuwID, int slot)
 
 void ucDocument::DoSetData(const QString &strKey, const QString &strValue)
 {
+    ensureSlots();
     for (int slot = 1; slot <= SlotCount; ++slot) {
         if (slotList_[slot - 1].label->text() == strKey) {
             setValue(slot, strValue);
@@ -219,6 +237,12 @@ void ucDocument::OnSlotValueChanged(int slot, const QString &text)
     Q_EMIT DataChanged();
 }
 
+void ucDocument::showEvent(QShowEvent *event)
+{
+    ensureSlots();
+    QWidget::showEvent(event);
+}
+
 bool ucDocument::eventFilter(QObject *watched, QEvent *event)
 {
     // The wheel over an input that the user is not working in scrolls the form.
@@ -234,6 +258,7 @@ bool ucDocument::eventFilter(QObject *watched, QEvent *event)
 
 const ucDocument::Slot *ucDocument::slotAt(int slot) const
 {
+    ensureSlots();
     return slot >= 1 && slot <= SlotCount ? &slotList_[slot - 1] : nullptr;
 }
 
@@ -263,6 +288,7 @@ QWidget *ucDocument::slotGroup(int slot) const
 
 QWidget *ucDocument::pairGroup(int pair) const
 {
+    ensureSlots();
     return pair >= 1 && pair <= PairCount ? pairList_[pair - 1] : nullptr;
 }
 

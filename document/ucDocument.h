@@ -10,6 +10,7 @@
 class QComboBox;
 class QLabel;
 class QScrollArea;
+class QVBoxLayout;
 
 // The document form: a template opened for data entry. It has 100 input slots, two to a row;
 // slot N holds the field whose FieldID is N, labelled with the field's name, starting with its
@@ -65,6 +66,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     struct Slot
@@ -79,8 +81,13 @@ private:
     void setValue(int slot, const QString &value);
     static void setVisibility(QWidget *group, Visibility visibility);
     const Slot *slotAt(int slot) const;
+    // The slots' widgets; every use of a slot makes them first.
+    void ensureSlots() const;
+    void buildSlots();
 
     std::array<Slot, SlotCount> slotList_;
     std::array<QWidget *, PairCount> pairList_{};
     QScrollArea *scrollArea_ = nullptr;
+    QVBoxLayout *rows_ = nullptr;
+    bool slotsBuilt_ = false;
 };

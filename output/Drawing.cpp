@@ -59,6 +59,24 @@ QRectF Drawing::Text::bounds() const
     return QRectF(topLeft + box.topLeft() / scale, box.size() / scale);
 }
 
+QRectF Drawing::Text::inkBounds() const
+{
+    const QRectF box = bounds();
+    if (box.isNull())
+        return box;
+    // Half an em each way holds any overhang of a Latin, Greek or Cyrillic face.
+    const double em =
+        layout->font().pixelSize() > 0 ? layout->font().pixelSize() / scale : box.height();
+    const double pad = em / 2 + 1.0;
+    return box.adjusted(-pad, -pad, pad, pad);
+}
+
+bool Drawing::Text::paintsLike(const Text &other) const
+{
+    return layout == other.layout && topLeft == other.topLeft && scale == other.scale &&
+           color == other.color;
+}
+
 QRectF Drawing::boundingRect() const
 {
     QRectF box;
@@ -71,7 +89,14 @@ QRectF Drawing::boundingRect() const
 
 void Drawing::paint(QPainter &painter) const
 {
+    paint(painter, QRectF());
+}
+
+void Drawing::paint(QPainter &painter, const QRectF &area) const
+{
     for (const Text &text : texts_) {
+        if (!area.isNull() && !text.inkBounds().intersects(area))
+            continue;
         painter.save();
         painter.translate(text.topLeft);
         painter.scale(1.0 / text.scale, 1.0 / text.scale);

@@ -36,6 +36,11 @@ public:
         QString text; // the text as laid out (placeholders expanded)
         // Bounds of the laid-out lines, in page pixels.
         QRectF bounds() const;
+        // bounds() widened by what glyphs may reach beyond their lines (slanted letters,
+        // accents, antialiasing): everything painting this text can touch.
+        QRectF inkBounds() const;
+        // Whether painting this and other gives the same pixels.
+        bool paintsLike(const Text &other) const;
     };
 
     struct Rectangle
@@ -56,6 +61,8 @@ public:
 
     // Paints in page pixels: the painter's transform maps one page pixel to its 1/96 inch.
     void paint(QPainter &painter) const;
+    // The same, leaving out the texts that cannot touch area (page pixels; null: none left out).
+    void paint(QPainter &painter, const QRectF &area) const;
 
     // The device texts are laid out against.
     static const QPaintDevice *referenceDevice();

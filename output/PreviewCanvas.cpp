@@ -111,31 +111,78 @@ private:
     double pendingRatio_ = 1.0;
 };
 
-// The text layer: the composed Drawing, painted in page pixels.
+// The text layer: the composed Drawing, painted in page pixels. Apply and every listener
+// message recompose all texts, though mostly one value changed; only what looks different is
+// repainted, so the cost follows the change and not the size of the form.
 class DrawingItem : public QGraphicsItem
 {
 public:
+    DrawingItem() { setFlag(ItemUsesExtendedStyleOption); }
+
     void setDrawing(const Drawing &drawing, const QSizeF &pageSize)
     {
-        prepareGeometryChange();
-        drawing_ = drawing;
-        bounds_ = QRectF(QPointF(0, 0), pageSize) | drawing_.boundingRect();
-        if (const auto &rectangle = drawing_.rectangle()) {
-            const double pen = std::max(rectangle->pen.widthF(), 1.0);
-            bounds_ |= rectangle->rect.adjusted(-pen, -pen, pen, pen);
+        const QRectF changed = changedArea(drawing_, drawing);
+        QRectF bounds = QRectF(QPointF(0, 0), pageSize) | drawing.boundingRect();
+        if (const auto &rectangle = drawing.rectangle())
+            bounds |= rectangleInk(*rectangle);
+        if (bounds != bounds_) {
+            prepareGeometryChange();
+            bounds_ = bounds;
+            drawing_ = drawing;
+            update();
+            return;
         }
-        update();
+        drawing_ = drawing;
+        if (!changed.isEmpty())
+            update(changed);
     }
 
     QRectF boundingRect() const override { return bounds_; }
     const Drawing &drawing() const { return drawing_; }
 
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override
     {
-        drawing_.paint(*painter);
+        drawing_.paint(*painter, option->exposedRect);
     }
 
 private:
+    static QRectF rectangleInk(const Drawing::Rectangle &rectangle)
+    {
+        const double pen = std::max(rectangle.pen.widthF(), 1.0);
+        return rectangle.rect.adjusted(-pen, -pen, pen, pen);
+    }
+
+    // Where the pixels of before and after may differ, in page pixels.
+    static QRectF changedArea(const Drawing &before, const Drawing &after)
+    {
+        QRectF area;
+        const auto &was = before.texts();
+        const auto &is = after.texts();
+        for (qsizetype i = 0; i < std::max(was.size(), is.size()); ++i) {
+            const bool hadIt = i < was.size();
+            const bool hasIt = i < is.size();
+            if (hadIt && hasIt && was.at(i).paintsLike(is.at(i)))
+                continue;
+            if (hadIt)
+                area |= was.at(i).inkBounds();
+            if (hasIt)
+                area |= is.at(i).inkBounds();
+        }
+        const auto &wasRect = before.rectangle();
+        const auto &isRect = after.rectangle();
+        const bool sameRect =
+            wasRect.has_value() == isRect.has_value() &&
+            (!wasRect || (wasRect->rect == isRect->rect && wasRect->fill == isRect->fill &&
+                          wasRect->pen == isRect->pen));
+        if (!sameRect) {
+            if (wasRect)
+                area |= rectangleInk(*wasRect);
+            if (isRect)
+                area |= rectangleInk(*isRect);
+        }
+        return area;
+    }
+
     Drawing drawing_;
     QRectF bounds_;
 };
@@ -221,6 +268,7 @@ void PreviewCanvas::DrawVerticalRuler()
 
 void PreviewCanvas::setPage(const QSizeF &pageSize, const QImage &picture, const Drawing &texts)
 {
+    const bool resized = pageSize != pageSize_ || !page_->isVisible();
     pageSize_ = pageSize;
     page_->setRect(QRectF(QPointF(0, 0), pageSize));
     page_->setVisible(true);
@@ -228,8 +276,11 @@ void PreviewCanvas::setPage(const QSizeF &pageSize, const QImage &picture, const
     picture_->setVisible(!picture.isNull());
     texts_->setDrawing(texts, pageSize);
     texts_->setVisible(!texts.isEmpty());
-    updateSceneRect();
-    updateRulers();
+    // The same page again, as at every Apply: nothing of the view or the rulers has moved.
+    if (resized) {
+        updateSceneRect();
+        updateRulers();
+    }
 }
 
 const Drawing &PreviewCanvas::content() const

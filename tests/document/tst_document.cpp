@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 #include <optional>
 
@@ -138,6 +139,22 @@ private Q_SLOTS:
         QCOMPARE(doc.slotInput(101), nullptr);
         QCOMPARE(doc.pairGroup(51), nullptr);
         QVERIFY(doc.slotLabel(101).isEmpty());
+    }
+
+    // The slots are made on first use; a form that is only placed and shown has them all.
+    void shownFormHasEverySlot()
+    {
+        QWidget window;
+        auto *doc = new ucDocument;
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(doc);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (int slot = 1; slot <= ucDocument::SlotCount; ++slot) {
+            auto *input = doc->findChild<QComboBox *>(QStringLiteral("cbe%1").arg(slot));
+            QVERIFY(input);
+            QCOMPARE(doc->slotInput(slot), input);
+        }
     }
 
     void visibility_data()
