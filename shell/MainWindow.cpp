@@ -728,12 +728,16 @@ void MainWindow::ShowDocumentPanel(int templateID)
                 return result;
             });
     }
+    // The panels of the previous workspace go now, while the scan decodes, rather than after.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto *document = new ucDocument(dgMain);
     const QString name =
         navGroupTemplate->selectedItem() ? navGroupTemplate->selectedItem()->text() : QString();
     addPanel(document, tr("Fill in: %1").arg(name),
              themeIcon("accessories-text-editor", QStyle::SP_FileDialogContentsView));
     document->DoGetDocumentField(templateID);
+    // Lay the new form out while the scan is still decoding, instead of after it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     if (scan.valid()) {
         if (std::optional<Scan> read = scan.get()) {
             picture_ = read->picture;
