@@ -37,8 +37,9 @@
 namespace {
 
 // A length editor that keeps what it is given: a rectangle dragged on the preview gives
-// millimetres such as 26.4583333333333, and rounding them to the two decimals a user types
-// would move the field. It shows as many decimals as the value has.
+// millimetres such as 26.4583333333333, and rounding the value to the two decimals a user
+// types would move the field. It keeps the full value and shows it to a hundredth of a
+// millimetre, which is finer than any printer places a text.
 class LengthSpinBox : public QDoubleSpinBox
 {
 public:
@@ -47,7 +48,7 @@ public:
     {
         QLocale plain = locale();
         plain.setNumberOptions(QLocale::OmitGroupSeparator);
-        QString text = plain.toString(value, 'f', decimals());
+        QString text = plain.toString(value, 'f', 2);
         const QChar point = plain.decimalPoint().at(0);
         if (text.contains(point)) {
             while (text.endsWith(QLatin1Char('0')))
