@@ -2,6 +2,7 @@
 // wrapped) and the page it prints to a PDF, plus opening such a document's form.
 
 #include "App.h"
+#include "BenchForm.h"
 #include "FieldStore.h"
 #include "Printing.h"
 #include "Schema.h"
@@ -31,30 +32,8 @@ struct Fixture
         form.Width = 210;
         form.Height = 297;
         form.Save();
-        FieldDataList fields;
-        for (int i = 0; i < 100; ++i) {
-            FieldData f;
-            f.FieldName = QStringLiteral("Field %1").arg(i + 1);
-            f.Left = 10 + (i % 2) * 100;
-            f.Top = 10 + (i / 2) * 5.5;
-            f.Width = 90;
-            f.Height = 5;
-            f.FontName = i % 3 ? QStringLiteral("Liberation Sans") : QStringLiteral("DejaVu Serif");
-            f.FontSize = 11 + i % 4;
-            f.FontBold = i % 7 == 0;
-            f.ForeColor = QStringLiteral("#FF1A1A1A");
-            if (i % 10 == 0) {
-                f.WordWrap = true;
-                f.DefaultValue = QStringLiteral("Please deliver to the rear entrance between nine "
-                                                "and five and ring twice for the porter");
-            } else if (i % 10 == 5) {
-                f.DefaultValue = QStringLiteral("{dd}.{mm}.{yyyy} {hh}:{nn}");
-            } else {
-                f.DefaultValue = QStringLiteral("Value %1 / DN-%2").arg(i + 1).arg(1000 + i);
-            }
-            fields << f;
-        }
-        FieldStore::ReplaceTemplateFields(App::Connection(), templateID, fields);
+        FieldStore::ReplaceTemplateFields(App::Connection(), templateID,
+                                          BenchForm::hundredFields());
     }
 };
 
