@@ -123,6 +123,7 @@ void ucDocument::DoGetDocumentField(int templateID)
 {
     ensureSlots();
     // Back to the fresh form, so that nothing of an earlier load survives a second one.
+    scrollArea_->verticalScrollBar()->setValue(0);
     for (int slot = 1; slot <= SlotCount; ++slot) {
         Slot &s = slotList_[slot - 1];
         s.label->clear();

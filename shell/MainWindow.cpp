@@ -637,7 +637,10 @@ void MainWindow::ClearWorkspace()
         QWidget *panel = dgMain->widget(i);
         dgMain->removeTab(i);
         panel->hide();
-        panel->deleteLater();
+        if (auto *document = qobject_cast<ucDocument *>(panel); document && !spareDocument_)
+            spareDocument_ = document;
+        else
+            panel->deleteLater();
     }
     updateTitle();
     updateDragSelection();
@@ -730,7 +733,8 @@ void MainWindow::ShowDocumentPanel(int templateID)
     }
     // The panels of the previous workspace go now, while the scan decodes, rather than after.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    auto *document = new ucDocument(dgMain);
+    ucDocument *document = spareDocument_ ? spareDocument_.data() : new ucDocument(dgMain);
+    spareDocument_.clear();
     const QString name =
         navGroupTemplate->selectedItem() ? navGroupTemplate->selectedItem()->text() : QString();
     addPanel(document, tr("Fill in: %1").arg(name),

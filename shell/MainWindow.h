@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -171,6 +172,9 @@ private:
     // The decoded picture of the template last composed, so that Apply and every edit of the
     // design do not decode a large scan again. Saving or deleting the template forgets it.
     int pictureID_ = 0;
+    // The document form of the last document, kept out of sight for the next one: building and
+    // styling a hundred inputs costs far more than filling them again.
+    QPointer<ucDocument> spareDocument_;
     QImage picture_;
     bool pictureUnreadable_ = false;
 

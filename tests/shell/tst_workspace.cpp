@@ -17,6 +17,8 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -125,6 +127,67 @@ private Q_SLOTS:
         }
         QVERIFY(found);
         QCOMPARE(pdfImageCount(pdf), 0); // the scan is never printed
+    }
+
+    // Switching documents must not carry anything of the last one into the next form: not its
+    // values, choices, labels, hidden slots nor how far it was scrolled.
+    void nextDocumentStartsFromAFreshForm()
+    {
+        WindowFixture f;
+        TestDatabase::exec(QStringLiteral(
+            "INSERT INTO Template (DocumentID, DocumentName, DocumentOrder, Width, Height) "
+            "VALUES (2, 'Short form', 2, 148, 210)"));
+        // Forty fields, so that this form scrolls too: the first with a default, none with a list.
+        TestDatabase::exec(QStringLiteral(
+            "INSERT INTO Field (FieldID, DocumentID, FieldName, Width, Height, DefaultValue, "
+            "FontName, FontSize, ForeColor) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+            "SELECT i, 2, CASE i WHEN 1 THEN 'Reference' ELSE 'Line ' || i END, 40, 7, "
+            "CASE i WHEN 1 THEN 'R-1' ELSE '' END, 'DejaVu Sans', 12, '#FF000000' FROM n"));
+        MainWindow &w = *f.window;
+        w.resize(1000, 700);
+        w.LoadTemplateNav();
+        f.selectTemplate(0);
+        ucDocument *doc = w.documentPanel();
+        QVERIFY(doc);
+        const int carrier = 8;
+        QCOMPARE(doc->slotLabel(carrier), QStringLiteral("Carrier"));
+        QVERIFY(doc->slotInput(carrier)->count() > 0);
+        doc->slotInput(1)->setEditText(QStringLiteral("typed"));
+        doc->slotInput(2)->setEditText(QStringLiteral("typed too"));
+
+        for (const char *route : {"next document", "after design"}) {
+            if (qstrcmp(route, "after design") == 0) {
+                f.selectTemplate(0);
+                f.trigger("bTemplateEdit");
+                QCOMPARE(w.activeWindowMode(), ActiveWindow::Template);
+            }
+            f.selectTemplate(1);
+            ucDocument *next = w.documentPanel();
+            QVERIFY2(next, route);
+            QCOMPARE(next->slotLabel(1), QStringLiteral("Reference"));
+            QCOMPARE(next->slotInput(1)->currentText(), QStringLiteral("R-1"));
+            for (int slot = 2; slot <= 40; ++slot) {
+                QCOMPARE(next->slotLabel(slot), QStringLiteral("Line %1").arg(slot));
+                QVERIFY2(next->slotInput(slot)->currentText().isEmpty(), route);
+            }
+            for (int slot = 1; slot <= ucDocument::SlotCount; ++slot)
+                QCOMPARE(next->slotInput(slot)->count(), 0);
+            for (int slot = 41; slot <= ucDocument::SlotCount; ++slot) {
+                QVERIFY2(next->slotLabel(slot).isEmpty(), route);
+                QVERIFY2(next->slotInput(slot)->currentText().isEmpty(), route);
+                QVERIFY2(next->slotVisibility(slot) != ucDocument::Visibility::Visible, route);
+            }
+            // Scrolled to the end, then the other document: it starts at the top.
+            QScrollBar *bar = next->findChild<QScrollArea *>()->verticalScrollBar();
+            QTRY_VERIFY(bar->maximum() > 0);
+            bar->setValue(bar->maximum());
+            f.selectTemplate(0);
+            f.selectTemplate(1);
+            QCOMPARE(w.documentPanel()->findChild<QScrollArea *>()->verticalScrollBar()->value(),
+                     0);
+            QCOMPARE(previewTexts(w), QStringList{QStringLiteral("R-1")});
+        }
     }
 
     void designATemplateFromNothing()
