@@ -114,6 +114,22 @@ void BM_DecodeScanPng(benchmark::State &state)
     }
 }
 
+// The same decode into an image of the right size whose memory is already the process's, as
+// the window decodes a new scan into the one it stopped showing: the fairest floor for an open.
+void BM_DecodeScanPngInPlace(benchmark::State &state)
+{
+    QImage image;
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.setData(fixture().png);
+        QImageReader reader(&buffer);
+        reader.setDecideFormatFromContent(true);
+        if (!reader.read(&image) || image.width() != 2480)
+            state.SkipWithError("the scan did not decode");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 // Selecting the other template in the navigation: the old form goes, the new one is built and
 // filled, its scan decoded and the preview composed and painted.
 void BM_OpenDocument(benchmark::State &state)
@@ -149,6 +165,10 @@ void BM_ApplyDocument(benchmark::State &state)
 }
 
 BENCHMARK(BM_DecodeScanPng)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeScanPngInPlace)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -46,7 +46,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
+#include <chrono>
 #include <future>
+#include <utility>
 #include <optional>
 
 namespace {
@@ -701,7 +703,8 @@ void MainWindow::ShowDocumentPanel(int templateID)
         store->StoreConnection = QSqlDatabase();
         scan = std::async(
             std::launch::async,
-            [store = std::move(store), databasePath, templateID]() -> std::optional<Scan> {
+            [store = std::move(store), databasePath, templateID,
+             reuse = std::exchange(sparePicture_, QImage())]() mutable -> std::optional<Scan> {
                 const QString connection =
                     QStringLiteral("overprint-scan-%1").arg(quintptr(QThread::currentThreadId()));
                 std::optional<Scan> result;
@@ -716,7 +719,7 @@ void MainWindow::ShowDocumentPanel(int templateID)
                             store->OpenByID(templateID);
                             if (store->Read()) {
                                 Scan read;
-                                read.picture = store->TemplatePicture();
+                                read.picture = store->TemplatePicture(std::move(reuse));
                                 read.unreadable = read.picture.isNull() && store->HasPictureData();
                                 result = std::move(read);
                             }
@@ -740,16 +743,25 @@ void MainWindow::ShowDocumentPanel(int templateID)
     addPanel(document, tr("Fill in: %1").arg(name),
              themeIcon("accessories-text-editor", QStyle::SP_FileDialogContentsView));
     document->DoGetDocumentField(templateID);
-    // Lay the new form out while the scan is still decoding, instead of after it.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // Lay the new form out and paint it while the scan is still decoding, instead of after.
+    // The scroll area sizes its content in answer to the form's layout, which asks for
+    // another pass, and that one for the viewport's.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QImage previous;
     if (scan.valid()) {
+        if (scan.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            dgMain->repaint();
         if (std::optional<Scan> read = scan.get()) {
-            picture_ = read->picture;
+            previous = std::exchange(picture_, read->picture);
             pictureUnreadable_ = read->unreadable;
             pictureID_ = templateID;
         }
     }
     DrawDocumentPreview(templateID);
+    // The preview has let go of the old scan; when nothing else holds it, its memory is kept.
+    if (!previous.isNull() && previous.isDetached())
+        sparePicture_ = std::move(previous);
     activeWindow = ActiveWindow::Document;
     panPreview->show();
     updateTitle();

@@ -175,6 +175,9 @@ private:
     // The document form of the last document, kept out of sight for the next one: building and
     // styling a hundred inputs costs far more than filling them again.
     QPointer<ucDocument> spareDocument_;
+    // The scan shown before the current one, once nothing shows it any more: the next scan is
+    // decoded into its memory.
+    QImage sparePicture_;
     QImage picture_;
     bool pictureUnreadable_ = false;
 

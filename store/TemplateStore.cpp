@@ -18,13 +18,16 @@ namespace {
 const QString kColumns = QStringLiteral(
     "DocumentID, CategoryID, DocumentName, DocumentOrder, Width, Height, TemplatePictureFile");
 
-QImage decode(const QByteArray &bytes)
+QImage decode(const QByteArray &bytes, QImage into = QImage())
 {
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
-    return reader.read();
+    // Qt's readers fill an image of the right size and format in place.
+    if (!reader.read(&into))
+        return QImage();
+    return into;
 }
 } // namespace
 
@@ -104,9 +107,14 @@ void TemplateStore::fetchBytes()
 
 QImage TemplateStore::TemplatePicture()
 {
+    return TemplatePicture(QImage());
+}
+
+QImage TemplateStore::TemplatePicture(QImage reuse)
+{
     fetchBytes();
     if (picture_ == Picture::Encoded) {
-        image_ = decode(bytes_);
+        image_ = decode(bytes_, std::move(reuse));
         picture_ = Picture::Decoded;
     }
     return image_;

@@ -33,6 +33,9 @@ public:
     // The decoded picture, or a null image when the template has none (or its stored bytes do
     // not decode).
     QImage TemplatePicture();
+    // The same, decoded into the memory of a picture nobody needs any more when it has the
+    // same size and format: a fresh 35 MB image costs thousands of page faults to fill.
+    QImage TemplatePicture(QImage reuse);
     void setTemplatePicture(const QImage &picture);
     // Whether the row holds picture bytes (which may still fail to decode), without reading them.
     bool HasPictureData() const;

@@ -295,6 +295,53 @@ private Q_SLOTS:
         QVERIFY(samePixels(store.TemplatePicture(), testPicture()));
     }
 
+    // Decoding into the memory of a picture nobody needs any more must give exactly the stored
+    // picture, and must never write into one that something still shows.
+    void pictureDecodesIntoAnotherPicturesMemory_data()
+    {
+        QTest::addColumn<QImage>("reuse");
+        QTest::addColumn<bool>("stillShown");
+        QImage black(64, 40, QImage::Format_RGB32);
+        black.fill(Qt::black);
+        QTest::newRow("same size, free") << black.copy() << false;
+        QTest::newRow("same size, still shown") << black.copy() << true;
+        QTest::newRow("other size") << QImage(10, 10, QImage::Format_RGB32) << false;
+        QTest::newRow("other format") << QImage(64, 40, QImage::Format_Grayscale8) << false;
+        QTest::newRow("none") << QImage() << false;
+    }
+    void pictureDecodesIntoAnotherPicturesMemory()
+    {
+        QFETCH(QImage, reuse);
+        QFETCH(bool, stillShown);
+        TestDatabase db;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("a.png"));
+        QVERIFY(testPicture().save(file));
+        const int key = newTemplate();
+        editorSave(key, QStringLiteral("a.png"), file);
+
+        const QImage shown = stillShown ? reuse : QImage();
+        const QImage before = shown.copy();
+        TemplateStore store;
+        store.OpenByID(key);
+        QVERIFY(store.Read());
+        const QImage picture = store.TemplatePicture(std::move(reuse));
+        store.Close();
+        QVERIFY(samePixels(picture, testPicture()));
+        QCOMPARE(shown, before);
+
+        // Stored bytes that do not decode give no picture, not the reused memory.
+        TestDatabase::exec(QStringLiteral("UPDATE Template SET TemplatePicture = X'89504E470D0A1A0A0000'"));
+        QImage spare(64, 40, QImage::Format_RGB32);
+        spare.fill(Qt::black);
+        TemplateStore broken;
+        broken.OpenByID(key);
+        QVERIFY(broken.Read());
+        QVERIFY(broken.TemplatePicture(std::move(spare)).isNull());
+        QVERIFY(broken.HasPictureData());
+        broken.Close();
+    }
+
     void textsRoundTrip_data()
     {
         QTest::addColumn<QString>("text");
