@@ -48,8 +48,8 @@
 #include <QToolBox>
 #include <chrono>
 #include <future>
-#include <utility>
 #include <optional>
+#include <utility>
 
 namespace {
 

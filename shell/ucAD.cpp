@@ -349,6 +349,10 @@ int ucAD::tallestTipHeight(int width)
     int tallest = 0;
     for (int entry = 0; entry < EntryCount; ++entry) {
         setTexts(entry);
+        // The layouts keep what they measured until the event loop lays them out again; the
+        // band's entry in the column would answer with the first tip's height for all ten.
+        lgTitle->layout()->invalidate();
+        lgTitle->updateGeometry();
         content->layout()->invalidate();
         tallest = std::max(tallest, content->layout()->heightForWidth(width));
     }
@@ -357,8 +361,23 @@ int ucAD::tallestTipHeight(int width)
     txtSubtitle->setText(subtitle);
     txtSubtitle->setFont(subtitleFont);
     txtContent->setText(body);
+    lgTitle->layout()->invalidate();
+    lgTitle->updateGeometry();
     content->layout()->invalidate();
     return tallest;
+}
+
+void ucAD::fitTallestTip()
+{
+    setMinimumHeight(tallestTipHeight(width()));
+}
+
+void ucAD::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A new theme or font changes how much room the texts need.
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        fitTallestTip();
 }
 
 void ucAD::attachTimer(QTimer *adTimer)
@@ -405,7 +424,7 @@ void ucAD::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // Every tip fits whole at this width, and the panel keeps its height as the tips turn.
     if (event->size().width() != event->oldSize().width())
-        setMinimumHeight(tallestTipHeight(event->size().width()));
+        fitTallestTip();
     if (fade->isVisible())
         fade->setGeometry(content->geometry());
 }

@@ -52,12 +52,15 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void showEntry(int entry);
     void setTexts(int entry);
     // The height the longest of the tips needs at width.
     int tallestTipHeight(int width);
+    // Makes the panel tall enough for every tip at its width, with the fonts and styles in force.
+    void fitTallestTip();
     void setPaused(bool paused);
     void startCrossFade();
 

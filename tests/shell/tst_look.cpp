@@ -492,6 +492,54 @@ private Q_SLOTS:
         QCOMPARE(panel.adLink(), Help::ManualSection(ucAD::anchorOf(entry)));
     }
 
+    // Each tip whole at the panel's narrowest and at wider docks: the band tall enough for its
+    // wrapped title and subtitle, the text and the link below it, nothing on top of another.
+    void everyTipFitsWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrowest") << 220;
+        QTest::newRow("document mode") << 240;
+        QTest::newRow("wide") << 320;
+    }
+    void everyTipFitsWhole()
+    {
+        QFETCH(int, width);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *panel = new ucAD;
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(panel);
+        window.show();
+        // No more room than the panel asks for, as in a crowded dock.
+        window.resize(width, 1);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *band = panel->findChild<QFrame *>(QStringLiteral("lgTitle"));
+        auto *title = panel->findChild<QLabel *>(QStringLiteral("txtTitle"));
+        auto *subtitle = panel->findChild<QLabel *>(QStringLiteral("txtSubtitle"));
+        auto *body = panel->findChild<QLabel *>(QStringLiteral("txtContent"));
+        auto *link = panel->findChild<QLabel *>(QStringLiteral("txtWeb"));
+        for (int i = 0; i < ucAD::EntryCount; ++i) {
+            panel->ShowNextAd();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const QString which =
+                QStringLiteral("tip %1 at %2 px: ").arg(panel->currentEntry()).arg(width);
+            QVERIFY2(title->height() >= title->heightForWidth(title->width()),
+                     qPrintable(which + QStringLiteral("title %1 < %2")
+                                            .arg(title->height())
+                                            .arg(title->heightForWidth(title->width()))));
+            QVERIFY2(subtitle->geometry().top() >= title->geometry().bottom(), qPrintable(which));
+            QVERIFY2(subtitle->geometry().bottom() <= band->contentsRect().bottom(),
+                     qPrintable(which + QStringLiteral("subtitle leaves the band")));
+            QVERIFY2(body->height() >= body->heightForWidth(body->width()),
+                     qPrintable(which + QStringLiteral("text cut")));
+            QVERIFY2(body->geometry().top() >= band->geometry().bottom(), qPrintable(which));
+            QVERIFY2(link->geometry().top() >= body->geometry().bottom(), qPrintable(which));
+            QVERIFY2(link->mapTo(panel, QPoint(0, link->height())).y() <= panel->height(),
+                     qPrintable(which + QStringLiteral("link cut")));
+        }
+    }
+
     void everyTipHasItsOwnSection()
     {
         QSet<QString> anchors;

@@ -5,6 +5,7 @@
 #include "TestMain.h"
 #include "WindowFixture.h"
 #include "WordStore.h"
+#include "ucAD.h"
 #include "ucDocument.h"
 #include "ucFUW.h"
 #include "ucField.h"
@@ -15,18 +16,19 @@
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QGraphicsView>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBox>
 
 namespace {
-
 
 // Words of a PDF with their boxes in points: "word xMin yMin".
 QList<std::tuple<QString, double, double>> pdfWords(const QString &pdf)
@@ -187,6 +189,48 @@ private Q_SLOTS:
             QCOMPARE(w.documentPanel()->findChild<QScrollArea *>()->verticalScrollBar()->value(),
                      0);
             QCOMPARE(previewTexts(w), QStringList{QStringLiteral("R-1")});
+        }
+    }
+
+    // The tips dock changes width with the workspace; each tip must still show whole in it.
+    void everyTipFitsTheDockInEveryMode()
+    {
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        w.resize(1200, 800);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *panel = w.findChild<ucAD *>();
+        QVERIFY(panel);
+        auto *band = panel->findChild<QFrame *>(QStringLiteral("lgTitle"));
+        auto *title = panel->findChild<QLabel *>(QStringLiteral("txtTitle"));
+        auto *subtitle = panel->findChild<QLabel *>(QStringLiteral("txtSubtitle"));
+        auto *body = panel->findChild<QLabel *>(QStringLiteral("txtContent"));
+        auto *link = panel->findChild<QLabel *>(QStringLiteral("txtWeb"));
+        for (const char *mode : {"start", "document", "design"}) {
+            if (qstrcmp(mode, "document") == 0)
+                f.selectTemplate(0);
+            if (qstrcmp(mode, "design") == 0)
+                f.trigger("bTemplateEdit");
+            for (int i = 0; i < ucAD::EntryCount; ++i) {
+                panel->ShowNextAd();
+                QTest::qWait(20);
+                const QString which = QStringLiteral("%1, tip %2, %3 px wide: ")
+                                          .arg(QLatin1String(mode))
+                                          .arg(panel->currentEntry())
+                                          .arg(panel->width());
+                QVERIFY2(title->height() >= title->heightForWidth(title->width()),
+                         qPrintable(which + QStringLiteral("title %1 of %2 px")
+                                                .arg(title->height())
+                                                .arg(title->heightForWidth(title->width()))));
+                QVERIFY2(subtitle->geometry().top() >= title->geometry().bottom(),
+                         qPrintable(which));
+                QVERIFY2(subtitle->geometry().bottom() <= band->contentsRect().bottom(),
+                         qPrintable(which + QStringLiteral("subtitle leaves the band")));
+                QVERIFY2(body->height() >= body->heightForWidth(body->width()),
+                         qPrintable(which + QStringLiteral("text cut")));
+                QVERIFY2(link->mapTo(panel, QPoint(0, link->height())).y() <= panel->height(),
+                         qPrintable(which + QStringLiteral("link cut")));
+            }
         }
     }
 
