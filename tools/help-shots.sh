@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Drives the program on a private X server (Xvfb, xdotool, xwd, ImageMagick) over a fresh
+# sample database, for retaking the manual's screenshots of the main window (1200 x 800).
+#   STEPS='click 98 361 2; shot sample-document.png' [THEME=Office2007Blue] \
+#       bash tools/help-shots.sh build-dir out-dir
+# STEPS is shell run once the window is in place: `click X Y [pause]` clicks a point,
+# `shot NAME` saves the window as out-dir/NAME, and any xdotool command works in between.
+# The points follow the layout at 1200 x 800 and move when the layout does: look first.
+set -euo pipefail
+build=$(realpath "$1"); out=$(realpath "$2")
+export HOME=$(mktemp -d)
+disp=:$((120 + RANDOM % 50))
+Xvfb $disp -screen 0 1600x1000x24 >/dev/null 2>&1 & xpid=$!
+trap 'kill $apid $xpid 2>/dev/null || true' EXIT
+sleep 1
+export DISPLAY=$disp
+"$build/bin/overprint-initdb" >/dev/null 2>&1
+theme=${THEME:-}
+if [ -n "$theme" ]; then
+    mkdir -p "$HOME/.config/Overprint"
+    printf '[General]\nAppTheme=%s\n' "$theme" > "$HOME/.config/Overprint/Overprint.conf"
+fi
+"$build/bin/overprint" >/tmp/help-shots-app.log 2>&1 & apid=$!
+win=$(xdotool search --sync --onlyvisible --name Overprint | head -1)
+sleep 2
+xdotool windowsize $win 1200 800 windowmove $win 0 0
+sleep 1.5
+shot() { xwd -root -silent | convert xwd:- -crop 1200x800+0+0 +repage "$out/$1"; echo "took $1"; }
+click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.8}"; }
+steps=${STEPS:-document}
+eval "$steps"
