@@ -5,6 +5,7 @@
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
 #include "ThemeService.h"
+#include "TipCheck.h"
 #include "Version.h"
 #include "ucAD.h"
 
@@ -513,30 +514,12 @@ private Q_SLOTS:
         // No more room than the panel asks for, as in a crowded dock.
         window.resize(width, 1);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *band = panel->findChild<QFrame *>(QStringLiteral("lgTitle"));
-        auto *title = panel->findChild<QLabel *>(QStringLiteral("txtTitle"));
-        auto *subtitle = panel->findChild<QLabel *>(QStringLiteral("txtSubtitle"));
-        auto *body = panel->findChild<QLabel *>(QStringLiteral("txtContent"));
-        auto *link = panel->findChild<QLabel *>(QStringLiteral("txtWeb"));
         for (int i = 0; i < ucAD::EntryCount; ++i) {
             panel->ShowNextAd();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            const QString which =
-                QStringLiteral("tip %1 at %2 px: ").arg(panel->currentEntry()).arg(width);
-            QVERIFY2(title->height() >= title->heightForWidth(title->width()),
-                     qPrintable(which + QStringLiteral("title %1 < %2")
-                                            .arg(title->height())
-                                            .arg(title->heightForWidth(title->width()))));
-            QVERIFY2(subtitle->geometry().top() >= title->geometry().bottom(), qPrintable(which));
-            QVERIFY2(subtitle->geometry().bottom() <= band->contentsRect().bottom(),
-                     qPrintable(which + QStringLiteral("subtitle leaves the band")));
-            QVERIFY2(body->height() >= body->heightForWidth(body->width()),
-                     qPrintable(which + QStringLiteral("text cut")));
-            QVERIFY2(body->geometry().top() >= band->geometry().bottom(), qPrintable(which));
-            QVERIFY2(link->geometry().top() >= body->geometry().bottom(), qPrintable(which));
-            QVERIFY2(link->mapTo(panel, QPoint(0, link->height())).y() <= panel->height(),
-                     qPrintable(which + QStringLiteral("link cut")));
+            const QString fault = tipLayoutFault(*panel);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
         }
     }
 

@@ -3,9 +3,9 @@
 #include "TemplateStore.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "TipCheck.h"
 #include "WindowFixture.h"
 #include "WordStore.h"
-#include "ucAD.h"
 #include "ucDocument.h"
 #include "ucFUW.h"
 #include "ucField.h"
@@ -16,8 +16,6 @@
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QGraphicsView>
-#include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -201,11 +199,6 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         auto *panel = w.findChild<ucAD *>();
         QVERIFY(panel);
-        auto *band = panel->findChild<QFrame *>(QStringLiteral("lgTitle"));
-        auto *title = panel->findChild<QLabel *>(QStringLiteral("txtTitle"));
-        auto *subtitle = panel->findChild<QLabel *>(QStringLiteral("txtSubtitle"));
-        auto *body = panel->findChild<QLabel *>(QStringLiteral("txtContent"));
-        auto *link = panel->findChild<QLabel *>(QStringLiteral("txtWeb"));
         for (const char *mode : {"start", "document", "design"}) {
             if (qstrcmp(mode, "document") == 0)
                 f.selectTemplate(0);
@@ -214,22 +207,8 @@ private Q_SLOTS:
             for (int i = 0; i < ucAD::EntryCount; ++i) {
                 panel->ShowNextAd();
                 QTest::qWait(20);
-                const QString which = QStringLiteral("%1, tip %2, %3 px wide: ")
-                                          .arg(QLatin1String(mode))
-                                          .arg(panel->currentEntry())
-                                          .arg(panel->width());
-                QVERIFY2(title->height() >= title->heightForWidth(title->width()),
-                         qPrintable(which + QStringLiteral("title %1 of %2 px")
-                                                .arg(title->height())
-                                                .arg(title->heightForWidth(title->width()))));
-                QVERIFY2(subtitle->geometry().top() >= title->geometry().bottom(),
-                         qPrintable(which));
-                QVERIFY2(subtitle->geometry().bottom() <= band->contentsRect().bottom(),
-                         qPrintable(which + QStringLiteral("subtitle leaves the band")));
-                QVERIFY2(body->height() >= body->heightForWidth(body->width()),
-                         qPrintable(which + QStringLiteral("text cut")));
-                QVERIFY2(link->mapTo(panel, QPoint(0, link->height())).y() <= panel->height(),
-                         qPrintable(which + QStringLiteral("link cut")));
+                const QString fault = tipLayoutFault(*panel);
+                QVERIFY2(fault.isEmpty(), qPrintable(QLatin1String(mode) + QLatin1String(", ") + fault));
             }
         }
     }
