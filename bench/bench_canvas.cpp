@@ -3,13 +3,13 @@
 // takes to scale the whole scan each time.
 
 #include "App.h"
+#include "BenchForm.h"
 #include "PreviewCanvas.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QGraphicsView>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -19,27 +19,9 @@ namespace {
 constexpr double PageWidth = 210.0 / App::MMperPixel;
 constexpr double PageHeight = 297.0 / App::MMperPixel;
 
-QImage a4Scan()
-{
-    QImage image(2480, 3508, QImage::Format_RGB32);
-    QRandomGenerator random(7);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const quint32 grey = 235 + random.bounded(20);
-            line[x] = 0xff000000u | grey << 16 | grey << 8 | grey;
-        }
-    }
-    QPainter painter(&image);
-    painter.setPen(QPen(Qt::darkBlue, 4));
-    for (int y = 300; y < 3400; y += 240)
-        painter.drawRect(240, y, 2000, 140);
-    return image;
-}
-
 const QImage &scan()
 {
-    static const QImage image = a4Scan();
+    static const QImage image = BenchForm::a4Scan(7);
     return image;
 }
 

@@ -2,6 +2,7 @@
 // template package of a template whose picture is an A4 scan at 300 dpi.
 
 #include "App.h"
+#include "BenchForm.h"
 #include "DocumentDataFile.h"
 #include "FieldStore.h"
 #include "Schema.h"
@@ -9,9 +10,6 @@
 #include "TemplateStore.h"
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -24,37 +22,6 @@ QList<DocumentDataEntry> hundredSlots()
         entries.append({QStringLiteral("Field %1").arg(i),
                         QStringLiteral("Value of slot %1 with <markup> & \"quotes\"").arg(i)});
     return entries;
-}
-
-// A blank form as a scanner delivers it: boxes and captions on white, with the grain of the
-// scan, which is what makes such pictures large as PNG.
-QImage a4Scan()
-{
-    QImage image(2480, 3508, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter p(&image);
-        p.setPen(QPen(Qt::black, 4));
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(40);
-        p.setFont(font);
-        for (int row = 0; row < 25; ++row) {
-            p.drawRect(150, 200 + row * 125, 2180, 100);
-            p.drawText(170, 240 + row * 125, QStringLiteral("Box %1").arg(row + 1));
-        }
-    }
-    QRandomGenerator random(7);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int grain = int(random.bounded(12));
-            const quint32 c = line[x];
-            const int r = qMax(0, qRed(c) - grain), g = qMax(0, qGreen(c) - grain),
-                      b = qMax(0, qBlue(c) - grain);
-            line[x] = qRgb(r, g, b);
-        }
-    }
-    return image;
 }
 
 struct Fixture
@@ -77,21 +44,10 @@ struct Fixture
         store.Width = 210;
         store.Height = 297;
         store.TemplatePictureFile = QStringLiteral("scan.png");
-        store.setTemplatePicture(a4Scan());
+        store.setTemplatePicture(BenchForm::a4Scan(7));
         store.Save();
-        FieldDataList fields;
-        for (int i = 1; i <= 100; ++i) {
-            FieldData f;
-            f.FieldName = QStringLiteral("Field %1").arg(i);
-            f.Left = 10;
-            f.Top = 2.5 * i;
-            f.Width = 80;
-            f.Height = 5;
-            f.FontName = QStringLiteral("Liberation Sans");
-            f.FontSize = 12;
-            fields.append(f);
-        }
-        FieldStore::ReplaceTemplateFields(App::Connection(), templateID, fields);
+        FieldStore::ReplaceTemplateFields(App::Connection(), templateID,
+                                          BenchForm::hundredFields());
         TemplatePackage::Export(templateID, package);
     }
     ~Fixture() { App::CloseConnection(); }
