@@ -1,4 +1,5 @@
 #include "DocumentDataFile.h"
+#include "FileSizeLimit.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -7,8 +8,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -45,29 +44,6 @@ QByteArray handWritten(const QByteArray &fields)
     return "<?xml version=\"1.0\"?>\n<OverprintDocument>\n<Template>Form</Template>\n<Fields>\n" +
            fields + "\n</Fields>\n</OverprintDocument>\n";
 }
-
-// Lowers the largest file this process may write, as a full disk would; restores it when done.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = old_;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 } // namespace
 

@@ -26,6 +26,22 @@ inline QStringList previewTexts(MainWindow &window)
     return texts;
 }
 
+// Puts a fresh database file at the path the program reads (inside Qt's test-mode folders),
+// with the sample template or empty, and closes it again.
+inline QString installDatabase(bool withSample)
+{
+    const QString path = DatabasePath::FullPath();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::remove(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    App::OpenConnection(path);
+    Schema::Apply(App::Connection());
+    if (withSample)
+        SampleData::Add();
+    App::CloseConnection();
+    return path;
+}
+
 // The real main window on a fresh database at the path the program reads (inside Qt's test
 // folders), started as main() starts it, with every dialog scripted.
 struct WindowFixture
@@ -39,15 +55,7 @@ struct WindowFixture
         Settings::instance().setListen(listen);
         Settings::instance().setListenPort(port);
         dialogs = ScriptedDialogs::installNew();
-        const QString path = DatabasePath::FullPath();
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QFile::remove(path);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        App::OpenConnection(path);
-        Schema::Apply(App::Connection());
-        if (withSample)
-            SampleData::Add();
-        App::CloseConnection();
+        installDatabase(withSample);
         window = std::make_unique<MainWindow>();
         window->show();
         window->OnMainWindowLoaded();

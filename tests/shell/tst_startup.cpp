@@ -7,31 +7,13 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "WindowFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTimer>
-
-namespace {
-
-// Puts a database file at the path the program reads (inside Qt's test-mode folders).
-QString installDatabase(bool withSample)
-{
-    const QString path = DatabasePath::FullPath();
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QFile::remove(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    App::OpenConnection(path);
-    Schema::Apply(App::Connection());
-    if (withSample)
-        SampleData::Add();
-    App::CloseConnection();
-    return path;
-}
-
-} // namespace
 
 class StartupTest : public QObject
 {

@@ -4,6 +4,7 @@
 #include "TemplatePackage.h"
 #include "TemplateStore.h"
 #include "TestDatabase.h"
+#include "FileSizeLimit.h"
 #include "TestMain.h"
 
 #include <QBuffer>
@@ -18,8 +19,6 @@
 
 #include <QFileInfo>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -138,27 +137,6 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = old_;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 const QString kGoodTemplateRow = QStringLiteral(
     "INSERT INTO Template (DocumentID, DocumentName, Width, Height) VALUES (0, 'Form', 100, 50)");
