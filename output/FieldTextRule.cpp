@@ -1,6 +1,7 @@
 #include "FieldTextRule.h"
 
 #include "App.h"
+#include "RecordLimits.h"
 
 #include <QHash>
 #include <QTextOption>
@@ -32,7 +33,8 @@ double EmSizeOf(const FieldData &field)
     // The field editor never stores less than 1, but a damaged row still draws: at the
     // smallest size a user could choose, or at a size far above any form's needs that keeps
     // the font engine within its limits.
-    constexpr double smallest = 1.0, largest = 4000.0;
+    constexpr double smallest = RecordLimits::SmallestFontSize;
+    constexpr double largest = RecordLimits::LargestFontSize;
     const double size = field.FontSize;
     if (std::isnan(size))
         return smallest;

@@ -22,7 +22,8 @@ void Render(Drawing &drawing, const FieldData &field, const QString &text, doubl
 // text is none of these.
 QColor ParseColor(const QString &text);
 
-// The em size in page pixels that field is drawn with: FontSize, kept within 1 to 4000.
+// The em size in page pixels that field is drawn with: FontSize, kept within
+// RecordLimits::SmallestFontSize to LargestFontSize.
 double EmSizeOf(const FieldData &field);
 
 // Every text is laid out at this em size in pixels of Drawing's reference device and scaled

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "FieldStore.h"
+#include "PackageRowCheck.h"
 #include "SafeFileWrite.h"
 #include "Schema.h"
 #include "StoreQuery.h"
@@ -173,6 +174,20 @@ QVariant storedPicture(const QSqlDatabase &db, int documentID)
     return Next(q) ? q.value(0) : QVariant();
 }
 
+// Whether decoding a picture of this size would need more memory than QImageReader's
+// allocation limit grants, so that the reader refused it for its size, not its content.
+bool beyondDecodingLimit(const QSize &size, QImage::Format format)
+{
+    const int limitMB = QImageReader::allocationLimit();
+    if (limitMB <= 0 || !size.isValid())
+        return false;
+    const int bits = format == QImage::Format_Invalid
+                         ? 32
+                         : std::max(1, int(QImage::toPixelFormat(format).bitsPerPixel()));
+    const qint64 bytesPerLine = (qint64(size.width()) * bits + 31) / 32 * 4;
+    return bytesPerLine * size.height() > qint64(limitMB) * 1024 * 1024;
+}
+
 // The picture column a copy of a template gets: always a PNG of the same pixels, or null when
 // the template has no picture. PNG bytes that decode are kept as they are, since re-encoding
 // them would give the same pixels and costs seconds for a full-page scan; other formats are
@@ -187,10 +202,19 @@ QVariant pngPicture(const QVariant &stored, const QString &pictureFile)
     buffer.setData(bytes);
     QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
     const QImage image = reader.read();
-    if (image.isNull())
+    if (image.isNull()) {
+        if (beyondDecodingLimit(size, format))
+            throw StoreError(tr("the template's picture is too large: %1 x %2 pixels, more than "
+                                "the %3 MB a picture may take once decoded")
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(QImageReader::allocationLimit()));
         throw StoreError(tr("the template's picture is not a picture that can be read (%1)")
                              .arg(reader.errorString()));
+    }
     return TemplateStore::IsPng(bytes) ? bytes : TemplateStore::EncodePng(image);
 }
 
@@ -221,6 +245,7 @@ PackageContents readPackage(const QString &path)
     harden(db);
     checkSchema(db);
 
+    PackageRowCheck::CheckTemplate(db);
     TemplateStore source;
     source.StoreConnection = db;
     source.OpenByID(0);
@@ -233,20 +258,12 @@ PackageContents readPackage(const QString &path)
     source.Close();
     contents.Picture = pngPicture(storedPicture(db, 0), contents.TemplatePictureFile);
 
+    PackageRowCheck::CheckFields(db, kMaxFields);
     FieldStore fields;
     fields.StoreConnection = db;
     fields.OpenByTemplate(0);
-    QSet<int> seen;
-    while (fields.Read()) {
-        if (fields.FieldID < 1 || fields.FieldID > kMaxFields)
-            throw StoreError(tr("it holds a field numbered %1, outside 1 to %2")
-                                 .arg(fields.FieldID)
-                                 .arg(kMaxFields));
-        if (seen.contains(fields.FieldID))
-            throw StoreError(tr("it holds field %1 twice").arg(fields.FieldID));
-        seen.insert(fields.FieldID);
+    while (fields.Read())
         contents.Fields.append(fields.ToFieldData());
-    }
     fields.Close();
     return contents;
 }

@@ -1,10 +1,10 @@
 #include "App.h"
 #include "FieldStore.h"
+#include "FileSizeLimit.h"
 #include "Schema.h"
 #include "TemplatePackage.h"
 #include "TemplateStore.h"
 #include "TestDatabase.h"
-#include "FileSizeLimit.h"
 #include "TestMain.h"
 
 #include <QBuffer>
@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <QFileInfo>
 
@@ -137,11 +138,44 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-
 const QString kGoodTemplateRow = QStringLiteral(
     "INSERT INTO Template (DocumentID, DocumentName, Width, Height) VALUES (0, 'Form', 100, 50)");
-const QString kGoodFieldRow =
-    QStringLiteral("INSERT INTO Field (FieldID, DocumentID, FieldName) VALUES (1, 0, 'A')");
+const QString kGoodFieldRow = QStringLiteral(
+    "INSERT INTO Field (FieldID, DocumentID, FieldName, FontSize) VALUES (1, 0, 'A', 12)");
+
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A small PNG whose header claims another size: readers learn the size before any pixel.
+QByteArray pngClaiming(quint32 width, quint32 height)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");
+    // Signature (8), IHDR length (4) and type (4), then width and height, big-endian.
+    qToBigEndian(width, png.data() + 16);
+    qToBigEndian(height, png.data() + 20);
+    qToBigEndian(crc32(png.mid(12, 17)), png.data() + 29);
+    return png;
+}
+
+// SQL for a text of n copies of one character (zeroblob's hex digits, replaced).
+QString repeated(const QString &character, int n)
+{
+    return QStringLiteral("substr(replace(hex(zeroblob(%1)), '0', '%2'), 1, %3)")
+        .arg((n + 1) / 2)
+        .arg(character)
+        .arg(n);
+}
 
 } // namespace
 
@@ -484,6 +518,71 @@ private Q_SLOTS:
                                           "0, '', 0, 0, 'Sans', 10, 0, 0, '', 0)"),
                            QStringLiteral("INSERT INTO Field (FieldID, DocumentID) VALUES (2, 0)")}
             << QStringLiteral("NULL");
+
+        // A sound package with one template and one field, then one value spoilt.
+        const auto spoilt = [&](const char *tag, const QString &update, const QString &reason) {
+            QTest::newRow(tag) << QByteArray()
+                               << QStringList{templateTable, fieldTable, kGoodTemplateRow,
+                                              kGoodFieldRow, update}
+                               << reason;
+        };
+        spoilt("template name of 20 million characters",
+               "UPDATE Template SET DocumentName = " + repeated("n", 20000000),
+               "\"DocumentName\" holds a text of 20000000 characters; at most 255");
+        spoilt("template name one too long",
+               "UPDATE Template SET DocumentName = " + repeated("n", 256),
+               "\"DocumentName\" holds a text of 256 characters");
+        spoilt("picture file name too long",
+               "UPDATE Template SET TemplatePictureFile = " + repeated("p", 300),
+               "\"TemplatePictureFile\" holds a text of 300 characters");
+        // Characters, not bytes: each of these takes two bytes in the file.
+        spoilt("field name too long", "UPDATE Field SET FieldName = " + repeated(u"\u00e9"_qs, 256),
+               "\"FieldName\" of field 1 holds a text of 256 characters");
+        spoilt("default value too long", "UPDATE Field SET DefaultValue = " + repeated("d", 1000),
+               "\"DefaultValue\" of field 1 holds a text of 1000 characters");
+        spoilt("font name too long", "UPDATE Field SET FontName = " + repeated("f", 256),
+               "\"FontName\" of field 1 holds a text of 256 characters");
+        spoilt("colour one too long", "UPDATE Field SET ForeColor = '#FF0000000000000000'",
+               "\"ForeColor\" of field 1 holds a text of 19 characters; at most 16");
+        spoilt("text in the font size", "UPDATE Field SET FontSize = 'twelve'",
+               "\"FontSize\" of field 1 holds text where a number belongs");
+        spoilt("text in the paper width", "UPDATE Template SET Width = '210mm'",
+               "\"Width\" holds text where a number belongs");
+        spoilt("text in a yes-no column", "UPDATE Field SET WordWrap = 'yes'",
+               "\"WordWrap\" of field 1 holds text where a number belongs");
+        spoilt("text in the field number", "UPDATE Field SET FieldID = 'one'",
+               "\"FieldID\" of a field holds text where a number belongs");
+        spoilt("binary in a text column", "UPDATE Field SET FieldName = x'00ff'",
+               "\"FieldName\" of field 1 holds binary data where a text belongs");
+        spoilt("binary in a number column", "UPDATE Field SET \"Left\" = x'01'",
+               "\"Left\" of field 1 holds binary data where a number belongs");
+        spoilt("negative paper width", "UPDATE Template SET Width = -210",
+               "\"Width\" holds the negative size -210 mm");
+        spoilt("endless paper", "UPDATE Template SET Height = 1e999",
+               "\"Height\" holds inf, which is not a finite number");
+        spoilt("paper wider than any printer", "UPDATE Template SET Width = 1e12",
+               "\"Width\" holds 1e+12 mm, more than the 10000 mm");
+        spoilt("negative field height", "UPDATE Field SET Height = -0.5",
+               "\"Height\" of field 1 holds the negative size -0.5 mm");
+        spoilt("endless position", "UPDATE Field SET \"Left\" = -1e999",
+               "\"Left\" of field 1 holds -inf, which is not a finite number");
+        spoilt("position far off the page", "UPDATE Field SET Top = 20000",
+               "\"Top\" of field 1 holds 20000 mm, farther off than the 10000 mm");
+        spoilt("endless spacing", "UPDATE Field SET RowSpacing = 1e999",
+               "\"RowSpacing\" of field 1 holds inf, which is not a finite number");
+        spoilt("font size below one", "UPDATE Field SET FontSize = 0.5",
+               "\"FontSize\" of field 1 holds the font size 0.5; sizes from 1 to 4000");
+        spoilt("font size beyond the renderer", "UPDATE Field SET FontSize = 4000.5",
+               "\"FontSize\" of field 1 holds the font size 4000.5");
+        spoilt("fraction in a whole number column", "UPDATE Field SET BondFieldID = 1.5",
+               "\"BondFieldID\" of field 1 holds 1.5 where a whole number belongs");
+        spoilt("whole number beyond 32 bits", "UPDATE Field SET FUWID = 4294967296",
+               "\"FUWID\" of field 1 holds 4294967296, outside the whole numbers");
+        // A PNG whose header says 40000 x 40000: 6.4 GB once decoded.
+        spoilt("picture too large to decode",
+               "UPDATE Template SET TemplatePictureFile = 'huge.png', TemplatePicture = x'" +
+                   QString::fromLatin1(pngClaiming(40000, 40000).toHex()) + "'",
+               "picture is too large: 40000 x 40000 pixels");
         QTest::newRow("picture that is no picture")
             << QByteArray()
             << QStringList{templateTable, fieldTable,
@@ -520,6 +619,58 @@ private Q_SLOTS:
         QCOMPARE(rowCount(QStringLiteral("Template")), 1);
         QCOMPARE(rowCount(QStringLiteral("Field")), 3);
         QCOMPARE(readAll(file), before); // read-only: not even a journal was played back
+    }
+
+    // What the editors can make, and a little more that reads the same, still comes in.
+    void valuesAtTheLimitsAreImported_data()
+    {
+        QTest::addColumn<QString>("update");   // run on an exported package
+        QTest::addColumn<QString>("readBack"); // on the main database; %1 is the new key
+        QTest::addColumn<QString>("expected");
+        const QString field1 = QStringLiteral("SELECT %2 FROM Field WHERE DocumentID = %1 AND "
+                                              "FieldID = 1");
+        const QString form = QStringLiteral("SELECT %2 FROM Template WHERE DocumentID = %1");
+        const QString e255 = QString(255, u'\u00e9');
+        QTest::newRow("name of 255 two-byte characters")
+            << "UPDATE Template SET DocumentName = " + repeated(u"\u00e9"_qs, 255)
+            << form.arg("%1", "DocumentName") << e255;
+        QTest::newRow("field texts of 255 characters")
+            << "UPDATE Field SET FieldName = " + repeated("n", 255) +
+                   ", DefaultValue = " + repeated("d", 255) + ", FontName = " + repeated("f", 255)
+            << field1.arg("%1", "length(FieldName) || length(DefaultValue) || length(FontName)")
+            << "255255255";
+        QTest::newRow("colour name of 16 characters")
+            << "UPDATE Field SET ForeColor = 'mediumaquamarine'" << field1.arg("%1", "ForeColor")
+            << "mediumaquamarine";
+        QTest::newRow("smallest font size")
+            << "UPDATE Field SET FontSize = 1" << field1.arg("%1", "FontSize") << "1";
+        QTest::newRow("largest font size")
+            << "UPDATE Field SET FontSize = 4000" << field1.arg("%1", "FontSize") << "4000";
+        QTest::newRow("field dragged off the page")
+            << "UPDATE Field SET \"Left\" = -12.5, Top = -10000"
+            << field1.arg("%1", "\"Left\" || ' ' || Top") << "-12.5 -10000.0";
+        QTest::newRow("paper of no size") << "UPDATE Template SET Width = 0, Height = 0"
+                                          << form.arg("%1", "Width || ' ' || Height") << "0.0 0.0";
+        QTest::newRow("largest paper")
+            << "UPDATE Template SET Width = 10000" << form.arg("%1", "Width || ''") << "10000.0";
+        QTest::newRow("yes-no stored as 2")
+            << "UPDATE Field SET WordWrap = 2" << field1.arg("%1", "WordWrap") << "0";
+        QTest::newRow("whole numbers at the 32-bit ends")
+            << "UPDATE Field SET BondFieldID = 2147483647, FUWID = -2147483648"
+            << field1.arg("%1", "BondFieldID || ' ' || FUWID") << "2147483647 -2147483648";
+    }
+
+    void valuesAtTheLimitsAreImported()
+    {
+        QFETCH(QString, update);
+        QFETCH(QString, readBack);
+        QFETCH(QString, expected);
+        TestDatabase db;
+        const QString file = path(QStringLiteral("limits-%1.opkg").arg(QTest::currentDataTag()));
+        TemplatePackage::Export(addTemplate(QStringLiteral("Limits")), file);
+        makeSqlite(file, {update});
+        const int key = TemplatePackage::Import(file).DocumentID;
+        QCOMPARE(TestDatabase::scalar(readBack.arg(key)).toString(), expected);
     }
 
     void failurePartWayAddsNothing()
