@@ -1,9 +1,9 @@
+#include "Application.h"
 #include "Dialogs.h"
 #include "MainWindow.h"
 #include "SplashPicture.h"
 #include "Version.h"
 
-#include <QApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QSplashScreen>
@@ -11,7 +11,7 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
+    Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Overprint"));
     QApplication::setOrganizationName(QStringLiteral("Overprint"));
     QApplication::setApplicationVersion(QStringLiteral(OVERPRINT_VERSION));

@@ -2,6 +2,7 @@
 
 #include "AboutWindow.h"
 #include "App.h"
+#include "Application.h"
 #include "DatabasePath.h"
 #include "Dialogs.h"
 #include "DocumentDataFile.h"
@@ -255,7 +256,9 @@ QAction *MainWindow::addCommand(const char *name, const QString &text, const cha
 {
     auto *action = new QAction(themeIcon(icon, QStyle::SP_FileIcon), text, this);
     action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, slot);
+    // Every command runs inside the guard, so that no command can forget to: a database that
+    // refuses a write must cost the user a message, never the program and the edits with it.
+    connect(action, &QAction::triggered, this, [this, slot] { guarded([&] { (this->*slot)(); }); });
     if (enabled)
         commands_.append({action, std::move(enabled)});
     return action;
@@ -337,8 +340,10 @@ void MainWindow::buildCommands()
         themes->addAction(item);
         themeItems_ << item;
         connect(item, &QAction::triggered, this, [this, item] {
-            if (!ApplyTheme(item->data().toString()))
-                item->setChecked(false);
+            guarded([&] {
+                if (!ApplyTheme(item->data().toString()))
+                    item->setChecked(false);
+            });
         });
     }
 
@@ -441,6 +446,13 @@ bool MainWindow::guarded(const std::function<void()> &command)
         Dialogs::instance().warning(
             this,
             tr("That did not work: the database reported a problem.\n\n%1").arg(error.message()));
+        return false;
+    } catch (const std::exception &error) {
+        QApplication::restoreOverrideCursor();
+        updateTitle();
+        updateCommands();
+        Dialogs::instance().warning(this,
+                                    Application::failureText(QString::fromLocal8Bit(error.what())));
         return false;
     }
 }
@@ -577,12 +589,14 @@ void MainWindow::OnMainWindowClosed()
 
 void MainWindow::ApplyListenerMessage(const QString &strData)
 {
-    ucDocument *document = documentPanel();
-    if (activeWindow != ActiveWindow::Document || !document)
-        return;
-    for (const auto &[name, value] : ParseListenerMessage(strData))
-        document->DoSetData(name, value);
-    ApplyDocument();
+    guarded([&] {
+        ucDocument *document = documentPanel();
+        if (activeWindow != ActiveWindow::Document || !document)
+            return;
+        for (const auto &[name, value] : ParseListenerMessage(strData))
+            document->DoSetData(name, value);
+        ApplyDocument();
+    });
 }
 
 // ---- navigation ------------------------------------------------------------------------------
@@ -621,14 +635,15 @@ void MainWindow::OnNavItemSelected(NavGroup *group, QListWidgetItem *item)
 {
     if (suppressNav_)
         return;
-    if (group == navGroupTemplate) {
-        currentTemplateID = NavGroup::tagOf(item);
-        OpenDocument();
-    } else {
-        currentFUWID = NavGroup::tagOf(item);
-        guarded([&] { ShowFUWEditor(currentFUWID); });
-    }
-    updateCommands();
+    guarded([&] {
+        if (group == navGroupTemplate) {
+            currentTemplateID = NavGroup::tagOf(item);
+            OpenDocument();
+        } else {
+            currentFUWID = NavGroup::tagOf(item);
+            ShowFUWEditor(currentFUWID);
+        }
+    });
 }
 
 // ---- the workspace ---------------------------------------------------------------------------

@@ -1,10 +1,12 @@
 #include "TestMain.h"
 
+#include "Application.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <map>
 
@@ -33,7 +35,8 @@ int main(int argc, char *argv[])
     if (home.isValid())
         qputenv("HOME", QFile::encodeName(home.path()));
     QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
+    // The program's own application object, so that tests meet failures as users do.
+    Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("overprint-tests"));
     // "-class Name" runs one class; the other arguments go to Qt Test unchanged.
     QStringList args = app.arguments();
