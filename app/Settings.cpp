@@ -3,6 +3,7 @@
 #include <QMutexLocker>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cmath>
 
 namespace {
 const QString kAppTheme = QStringLiteral("AppTheme");
@@ -11,6 +12,16 @@ const QString kOffsetY = QStringLiteral("OffsetY");
 const QString kListen = QStringLiteral("Listen");
 const QString kListenPort = QStringLiteral("ListenPort");
 const QString kListenCodePage = QStringLiteral("ListenCodePage");
+
+// A stored number, or fallback when the value is not a finite number. toDouble() accepts
+// "nan" and "inf", and every text placed at NaN would print nowhere.
+double finiteOr(const QVariant &stored, double fallback, bool *ignored)
+{
+    bool ok = false;
+    const double value = stored.toString().toDouble(&ok);
+    *ignored = !ok || !std::isfinite(value);
+    return *ignored ? fallback : value;
+}
 } // namespace
 
 Settings &Settings::instance()
@@ -35,15 +46,22 @@ void Settings::loadLocked()
 {
     QSettings store(FilePath(), QSettings::IniFormat);
     appTheme_ = store.value(kAppTheme, DefaultAppTheme()).toString();
-    bool ok = false;
-    offsetX_ = store.value(kOffsetX, 0.0).toDouble(&ok);
-    if (!ok)
-        offsetX_ = 0;
-    offsetY_ = store.value(kOffsetY, 0.0).toDouble(&ok);
-    if (!ok)
-        offsetY_ = 0;
+    ignored_.clear();
+    bool ignored = false;
+    offsetX_ = finiteOr(store.value(kOffsetX, 0.0), 0, &ignored);
+    if (ignored)
+        ignored_ << kOffsetX;
+    offsetY_ = finiteOr(store.value(kOffsetY, 0.0), 0, &ignored);
+    if (ignored)
+        ignored_ << kOffsetY;
     listen_ = store.value(kListen, QStringLiteral("Yes")).toString();
-    listenPort_ = store.value(kListenPort, QStringLiteral("8086")).toString();
+    // Only a port that is no number at all falls back here; a number out of range reaches the
+    // listener, which says why it cannot use it.
+    storedListenPort_ = store.value(kListenPort, DefaultListenPort()).toString();
+    finiteOr(storedListenPort_, 0, &ignored);
+    listenPort_ = ignored ? DefaultListenPort() : storedListenPort_;
+    if (ignored)
+        ignored_ << kListenPort;
     listenCodePage_ = store.value(kListenCodePage, QString()).toString();
 }
 
@@ -61,7 +79,7 @@ void Settings::Save()
     store.setValue(kOffsetX, offsetX_);
     store.setValue(kOffsetY, offsetY_);
     store.setValue(kListen, listen_);
-    store.setValue(kListenPort, listenPort_);
+    store.setValue(kListenPort, storedListenPort_);
     store.setValue(kListenCodePage, listenCodePage_);
     store.sync();
 }
@@ -124,6 +142,13 @@ void Settings::setListenPort(const QString &value)
 {
     QMutexLocker lock(&mutex_);
     listenPort_ = value;
+    storedListenPort_ = value;
+}
+
+QStringList Settings::IgnoredSettings() const
+{
+    QMutexLocker lock(&mutex_);
+    return ignored_;
 }
 
 QString Settings::ListenCodePage() const

@@ -2,6 +2,7 @@
 
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 // The per-user settings. One instance per process; every accessor locks, because the listener
 // thread reads ListenPort while the user-interface thread may be saving the offsets.
@@ -31,10 +32,15 @@ public:
 
     void Save();
 
+    // The settings whose stored values were ignored at the last read because they are not
+    // numbers (text, nan, inf, 1e400); their defaults are in force. Empty when all were usable.
+    QStringList IgnoredSettings() const;
+
     // Reads the stored values again (tests that edit the file behind our back use this).
     void Reload();
 
     static QString DefaultAppTheme() { return QStringLiteral("Office2007Black"); }
+    static QString DefaultListenPort() { return QStringLiteral("8086"); }
 
 private:
     Settings();
@@ -46,5 +52,9 @@ private:
     double offsetY_ = 0;
     QString listen_;
     QString listenPort_;
+    // The port as stored, written back unchanged: the user edits it by hand, and a value the
+    // program cannot use is theirs to correct, not ours to overwrite.
+    QString storedListenPort_;
+    QStringList ignored_;
     QString listenCodePage_;
 };

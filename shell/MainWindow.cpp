@@ -183,6 +183,17 @@ void MainWindow::buildLayout()
     bStatusGeneral->setObjectName(QStringLiteral("bStatusGeneral"));
     statusBar()->addWidget(bStatusPromptIcon);
     statusBar()->addWidget(bStatusGeneral, 1);
+    // A setting that is not a number is read as its default; without a word the user would
+    // only wonder why the print moved back or the listener took another port.
+    auto *settingsNotice = new QLabel(this);
+    settingsNotice->setObjectName(QStringLiteral("bStatusSettingsNotice"));
+    const QStringList ignored = Settings::instance().IgnoredSettings();
+    settingsNotice->setText(tr("Not a number in the settings, so the default is used: %1")
+                                .arg(ignored.join(QStringLiteral(", "))));
+    settingsNotice->setToolTip(tr("Correct or remove these lines in %1")
+                                   .arg(QDir::toNativeSeparators(Settings::FilePath())));
+    settingsNotice->setVisible(!ignored.isEmpty());
+    statusBar()->addWidget(settingsNotice);
     zoom_ = new ZoomControl(this);
     statusBar()->addPermanentWidget(zoom_);
     auto *siteLink = new LinkLabel(this);

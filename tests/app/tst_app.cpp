@@ -16,9 +16,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "/home/u/.local/share" << "/home/u/.local/share/Overprint/Overprint.db";
-        QTest::newRow("trailing") << "/home/u/.local/share/" << "/home/u/.local/share/Overprint/Overprint.db";
-        QTest::newRow("root") << "/" << "/Overprint/Overprint.db";
+        QTest::newRow("plain") << "/home/u/.local/share"
+                               << "/home/u/.local/share/Overprint/Overprint.db";
+        QTest::newRow("trailing") << "/home/u/.local/share/"
+                                  << "/home/u/.local/share/Overprint/Overprint.db";
+        QTest::newRow("root") << "/"
+                              << "/Overprint/Overprint.db";
     }
     void oneSeparator()
     {
@@ -125,6 +128,84 @@ private Q_SLOTS:
         }
         Settings::instance().Reload();
         QCOMPARE(Settings::instance().OffsetX(), 0.0);
+    }
+
+    // A stored number that is no finite number reads as the default and is named, so the
+    // window can say so; a usable one reads as stored. Out-of-range ports stay for the
+    // listener to refuse with its own reason.
+    void numbersThatAreNotFiniteReadAsDefaults_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("ignored");
+        for (const char *key : {"OffsetX", "OffsetY"}) {
+            const auto row = [key](const char *name) -> QTestData & {
+                return QTest::newRow(
+                    qPrintable(QLatin1String(key) + QLatin1String(", ") + QLatin1String(name)));
+            };
+            row("nan") << key << "nan"
+                       << "0" << true;
+            row("NaN") << key << "NaN"
+                       << "0" << true;
+            row("inf") << key << "inf"
+                       << "0" << true;
+            row("-inf") << key << "-inf"
+                        << "0" << true;
+            row("1e400") << key << "1e400"
+                         << "0" << true;
+            row("-1e400") << key << "-1e400"
+                          << "0" << true;
+            row("text") << key << "lots"
+                        << "0" << true;
+            row("empty") << key << ""
+                         << "0" << true;
+            row("valid") << key << "-12.5"
+                         << "-12.5" << false;
+            row("large but finite") << key << "1e300"
+                                    << "1e+300" << false;
+        }
+        QTest::newRow("ListenPort, nan") << "ListenPort"
+                                         << "nan"
+                                         << "8086" << true;
+        QTest::newRow("ListenPort, inf") << "ListenPort"
+                                         << "inf"
+                                         << "8086" << true;
+        QTest::newRow("ListenPort, 1e400") << "ListenPort"
+                                           << "1e400"
+                                           << "8086" << true;
+        QTest::newRow("ListenPort, text") << "ListenPort"
+                                          << "http"
+                                          << "8086" << true;
+        QTest::newRow("ListenPort, valid") << "ListenPort"
+                                           << "9100"
+                                           << "9100" << false;
+        QTest::newRow("ListenPort, out of range") << "ListenPort"
+                                                  << "70000"
+                                                  << "70000" << false;
+    }
+    void numbersThatAreNotFiniteReadAsDefaults()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        QFETCH(bool, ignored);
+        {
+            QSettings file(Settings::FilePath(), QSettings::IniFormat);
+            file.setValue(key, stored);
+        }
+        Settings &s = Settings::instance();
+        s.Reload();
+        const QString value = key == QLatin1String("OffsetX")   ? QString::number(s.OffsetX())
+                              : key == QLatin1String("OffsetY") ? QString::number(s.OffsetY())
+                                                                : s.ListenPort();
+        QCOMPARE(value, expected);
+        QCOMPARE(s.IgnoredSettings(), ignored ? QStringList{key} : QStringList());
+
+        // A save keeps a hand-edited port as the user wrote it; the offsets are ours to write.
+        s.Save();
+        s.Reload();
+        QCOMPARE(s.IgnoredSettings().contains(key), ignored && key == QLatin1String("ListenPort"));
     }
 
     void readableFromAnotherThread()

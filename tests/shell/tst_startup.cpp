@@ -9,6 +9,8 @@
 #include "TestMain.h"
 #include "WindowFixture.h"
 
+#include <QLabel>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -68,9 +70,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("missing file") << "missing" << "overprint-initdb";
-        QTest::newRow("not a database") << "garbage" << "file is not a database";
-        QTest::newRow("no FUW table") << "no-fuw" << "no such table: FUW";
+        QTest::newRow("missing file") << "missing"
+                                      << "overprint-initdb";
+        QTest::newRow("not a database") << "garbage"
+                                        << "file is not a database";
+        QTest::newRow("no FUW table") << "no-fuw"
+                                      << "no such table: FUW";
     }
     void failuresKeepTheWindowOpen()
     {
@@ -119,6 +124,44 @@ private Q_SLOTS:
         window.OnMainWindowLoaded();
         window.close();
         QVERIFY(!App::HasConnection());
+    }
+
+    // Settings that are not numbers are named in the status bar; usable ones say nothing.
+    void settingThatIsNotANumberIsNamed_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("usable") << QStringList{"OffsetX=12.5", "ListenPort=9100"} << QStringList();
+        QTest::newRow("nan offset") << QStringList{"OffsetX=nan"} << QStringList{"OffsetX"};
+        QTest::newRow("two at once") << QStringList{"OffsetY=-inf", "ListenPort=eighty"}
+                                     << QStringList{"OffsetY", "ListenPort"};
+    }
+    void settingThatIsNotANumberIsNamed()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, named);
+        QDir().mkpath(QFileInfo(Settings::FilePath()).absolutePath());
+        QFile file(Settings::FilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(("[General]\nListen=No\n" + lines.join(QLatin1Char('\n')) + "\n").toUtf8());
+        file.close();
+        Settings::instance().Reload();
+
+        installDatabase(true);
+        MainWindow window;
+        window.show();
+        auto *notice = window.findChild<QLabel *>(QStringLiteral("bStatusSettingsNotice"));
+        QVERIFY(notice);
+        QCOMPARE(notice->isVisibleTo(&window), !named.isEmpty());
+        for (const QString &name :
+             {QStringLiteral("OffsetX"), QStringLiteral("OffsetY"), QStringLiteral("ListenPort")})
+            QCOMPARE(notice->text().contains(name), named.contains(name));
+        QVERIFY(notice->toolTip().contains(Settings::FilePath()));
+        if (named.contains(QLatin1String("OffsetX")))
+            QCOMPARE(Settings::instance().OffsetX(), 0.0);
+
+        QFile::remove(Settings::FilePath());
+        Settings::instance().Reload();
     }
 };
 
