@@ -1,5 +1,7 @@
 #include "SafeFileWrite.h"
 
+#include "RegularFile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -32,12 +34,27 @@ mode_t finalMode(const QString &target)
 
 } // namespace
 
-SafeFileWrite::SafeFileWrite(const QString &targetPath)
-    : target_(QFileInfo(targetPath).absoluteFilePath())
+QString SafeFileWrite::resolveTarget(const QString &targetPath)
+{
+    QFileInfo info(QFileInfo(targetPath).absoluteFilePath());
+    // Through every link of a chain, also to a file that does not exist yet; a loop ends here.
+    for (int depth = 0; info.isSymLink(); ++depth) {
+        if (depth == 40)
+            throw FileWriteError(
+                tr("\"%1\" is a symbolic link that leads round in circles.").arg(targetPath));
+        info.setFile(info.symLinkTarget());
+    }
+    const QString target = info.absoluteFilePath();
+    const RegularFile::Kind kind = RegularFile::kindOf(target);
+    if (kind != RegularFile::Kind::Missing && kind != RegularFile::Kind::Regular)
+        throw FileWriteError(tr("\"%1\" is %2, not a file; nothing was written to it.")
+                                 .arg(targetPath, RegularFile::describe(kind)));
+    return target;
+}
+
+SafeFileWrite::SafeFileWrite(const QString &targetPath) : target_(resolveTarget(targetPath))
 {
     const QFileInfo target(target_);
-    if (target.isDir())
-        throw FileWriteError(tr("\"%1\" is a folder, not a file.").arg(target_));
 
     QTemporaryFile temporary(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                              QStringLiteral(".XXXXXX"));

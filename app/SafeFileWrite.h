@@ -23,14 +23,24 @@ private:
 // systems), and commit() moves it over the target in one step. Until then the previous file
 // stays exactly as it was; a write that is abandoned removes its temporary file.
 //
+// A target that is a symbolic link is written through: the link stays and the file it points to
+// is replaced. A target that exists and is not a regular file (a folder, a named pipe, a device
+// such as /dev/full) is refused before anything is written, since moving a file over it would
+// destroy it and report success.
+//
 // For writers that need a path of their own (SQLite); a writer that streams bytes can use
-// QSaveFile, which does the same.
+// QSaveFile on resolveTarget()'s answer, which does the same.
 class SafeFileWrite
 {
 public:
-    // Creates the empty temporary file beside targetPath; throws FileWriteError when the
-    // folder cannot take it.
+    // Creates the empty temporary file beside the resolved target; throws FileWriteError when
+    // the target is refused or the folder cannot take the file.
     explicit SafeFileWrite(const QString &targetPath);
+
+    // The absolute path a write to targetPath replaces: symbolic links followed to the file
+    // they name (which need not exist yet). Throws FileWriteError when something other than a
+    // regular file is there.
+    static QString resolveTarget(const QString &targetPath);
     ~SafeFileWrite();
     SafeFileWrite(const SafeFileWrite &) = delete;
     SafeFileWrite &operator=(const SafeFileWrite &) = delete;

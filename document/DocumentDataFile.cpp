@@ -1,5 +1,9 @@
 #include "DocumentDataFile.h"
 
+#include "DataFilePrescan.h"
+#include "RegularFile.h"
+#include "SafeFileWrite.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
@@ -9,6 +13,7 @@
 #include <libxml/xmlwriter.h>
 #include <libxml/xpath.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace DocumentDataFile {
@@ -192,6 +197,33 @@ std::unique_ptr<xmlXPathObject, FreeXPathObject> select(xmlXPathContextPtr conte
     return result;
 }
 
+bool isBlank(const QByteArray &bytes)
+{
+    const QByteArray content = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    return std::all_of(content.begin(), content.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
+// Why the outermost element is not ours, in terms of what it is.
+QString wrongRoot(xmlNodePtr root)
+{
+    const QString local = fromXml(root->name);
+    const QString expected = QLatin1String(RootElement);
+    if (root->ns && root->ns->href) {
+        const QString uri = fromXml(root->ns->href);
+        if (local == expected)
+            return tr("The file's outermost element <%1> belongs to the XML namespace “%2”; a "
+                      "document data file uses no namespace.")
+                .arg(local, uri);
+        return tr("The file is XML, but not a document data file: its outermost element is "
+                  "<%1> of the XML namespace “%2”, where <%3> without a namespace was expected.")
+            .arg(local, uri, expected);
+    }
+    return tr("The file is XML, but not a document data file: its outermost element is <%1> "
+              "where <%2> was expected.")
+        .arg(local, expected);
+}
+
 int count(const xmlXPathObject &result)
 {
     return result.nodesetval ? result.nodesetval->nodeNr : 0;
@@ -239,7 +271,13 @@ void Write(const QString &path, const QString &templateName,
     writer.endElement();
     const QByteArray bytes = writer.finish();
 
-    QSaveFile file(path);
+    QString target;
+    try {
+        target = SafeFileWrite::resolveTarget(path);
+    } catch (const FileWriteError &error) {
+        throw DataFileError(DataFileError::Kind::WriteFailed, error.message());
+    }
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         throw DataFileError(DataFileError::Kind::WriteFailed, file.errorString());
     // Flushed here because QSaveFile::commit() does not notice a failure of the final flush
@@ -253,26 +291,29 @@ void Write(const QString &path, const QString &templateName,
         throw DataFileError(DataFileError::Kind::WriteFailed, file.errorString());
 }
 
+QString DocumentTypeRefusal()
+{
+    return tr("The file holds a document type declaration (DTD), which a document data file "
+              "never has; it was not read.");
+}
+
 Contents Read(const QString &path)
 {
     initLibxml();
-    QFile file(path);
-    if (!file.exists())
-        throw DataFileError(DataFileError::Kind::Unreadable, tr("The file does not exist."));
-    if (!file.open(QIODevice::ReadOnly))
-        throw DataFileError(DataFileError::Kind::Unreadable, file.errorString());
-    const QString tooLarge =
-        tr("The file is larger than %1 MB, far too large for a document data file.")
-            .arg(MaxFileBytes / (1024 * 1024));
-    if (file.size() > MaxFileBytes)
-        throw DataFileError(DataFileError::Kind::Unreadable, tooLarge);
-    // Read one byte more than allowed: a file that grows, or a device, cannot slip past.
-    const QByteArray bytes = file.read(MaxFileBytes + 1);
-    if (bytes.size() > MaxFileBytes)
-        throw DataFileError(DataFileError::Kind::Unreadable, tooLarge);
-    if (file.error() != QFileDevice::NoError)
-        throw DataFileError(DataFileError::Kind::Unreadable, file.errorString());
-    file.close();
+    QByteArray bytes;
+    try {
+        bytes = RegularFile::read(path, MaxFileBytes);
+    } catch (const RegularFile::ReadError &error) {
+        if (error.reason() == RegularFile::ReadError::Reason::TooLarge)
+            throw DataFileError(
+                DataFileError::Kind::Unreadable,
+                tr("The file is larger than %1 MB, far too large for a document data file.")
+                    .arg(MaxFileBytes / (1024 * 1024)));
+        throw DataFileError(DataFileError::Kind::Unreadable, error.message());
+    }
+    if (isBlank(bytes))
+        throw DataFileError(DataFileError::Kind::Malformed, tr("The file is empty."));
+    DataFilePrescan::check(bytes);
 
     std::unique_ptr<xmlParserCtxt, FreeParser> ctxt(xmlNewParserCtxt());
     if (!ctxt || !ctxt->sax)
@@ -291,19 +332,16 @@ Contents Read(const QString &path)
     std::unique_ptr<xmlDoc, FreeDoc> doc(xmlCtxtReadMemory(
         ctxt.get(), bytes.constData(), int(bytes.size()), nullptr, nullptr, options));
     if (hasDocumentType || (doc && (doc->intSubset || doc->extSubset)))
-        throw DataFileError(DataFileError::Kind::NotDataFile,
-                            tr("The file holds a document type declaration (DTD), which a "
-                               "document data file never has; it was not read."));
+        throw DataFileError(DataFileError::Kind::NotDataFile, DocumentTypeRefusal());
     if (!doc || !ctxt->wellFormed)
         throw DataFileError(DataFileError::Kind::Malformed, parseErrorText(ctxt.get()));
 
     const xmlNodePtr root = xmlDocGetRootElement(doc.get());
-    if (!root || !isElement(root, RootElement))
-        throw DataFileError(
-            DataFileError::Kind::NotDataFile,
-            tr("The file is XML, but not a document data file: its outermost element is <%1> "
-               "where <%2> was expected.")
-                .arg(root ? fromXml(root->name) : QString(), QLatin1String(RootElement)));
+    if (!root)
+        throw DataFileError(DataFileError::Kind::NotDataFile,
+                            tr("The file is XML, but holds no element at all."));
+    if (!isElement(root, RootElement))
+        throw DataFileError(DataFileError::Kind::NotDataFile, wrongRoot(root));
 
     std::unique_ptr<xmlXPathContext, FreeXPathContext> xpath(xmlXPathNewContext(doc.get()));
     if (!xpath)
@@ -329,7 +367,9 @@ Contents Read(const QString &path)
                                       .arg(QLatin1String(name ? ValueElement : NameElement));
             break;
         }
-        contents.Entries.append({textOf(name), textOf(value)});
+        DocumentDataEntry entry{textOf(name), textOf(value)};
+        if (!entry.Name.isEmpty() || !entry.Value.isEmpty())
+            contents.Entries.append(std::move(entry));
     }
     return contents;
 }

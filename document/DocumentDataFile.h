@@ -20,11 +20,12 @@ class DataFileError : public std::runtime_error
 {
 public:
     enum class Kind {
-        WriteFailed,    // the file could not be written; any previous file is unchanged
-        Unreadable,     // the file cannot be opened, or is too large to be a data file
-        Malformed,      // not well-formed XML
-        NotDataFile,    // XML, but refused: a document type declaration, or the wrong root
-        NoTemplateName, // a data file without its template-name element
+        WriteFailed,         // the file could not be written; any previous file is unchanged
+        Unreadable,          // the file cannot be opened, or is too large to be a data file
+        Malformed,           // not well-formed XML
+        NotDataFile,         // refused: a document type declaration, attributes, the wrong root
+        NoTemplateName,      // a data file without its template-name element
+        UnsupportedEncoding, // UTF-32, UTF-16 without a mark, or a declared encoding not read
     };
 
     DataFileError(Kind kind, const QString &message)
@@ -79,26 +80,35 @@ inline constexpr qint64 MaxFileBytes = 8 * 1024 * 1024;
 // slots). Characters that XML 1.0 cannot hold at all (control characters other than tab, line
 // feed and carriage return, U+FFFE, U+FFFF, unpaired surrogates) are left out, so the file is
 // always readable again. The file is written beside the target and moved into place when
-// complete: on failure any previous file is untouched. Throws DataFileError (WriteFailed).
+// complete: on failure any previous file is untouched. A symbolic link is written through to
+// the file it names; a target that is not a regular file (a pipe, a device) is refused and left
+// alone. Throws DataFileError (WriteFailed).
 void Write(const QString &path, const QString &templateName,
            const QList<DocumentDataEntry> &entries);
 
 struct Contents
 {
     QString TemplateName;
-    // The complete entries, in document order, up to the first incomplete one.
+    // The complete entries, in document order, up to the first incomplete one, without those
+    // whose name and value are both empty: those are the free slots of the form that wrote the
+    // file, and they would otherwise all land on the first unnamed field and clear it.
     QList<DocumentDataEntry> Entries;
     // Empty when every entry had its name and value; otherwise why the entry after the last
     // one in Entries could not be taken. Reading stopped there.
     QString EntryError;
 };
 
-// Reads a file that may come from anywhere: refused unread when larger than MaxFileBytes,
-// parsed without network access, without loading or expanding anything a document type
-// declaration could name (a file with such a declaration is refused outright), and checked for
-// the root element and the template-name element. Throws DataFileError; a file with an
-// incomplete entry is not an error here (see Contents::EntryError).
+// Reads a file that may come from anywhere: refused unread when it is not a regular file or is
+// larger than MaxFileBytes; looked over before parsing (DataFilePrescan: attributes, encoding)
+// so that the time taken grows only with the file's size; parsed without network access,
+// without loading or expanding anything a document type declaration could name (a file with
+// such a declaration is refused outright), and checked for the root element and the
+// template-name element. Throws DataFileError; a file with an incomplete entry is not an error
+// here (see Contents::EntryError). Safe to call on any thread.
 Contents Read(const QString &path);
+
+// The reason given for a file with a document type declaration.
+QString DocumentTypeRefusal();
 
 // Keeps only the characters an XML 1.0 document can hold.
 QString XmlSafe(const QString &text);

@@ -11,6 +11,9 @@ class QComboBox;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
+namespace DocumentDataFile {
+struct Contents;
+}
 
 // The document form: a template opened for data entry. It has 100 input slots, two to a row;
 // slot N holds the field whose FieldID is N, labelled with the field's name, starting with its
@@ -45,6 +48,8 @@ public:
     bool DoExportData(const QString &strTemplateName);
     // Sets the slots named in the file; entries before a bad one stay applied.
     void DoImportData(const QString &strFile);
+    // The same for a file already read (the shell reads it off the window's thread).
+    void DoImportData(const DocumentDataFile::Contents &contents);
 
     // Slot access for the shell, the data file and tests (slot is 1..100, pair 1..50; out of
     // range gives nothing).

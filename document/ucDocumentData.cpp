@@ -40,6 +40,11 @@ void ucDocument::DoImportData(const QString &strFile)
                                     tr("The values could not be read:\n\n%1").arg(error.message()));
         return;
     }
+    DoImportData(contents);
+}
+
+void ucDocument::DoImportData(const DocumentDataFile::Contents &contents)
+{
     for (const DocumentDataEntry &entry : std::as_const(contents.Entries))
         DoSetData(entry.Name, entry.Value);
     if (!contents.EntryError.isEmpty())

@@ -5,7 +5,7 @@
 #include "Application.h"
 #include "DatabasePath.h"
 #include "Dialogs.h"
-#include "DocumentDataFile.h"
+#include "FileCommands.h"
 #include "Help.h"
 #include "ListenerMessage.h"
 #include "NavGroup.h"
@@ -14,7 +14,6 @@
 #include "Settings.h"
 #include "SocketListener.h"
 #include "StoreError.h"
-#include "TemplatePackage.h"
 #include "TemplateStore.h"
 #include "ThemeService.h"
 #include "WordListStore.h"
@@ -1055,94 +1054,27 @@ void MainWindow::ShowOptions()
 
 void MainWindow::ExportDocumentData()
 {
-    QListWidgetItem *item = navGroupTemplate->selectedItem();
-    ucDocument *document = documentPanel();
-    if (!item || !document)
-        return;
-    if (document->DoExportData(item->text()))
-        setStatusText(tr("The values are saved."));
+    FileCommands(*this).ExportDocumentData();
 }
 
 void MainWindow::ImportDocumentData()
 {
-    if (!AskToSave())
-        return;
-    const QString path = Dialogs::instance().openFileName(
-        this, tr("Import document values"), tr("Overprint document values (*.xml);;All files (*)"));
-    if (path.isEmpty())
-        return;
-    DocumentDataFile::Contents contents;
-    try {
-        contents = DocumentDataFile::Read(path);
-    } catch (const DataFileError &error) {
-        if (error.kind() == DataFileError::Kind::NoTemplateName)
-            Dialogs::instance().warning(this, tr("The file %1 does not say which template its "
-                                                 "values belong to, so they cannot be imported.")
-                                                  .arg(QDir::toNativeSeparators(path)));
-        else
-            Dialogs::instance().warning(this,
-                                        tr("The file %1 could not be read:\n\n%2")
-                                            .arg(QDir::toNativeSeparators(path), error.message()));
-        return;
-    }
-    QListWidgetItem *target = nullptr;
-    for (int row = 0; row < navGroupTemplate->count() && !target; ++row) {
-        if (navGroupTemplate->item(row)->text() == contents.TemplateName)
-            target = navGroupTemplate->item(row);
-    }
-    if (!target) {
-        Dialogs::instance().warning(this, tr("The values are for the template “%1”, which is not "
-                                             "in your list of templates. Import that template "
-                                             "first, or rename yours to match.")
-                                              .arg(contents.TemplateName));
-        return;
-    }
-    const int key = NavGroup::tagOf(target);
-    navGroupTemplate->selectItem(target);
-    if (!(activeWindow == ActiveWindow::Document && currentTemplateID == key && documentPanel())) {
-        currentTemplateID = key;
-        OpenDocument();
-    }
-    if (ucDocument *document = documentPanel())
-        document->DoImportData(path);
-    ApplyDocument();
+    FileCommands(*this).ImportDocumentData();
 }
 
 void MainWindow::ExportTemplate()
 {
-    QListWidgetItem *item = navGroupTemplate->selectedItem();
-    if (!item)
-        return;
-    const QString path = Dialogs::instance().saveFileName(
-        this, tr("Export template"), tr("Overprint templates (*.opkg);;All files (*)"),
-        item->text(), QStringLiteral("opkg"));
-    if (path.isEmpty())
-        return;
-    try {
-        TemplatePackage::Export(NavGroup::tagOf(item), path);
-        setStatusText(tr("Exported “%1” to %2.").arg(item->text(), QDir::toNativeSeparators(path)));
-    } catch (const StoreError &error) {
-        Dialogs::instance().warning(
-            this, tr("The template could not be exported:\n\n%1").arg(error.message()));
-    }
+    FileCommands(*this).ExportTemplate();
 }
 
 void MainWindow::ImportTemplate()
 {
-    const QString path = Dialogs::instance().openFileName(
-        this, tr("Import template"), tr("Overprint templates (*.opkg);;All files (*)"));
-    if (path.isEmpty())
-        return;
-    try {
-        const TemplatePackage::Imported imported = TemplatePackage::Import(path);
-        navGroupTemplate->appendItem(imported.DocumentName, imported.DocumentID, templateIcon());
-        setStatusText(
-            tr("Imported “%1”; it is at the end of the list.").arg(imported.DocumentName));
-    } catch (const StoreError &error) {
-        Dialogs::instance().warning(
-            this, tr("The template could not be imported:\n\n%1").arg(error.message()));
-    }
-    updateCommands();
+    FileCommands(*this).ImportTemplate();
+}
+
+QIcon MainWindow::templateItemIcon()
+{
+    return templateIcon();
 }
 
 // ---- the preview -----------------------------------------------------------------------------

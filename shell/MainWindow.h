@@ -98,10 +98,15 @@ public:
     ucField *fieldPanel() const;
     ucFUW *fuwPanel() const;
 
+    // The icon of every item of the template group.
+    static QIcon templateItemIcon();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    friend class FileCommands;
+
     void buildLayout();
     void buildCommands();
     QAction *addCommand(const char *name, const QString &text, const char *icon,

@@ -3,6 +3,7 @@
 #include "App.h"
 #include "FieldStore.h"
 #include "PackageRowCheck.h"
+#include "RegularFile.h"
 #include "SafeFileWrite.h"
 #include "Schema.h"
 #include "StoreQuery.h"
@@ -232,10 +233,12 @@ struct PackageContents
 PackageContents readPackage(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.exists())
+    // SQLite would open a named pipe or a device as it opens a file, and wait on it.
+    const RegularFile::Kind kind = RegularFile::kindOf(path);
+    if (kind == RegularFile::Kind::Missing)
         throw StoreError(tr("the file does not exist"));
-    if (info.isDir())
-        throw StoreError(tr("it is a folder"));
+    if (kind != RegularFile::Kind::Regular)
+        throw StoreError(tr("it is %1, not a file").arg(RegularFile::describe(kind)));
     if (info.size() == 0)
         throw StoreError(tr("the file is empty"));
 

@@ -1,5 +1,7 @@
+#include "DataFilePrescan.h"
 #include "DocumentDataFile.h"
 #include "FileSizeLimit.h"
+#include "SpecialFiles.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <optional>
 
 namespace {
 
@@ -152,10 +155,30 @@ private Q_SLOTS:
         const DocumentDataFile::Contents read = DocumentDataFile::Read(file);
         QCOMPARE(read.TemplateName, QStringLiteral("Form \"A&B\" <1>"));
         QCOMPARE(read.EntryError, QString());
-        QCOMPARE(read.Entries.size(), 100);
-        QCOMPARE(read.Entries, entries);
+        // The 97 free slots set nothing and are not read back; the used ones are, in order.
+        QCOMPARE(read.Entries, entries.mid(0, 3));
         // An empty value comes back as an empty text, not as a missing one.
-        QVERIFY(!read.Entries.at(99).Value.isNull());
+        if (value.isEmpty())
+            QVERIFY(!read.Entries.at(1).Value.isNull());
+    }
+
+    // The free slots of a form are written as entries without name and value. Read back, each
+    // would match the first slot without a label, an unnamed field, and clear it.
+    void entriesWithoutNameAndValueSetNothing()
+    {
+        const QString file = path(QStringLiteral("unnamed.xml"));
+        const QList<DocumentDataEntry> used = {{QStringLiteral("A"), QStringLiteral("1")},
+                                               {QString(), QStringLiteral("unnamed field")},
+                                               {QStringLiteral("C"), QString()}};
+        DocumentDataFile::Write(file, QStringLiteral("Form"), hundredSlots(used));
+        QCOMPARE(readAll(file).count("<Field>"), 100); // the file format stays
+        QCOMPARE(DocumentDataFile::Read(file).Entries, used);
+
+        writeBytes(file, handWritten("<Field><Name/><Value/></Field>"
+                                     "<Field><Name></Name><Value><![CDATA[]]></Value></Field>"
+                                     "<Field><Name/><Value>x</Value></Field>"));
+        const QList<DocumentDataEntry> valueOnly = {{QString(), QStringLiteral("x")}};
+        QCOMPARE(DocumentDataFile::Read(file).Entries, valueOnly);
     }
 
     void charactersXmlCannotHoldAreLeftOut()
@@ -273,7 +296,7 @@ private Q_SLOTS:
         QTest::newRow("root in a namespace")
             << QByteArray("<OverprintDocument xmlns=\"urn:other\"><Template>Form</Template>"
                           "</OverprintDocument>")
-            << Kind::NotDataFile << QStringLiteral("<OverprintDocument>");
+            << Kind::NotDataFile << QStringLiteral("namespace “urn:other”");
         QTest::newRow("no template name")
             << QByteArray("<OverprintDocument><Fields><Field><Name>A</Name><Value>1</Value>"
                           "</Field></Fields></OverprintDocument>")
@@ -302,6 +325,292 @@ private Q_SLOTS:
                      qPrintable(error.message()));
             QVERIFY(!error.message().contains(QLatin1String("top secret")));
         }
+    }
+
+    // Each refusal names what is wrong with the file, not what the parser stumbled on next.
+    void refusalsSayWhatIsWrong_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QStringList>("reasons");
+        const QByteArray declared = "<?xml version=\"1.0\"?><OverprintDocument><Template>Form"
+                                    "</Template></OverprintDocument>";
+        const QByteArray undeclared = "<OverprintDocument><Template>Form</Template>"
+                                      "</OverprintDocument>";
+        const auto utf = [](const QByteArray &ascii, int width, bool bigEndian) {
+            QByteArray wide;
+            for (const char c : ascii) {
+                QByteArray unit(width, '\0');
+                unit[bigEndian ? width - 1 : 0] = c;
+                wide += unit;
+            }
+            return wide;
+        };
+        QTest::newRow("root in the default namespace")
+            << QByteArray("<OverprintDocument xmlns=\"urn:other\"><Template>Form</Template>"
+                          "</OverprintDocument>")
+            << Kind::NotDataFile << QStringList{"<OverprintDocument>", "urn:other", "namespace"};
+        QTest::newRow("root with a namespace prefix")
+            << QByteArray("<x:OverprintDocument xmlns:x=\"urn:a\"><Template>Form</Template>"
+                          "</x:OverprintDocument>")
+            << Kind::NotDataFile << QStringList{"urn:a", "namespace"};
+        QTest::newRow("foreign root in a namespace")
+            << QByteArray("<i:Invoice xmlns:i=\"urn:invoice\"/>") << Kind::NotDataFile
+            << QStringList{"<Invoice>", "urn:invoice"};
+        QTest::newRow("UTF-32 LE with mark")
+            << QByteArray("\xFF\xFE\0\0", 4) + utf(declared, 4, false) << Kind::UnsupportedEncoding
+            << QStringList{"UTF-32", "UTF-8"};
+        QTest::newRow("UTF-32 BE with mark")
+            << QByteArray("\0\0\xFE\xFF", 4) + utf(declared, 4, true) << Kind::UnsupportedEncoding
+            << QStringList{"UTF-32"};
+        QTest::newRow("UTF-32 LE without mark")
+            << utf(undeclared, 4, false) << Kind::UnsupportedEncoding << QStringList{"UTF-32"};
+        QTest::newRow("UTF-16 LE without mark or declaration")
+            << utf(undeclared, 2, false) << Kind::UnsupportedEncoding
+            << QStringList{"UTF-16", "byte-order mark"};
+        QTest::newRow("UTF-16 BE without mark or declaration")
+            << utf(undeclared, 2, true) << Kind::UnsupportedEncoding
+            << QStringList{"UTF-16", "byte-order mark"};
+        QTest::newRow("UTF-16 declaring another encoding")
+            << QByteArray("\xFF\xFE") +
+                   utf("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + undeclared, 2, false)
+            << Kind::UnsupportedEncoding << QStringList{"UTF-16", "ISO-8859-1"};
+        QTest::newRow("declared UTF-7")
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-7\"?>" + undeclared)
+            << Kind::UnsupportedEncoding << QStringList{"“UTF-7”"};
+        QTest::newRow("declared UTF-16 in single bytes")
+            << QByteArray("<?xml version='1.0' encoding = 'UTF-16'?>" + undeclared)
+            << Kind::UnsupportedEncoding << QStringList{"“UTF-16”", "not written in"};
+        QTest::newRow("EBCDIC") << QByteArray(
+                                       "\x4C\x6F\xA7\x94\x93\x40\xA5\x85\x99\xA2\x89\x96\x95\x7E") +
+                                       undeclared
+                                << Kind::UnsupportedEncoding << QStringList{"EBCDIC"};
+        QTest::newRow("NUL byte") << QByteArray("<OverprintDocument>\n<Template>F") +
+                                         QByteArray(1, '\0') + "orm</Template></OverprintDocument>"
+                                  << Kind::NotDataFile << QStringList{"NUL", "line 2"};
+        QTest::newRow("empty") << QByteArray() << Kind::Malformed << QStringList{"empty"};
+        QTest::newRow("only blanks and a mark")
+            << QByteArray("\xEF\xBB\xBF  \r\n\t") << Kind::Malformed << QStringList{"empty"};
+        QTest::newRow("no element") << QByteArray("<?xml version=\"1.0\"?><!-- nothing -->")
+                                    << Kind::Malformed << QStringList{"Line 1"};
+    }
+
+    void refusalsSayWhatIsWrong()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(Kind, kind);
+        QFETCH(QStringList, reasons);
+        const QString file = path(QStringLiteral("refused.xml"));
+        writeBytes(file, content);
+        try {
+            DocumentDataFile::Read(file);
+            QFAIL("the file was accepted");
+        } catch (const DataFileError &error) {
+            QCOMPARE(error.kind(), kind);
+            for (const QString &reason : reasons)
+                QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
+            QVERIFY2(!error.message().contains(QLatin1String("Document is empty")),
+                     qPrintable(error.message()));
+        }
+    }
+
+    // Encodings the parser reads and the check before it can follow stay readable.
+    void encodingsThatAreRead_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        const QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
+                                            "<OverprintDocument><Template>Form \u00e4\u4e2d"
+                                            "</Template></OverprintDocument>");
+        const QString plain = QStringLiteral("<OverprintDocument><Template>Form \u00e4\u4e2d"
+                                             "</Template></OverprintDocument>");
+        const auto utf16 = [](const QString &s, bool bigEndian) {
+            QByteArray bytes;
+            for (const QChar c : s) {
+                const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+                bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1}
+                                   : QByteArray{&low, 1} + QByteArray{&high, 1};
+            }
+            return bytes;
+        };
+        QTest::newRow("UTF-8") << plain.toUtf8();
+        QTest::newRow("UTF-8 with mark") << "\xEF\xBB\xBF" + plain.toUtf8();
+        QTest::newRow("UTF-16 LE with mark") << "\xFF\xFE" + utf16(plain, false);
+        QTest::newRow("UTF-16 BE with mark, declared") << "\xFE\xFF" + utf16(text, true);
+        QTest::newRow("UTF-16 LE declared, no mark") << utf16(text, false);
+    }
+
+    void encodingsThatAreRead()
+    {
+        QFETCH(QByteArray, content);
+        const QString file = path(QStringLiteral("encoded.xml"));
+        writeBytes(file, content);
+        QCOMPARE(DocumentDataFile::Read(file).TemplateName, QStringLiteral("Form \u00e4\u4e2d"));
+    }
+
+    // libxml2 compares an element's attributes pair by pair; a data file has none, so an
+    // element with many is refused before the parser sees it. Attribute-like text where the
+    // parser reads no attributes is let through.
+    void attributesBeyondTheLimit_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("refusedOnLine"); // 0: read
+
+        const auto attributes = [](int count, const char *prefix = "a") {
+            QByteArray list;
+            for (int i = 0; i < count; ++i)
+                list += ' ' + QByteArray(prefix) + QByteArray::number(i) + "=\"v\"";
+            return list;
+        };
+        const int limit = DataFilePrescan::MaxAttributesPerElement;
+        const QByteArray many = attributes(limit + 1);
+        const QByteArray body = "<Template>Form</Template>";
+        const auto document = [&](const QByteArray &rootAttributes, const QByteArray &inside) {
+            return "<?xml version=\"1.0\"?>\n<OverprintDocument" + rootAttributes + ">\n" + body +
+                   inside + "</OverprintDocument>";
+        };
+        QTest::newRow("on the root") << document(many, "") << 2;
+        QTest::newRow("on an inner element")
+            << document("", "\n<Fields>\n<Field" + many + "/></Fields>") << 5;
+        QTest::newRow("namespace declarations")
+            << document(attributes(limit + 1, "xmlns:p"), "") << 2;
+        QTest::newRow("names without values") << document(" a b c d e f g h i j k l m n o p q "
+                                                          "r s t u v w x y z A B C D E F G H",
+                                                          "")
+                                              << 2;
+        QTest::newRow("after a quote left open")
+            << document("", "<Extra note=\"unclosed <Fields" + many + "></Fields>\"/>") << 3;
+        QTest::newRow("after a broken end tag")
+            << document("", "<Extra></Extra <Fields" + many + "/>") << 3;
+        QTest::newRow("UTF-16") << [&] {
+            QByteArray wide("\xFF\xFE");
+            for (const char c : document(many, ""))
+                wide += QByteArray(1, c) + QByteArray(1, '\0');
+            return wide;
+        }() << 2;
+        QTest::newRow("at the limit") << document(attributes(limit), "") << 0;
+        QTest::newRow("in a comment") << document("", "<!-- <Fields" + many + "/> -->") << 0;
+        QTest::newRow("in a CDATA section")
+            << document("", "<Extra><![CDATA[ <Fields" + many + "/> ]]></Extra>") << 0;
+        QTest::newRow("in a processing instruction")
+            << document("", "<?note <Fields" + many + "/> ?>") << 0;
+        QTest::newRow("in a quoted value")
+            << document("",
+                        "<Extra note='" + QByteArray(many).replace('"', "&quot;") + " &gt; x'/>")
+            << 0;
+        QTest::newRow("in text") << document("", "<Extra>" + attributes(limit * 3) + "</Extra>")
+                                 << 0;
+    }
+
+    void attributesBeyondTheLimit()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, refusedOnLine);
+        const QString file = path(QStringLiteral("attributes.xml"));
+        writeBytes(file, content);
+        if (refusedOnLine == 0) {
+            QCOMPARE(DocumentDataFile::Read(file).TemplateName, QStringLiteral("Form"));
+            return;
+        }
+        try {
+            DocumentDataFile::Read(file);
+            QFAIL("the file was accepted");
+        } catch (const DataFileError &error) {
+            QCOMPARE(error.kind(), Kind::NotDataFile);
+            QVERIFY2(error.message().contains(QLatin1String("attributes")),
+                     qPrintable(error.message()));
+            QVERIFY2(error.message().contains(QStringLiteral("line %1").arg(refusedOnLine)),
+                     qPrintable(error.message()));
+        }
+    }
+
+    // A pipe or a device picked as the file to read is refused without being opened: reading
+    // a pipe would wait for a writer that never comes.
+    void readingRefusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<SpecialFiles::Kind>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << SpecialFiles::Kind::Pipe << QStringLiteral("named pipe");
+        QTest::newRow("device") << SpecialFiles::Kind::Device << QStringLiteral("device");
+        QTest::newRow("link to a named pipe")
+            << SpecialFiles::Kind::LinkToPipe << QStringLiteral("named pipe");
+    }
+
+    void readingRefusesWhatIsNotAFile()
+    {
+        QFETCH(SpecialFiles::Kind, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString special = dir.filePath(QStringLiteral("special.xml"));
+        QString whyNot;
+        if (!SpecialFiles::make(special, kind, &whyNot))
+            QSKIP(qPrintable(whyNot));
+        std::optional<SpecialFiles::PipeWriter> writer;
+        if (kind != SpecialFiles::Kind::Device)
+            writer.emplace(special);
+        try {
+            DocumentDataFile::Read(special);
+            QFAIL("it was read");
+        } catch (const DataFileError &error) {
+            QCOMPARE(error.kind(), Kind::Unreadable);
+            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
+        }
+        QVERIFY(SpecialFiles::intact(special, kind));
+    }
+
+    // Moving the new file over a pipe or a device would destroy it and report success.
+    void writingRefusesWhatIsNotAFile_data() { readingRefusesWhatIsNotAFile_data(); }
+
+    void writingRefusesWhatIsNotAFile()
+    {
+        QFETCH(SpecialFiles::Kind, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString special = dir.filePath(QStringLiteral("special.xml"));
+        QString whyNot;
+        if (!SpecialFiles::make(special, kind, &whyNot))
+            QSKIP(qPrintable(whyNot));
+        const QStringList before =
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        try {
+            DocumentDataFile::Write(special, QStringLiteral("Form"), hundredSlots({}));
+            QFAIL("it was written");
+        } catch (const DataFileError &error) {
+            QCOMPARE(error.kind(), Kind::WriteFailed);
+            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
+        }
+        QVERIFY(SpecialFiles::intact(special, kind));
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            before);
+    }
+
+    // Through a link the file it names is replaced, also one that does not exist yet; the link
+    // stays a link.
+    void writingFollowsALinkToAFile_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("existing file") << true;
+        QTest::newRow("file not there yet") << false;
+    }
+
+    void writingFollowsALinkToAFile()
+    {
+        QFETCH(bool, targetExists);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+        const QString target = dir.filePath(QStringLiteral("real/values.xml"));
+        const QString link = dir.filePath(QStringLiteral("link.xml"));
+        if (targetExists)
+            writeBytes(target, "old contents");
+        QVERIFY(QFile::link(QStringLiteral("real/values.xml"), link));
+        DocumentDataFile::Write(link, QStringLiteral("Through a link"),
+                                {{QStringLiteral("A"), QStringLiteral("1")}});
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(DocumentDataFile::Read(target).TemplateName, QStringLiteral("Through a link"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"link.xml", "real"}));
     }
 
     void sizeLimitIsCheckedBeforeParsing()

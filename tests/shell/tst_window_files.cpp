@@ -68,7 +68,10 @@ private Q_SLOTS:
         QVERIFY(f.dialogs->last(QStringLiteral("save"))->text.endsWith(QStringLiteral("|Three")));
         const DocumentDataFile::Contents written = DocumentDataFile::Read(path);
         QCOMPARE(written.TemplateName, QStringLiteral("Three"));
-        QCOMPARE(written.Entries.size(), 100);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count("<Field>"), 100);
+        QCOMPARE(written.Entries.size(), 3); // the free slots set nothing
 
         setSlot(w, 1, QStringLiteral("changed"));
         setSlot(w, 2, QStringLiteral("not empty"));

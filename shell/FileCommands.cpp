@@ -1,0 +1,172 @@
+#include "FileCommands.h"
+
+#include "Dialogs.h"
+#include "DocumentDataFile.h"
+#include "MainWindow.h"
+#include "NavGroup.h"
+#include "TemplatePackage.h"
+#include "frmLoadingIndicator.h"
+#include "ucDocument.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QPointer>
+#include <QThread>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// What reading a data file gave: its contents, or why it was refused.
+struct ReadResult
+{
+    std::optional<DocumentDataFile::Contents> contents;
+    std::optional<DataFileError> error;
+};
+
+ReadResult readDataFile(const QString &path)
+{
+    ReadResult result;
+    try {
+        result.contents = DocumentDataFile::Read(path);
+    } catch (const DataFileError &error) {
+        result.error = error;
+    } catch (const std::bad_alloc &) {
+        result.error =
+            DataFileError(DataFileError::Kind::Unreadable,
+                          FileCommands::tr("There is not enough memory to read the file."));
+    }
+    return result;
+}
+
+// Reads the file on a thread of its own while the window's thread goes on with its events:
+// painting, timers and the listener's messages. Input stays queued until the reading is done,
+// so no other command can start in the meantime; the loading window says why.
+ReadResult readOffTheWindowThread(QWidget *owner, const QString &path)
+{
+    QPointer<frmLoadingIndicator> loading = new frmLoadingIndicator(owner);
+    loading->showNow();
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+
+    ReadResult result;
+    std::unique_ptr<QThread> reader(
+        QThread::create([&result, path] { result = readDataFile(path); }));
+    QEventLoop loop;
+    QObject::connect(reader.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    reader->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // The loop also ends when the application is told to quit; the reading ends on its own
+    // soon after, as its time is bounded by the file's size.
+    reader->wait();
+
+    QApplication::restoreOverrideCursor();
+    if (loading)
+        loading->close();
+    return result;
+}
+
+} // namespace
+
+void FileCommands::ExportDocumentData()
+{
+    QListWidgetItem *item = window_.navGroupTemplate->selectedItem();
+    ucDocument *document = window_.documentPanel();
+    if (!item || !document)
+        return;
+    if (document->DoExportData(item->text()))
+        window_.setStatusText(tr("The values are saved."));
+}
+
+void FileCommands::ImportDocumentData()
+{
+    if (!window_.AskToSave())
+        return;
+    const QString path =
+        Dialogs::instance().openFileName(&window_, tr("Import document values"),
+                                         tr("Overprint document values (*.xml);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    const QPointer<MainWindow> alive(&window_);
+    ReadResult read = readOffTheWindowThread(&window_, path);
+    if (!alive)
+        return;
+    if (read.error) {
+        if (read.error->kind() == DataFileError::Kind::NoTemplateName)
+            Dialogs::instance().warning(&window_,
+                                        tr("The file %1 does not say which template its "
+                                           "values belong to, so they cannot be imported.")
+                                            .arg(QDir::toNativeSeparators(path)));
+        else
+            Dialogs::instance().warning(
+                &window_, tr("The file %1 could not be read:\n\n%2")
+                              .arg(QDir::toNativeSeparators(path), read.error->message()));
+        return;
+    }
+    const DocumentDataFile::Contents &contents = *read.contents;
+
+    NavGroup *templates = window_.navGroupTemplate;
+    QListWidgetItem *target = nullptr;
+    for (int row = 0; row < templates->count() && !target; ++row) {
+        if (templates->item(row)->text() == contents.TemplateName)
+            target = templates->item(row);
+    }
+    if (!target) {
+        Dialogs::instance().warning(&window_,
+                                    tr("The values are for the template “%1”, which is not "
+                                       "in your list of templates. Import that template "
+                                       "first, or rename yours to match.")
+                                        .arg(contents.TemplateName));
+        return;
+    }
+    const int key = NavGroup::tagOf(target);
+    templates->selectItem(target);
+    if (!(window_.activeWindow == ActiveWindow::Document && window_.currentTemplateID == key &&
+          window_.documentPanel())) {
+        window_.currentTemplateID = key;
+        window_.OpenDocument();
+    }
+    if (ucDocument *document = window_.documentPanel())
+        document->DoImportData(contents);
+    window_.ApplyDocument();
+}
+
+void FileCommands::ExportTemplate()
+{
+    QListWidgetItem *item = window_.navGroupTemplate->selectedItem();
+    if (!item)
+        return;
+    const QString path = Dialogs::instance().saveFileName(
+        &window_, tr("Export template"), tr("Overprint templates (*.opkg);;All files (*)"),
+        item->text(), QStringLiteral("opkg"));
+    if (path.isEmpty())
+        return;
+    try {
+        TemplatePackage::Export(NavGroup::tagOf(item), path);
+        window_.setStatusText(
+            tr("Exported “%1” to %2.").arg(item->text(), QDir::toNativeSeparators(path)));
+    } catch (const StoreError &error) {
+        Dialogs::instance().warning(
+            &window_, tr("The template could not be exported:\n\n%1").arg(error.message()));
+    }
+}
+
+void FileCommands::ImportTemplate()
+{
+    const QString path = Dialogs::instance().openFileName(
+        &window_, tr("Import template"), tr("Overprint templates (*.opkg);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    try {
+        const TemplatePackage::Imported imported = TemplatePackage::Import(path);
+        window_.navGroupTemplate->appendItem(imported.DocumentName, imported.DocumentID,
+                                             MainWindow::templateItemIcon());
+        window_.setStatusText(
+            tr("Imported “%1”; it is at the end of the list.").arg(imported.DocumentName));
+    } catch (const StoreError &error) {
+        Dialogs::instance().warning(
+            &window_, tr("The template could not be imported:\n\n%1").arg(error.message()));
+    }
+    window_.updateCommands();
+}
