@@ -24,8 +24,8 @@ bool App::HasConnection()
 void App::OpenConnection(const QString &databasePath)
 {
     CloseConnection();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                QLatin1String(ConnectionName));
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(ConnectionName));
     db.setDatabaseName(databasePath);
     if (!db.open())
         throw StoreError::fromSql(db.lastError());
@@ -42,6 +42,10 @@ void App::CloseConnection()
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(QLatin1String(ConnectionName), false);
+        if (db.isOpen()) {
+            QSqlQuery optimize(db);
+            optimize.exec(QStringLiteral("PRAGMA optimize"));
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(QLatin1String(ConnectionName));

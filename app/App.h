@@ -17,7 +17,8 @@ public:
     // Opens App's connection on an existing database file. Throws StoreError with SQLite's
     // own message when the file cannot be opened.
     static void OpenConnection(const QString &databasePath);
-    // Closes and forgets the connection; harmless when none was opened.
+    // Lets SQLite refresh its planner statistics (best effort, failures ignored), then closes
+    // and forgets the connection; harmless when none was opened.
     static void CloseConnection();
 
     // Millimetres per pixel of 1/96 inch: mm -> px by division, px -> mm by multiplication.

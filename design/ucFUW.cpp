@@ -4,7 +4,6 @@
 #include "Dialogs.h"
 #include "EditorMessage.h"
 #include "ListCommands.h"
-#include "Transaction.h"
 #include "WordListStore.h"
 #include "WordStore.h"
 #include "WordTableModel.h"
@@ -301,29 +300,12 @@ void ucFUW::DoGetFUW(int fuwID)
         txtFUWName_->setText(list.FUWName);
     list.Close();
 
-    WordDataList &words = WordList();
-    words.clear();
-    WordStore store;
-    store.OpenByList(fuwID);
-    while (store.Read())
-        words.append(WordData{store.WordID, store.WordText});
-    store.Close();
+    WordList() = WordStore::ReadListWords(fuwID);
     model_->refresh();
     updateCommands();
 }
 
 void ucFUW::DoSaveFUW(int fuwID)
 {
-    // The name and the words go together: a failure part-way keeps the list as it was.
-    Transaction transaction(App::Connection());
-    WordListStore list;
-    list.OpenByID(fuwID);
-    if (list.Read()) {
-        list.FUWName = txtFUWName_->text();
-        list.Close();
-        list.Save();
-    }
-    list.Close();
-    WordStore::ReplaceListWords(fuwID, WordList());
-    transaction.commit();
+    WordListStore::ReplaceList(fuwID, txtFUWName_->text(), WordList());
 }

@@ -615,14 +615,9 @@ void ucField::DoGetTemplateField(int templateID)
 {
     FieldDataList &list = FieldList();
     list.clear();
-    FieldStore store;
-    store.OpenByTemplate(templateID);
-    while (store.Read()) {
-        FieldData f = store.ToFieldData();
+    list = FieldStore::ReadTemplateFields(App::Connection(), templateID);
+    for (FieldData &f : list)
         f.FUWName = WordListStore::NameOf(f.FUWID);
-        list.append(f);
-    }
-    store.Close();
     model_->refresh();
     gridField_->resizeColumnsToContents();
     updateCommands();

@@ -24,10 +24,10 @@ FieldStore::~FieldStore() = default;
 
 void FieldStore::OpenByTemplate(int documentID)
 {
-    cursor_ = OpenCursor(StoreConnection,
-                         QStringLiteral("SELECT %1 FROM Field WHERE DocumentID = ? ORDER BY FieldID")
-                             .arg(kColumns),
-                         {documentID});
+    cursor_ = OpenCursor(
+        StoreConnection,
+        QStringLiteral("SELECT %1 FROM Field WHERE DocumentID = ? ORDER BY FieldID").arg(kColumns),
+        {documentID});
 }
 
 bool FieldStore::Read()
@@ -133,8 +133,7 @@ void FieldStore::SetFrom(const FieldData &f)
     BondFieldID = f.BondFieldID;
 }
 
-void FieldStore::ReplaceTemplateFields(QSqlDatabase db, int documentID,
-                                       const FieldDataList &fields)
+void FieldStore::ReplaceTemplateFields(QSqlDatabase db, int documentID, const FieldDataList &fields)
 {
     Transaction transaction(db);
     FieldStore deleter;
@@ -149,4 +148,16 @@ void FieldStore::ReplaceTemplateFields(QSqlDatabase db, int documentID,
         row.Save();
     }
     transaction.commit();
+}
+
+FieldDataList FieldStore::ReadTemplateFields(QSqlDatabase db, int documentID, int limit)
+{
+    FieldDataList fields;
+    FieldStore store;
+    store.StoreConnection = db;
+    store.OpenByTemplate(documentID);
+    while ((limit < 0 || fields.size() < limit) && store.Read())
+        fields.append(store.ToFieldData());
+    store.Close();
+    return fields;
 }

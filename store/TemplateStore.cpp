@@ -210,17 +210,17 @@ bool TemplateStore::Save()
                           {DocumentOrder, DocumentName, CategoryID, Width, Height,
                            TemplatePictureFile, picture, DocumentID});
         if (q.numRowsAffected() == 0)
-            throw StoreError(QCoreApplication::translate("TemplateStore",
-                                                         "The template %1 no longer exists.")
-                                 .arg(DocumentID));
+            throw StoreError(
+                QCoreApplication::translate("TemplateStore", "The template %1 no longer exists.")
+                    .arg(DocumentID));
     }
     return true;
 }
 
 int TemplateStore::GetMaxID()
 {
-    cursor_ = OpenCursor(StoreConnection, QStringLiteral("SELECT MAX(DocumentID) FROM Template"),
-                         {});
+    cursor_ =
+        OpenCursor(StoreConnection, QStringLiteral("SELECT MAX(DocumentID) FROM Template"), {});
     const int maxID = Next(*cursor_) ? IntOrZero(*cursor_, 0) : 0;
     Close();
     return maxID;
@@ -230,11 +230,26 @@ int TemplateStore::Delete(int documentID)
 {
     // The template and its fields go together or not at all.
     Transaction transaction(StoreConnection);
-    QSqlQuery templates = Run(StoreConnection,
-                              QStringLiteral("DELETE FROM Template WHERE DocumentID = ?"),
-                              {documentID});
-    QSqlQuery fields = Run(StoreConnection, QStringLiteral("DELETE FROM Field WHERE DocumentID = ?"),
-                           {documentID});
+    QSqlQuery templates = Run(
+        StoreConnection, QStringLiteral("DELETE FROM Template WHERE DocumentID = ?"), {documentID});
+    QSqlQuery fields = Run(StoreConnection,
+                           QStringLiteral("DELETE FROM Field WHERE DocumentID = ?"), {documentID});
     transaction.commit();
     return templates.numRowsAffected() + fields.numRowsAffected();
+}
+
+int TemplateStore::CreateBlank(const QString &name, int categoryID)
+{
+    TemplateStore store;
+    const int key = store.GetMaxID() + 1;
+    store.Close();
+    store.IsNew = true;
+    store.DocumentID = key;
+    store.DocumentName = name;
+    store.DocumentOrder = NewTemplateOrder;
+    store.CategoryID = categoryID;
+    store.Width = NewTemplateWidth;
+    store.Height = NewTemplateHeight;
+    store.Save();
+    return key;
 }

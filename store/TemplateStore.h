@@ -48,6 +48,13 @@ public:
     int GetMaxID();
     int Delete(int documentID);
 
+    // Adds a blank template named name with the sizes a new template starts with, keyed one
+    // above the highest key, and returns that key.
+    static int CreateBlank(const QString &name, int categoryID);
+    static constexpr int NewTemplateOrder = 100;
+    static constexpr double NewTemplateWidth = 100.0;
+    static constexpr double NewTemplateHeight = 100.0;
+
     static bool IsPng(const QByteArray &bytes);
     static QByteArray EncodePng(const QImage &image);
 

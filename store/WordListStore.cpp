@@ -4,6 +4,7 @@
 #include "StoreError.h"
 #include "StoreQuery.h"
 #include "Transaction.h"
+#include "WordStore.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -21,8 +22,8 @@ void WordListStore::OpenAll()
 
 void WordListStore::OpenByID(int fuwID)
 {
-    cursor_ = OpenCursor(db_, QStringLiteral("SELECT FUWID, FUWName FROM FUW WHERE FUWID = ?"),
-                         {fuwID});
+    cursor_ =
+        OpenCursor(db_, QStringLiteral("SELECT FUWID, FUWName FROM FUW WHERE FUWID = ?"), {fuwID});
 }
 
 bool WordListStore::Read()
@@ -42,14 +43,15 @@ void WordListStore::Close()
 bool WordListStore::Save()
 {
     if (IsNew) {
-        Run(db_, QStringLiteral("INSERT INTO FUW (FUWID, FUWName) VALUES (?, ?)"), {FUWID, FUWName});
+        Run(db_, QStringLiteral("INSERT INTO FUW (FUWID, FUWName) VALUES (?, ?)"),
+            {FUWID, FUWName});
     } else {
         QSqlQuery q = Run(db_, QStringLiteral("UPDATE FUW SET FUWName = ? WHERE FUWID = ?"),
                           {FUWName, FUWID});
         if (q.numRowsAffected() == 0)
-            throw StoreError(QCoreApplication::translate("WordListStore",
-                                                         "The word list %1 no longer exists.")
-                                 .arg(FUWID));
+            throw StoreError(
+                QCoreApplication::translate("WordListStore", "The word list %1 no longer exists.")
+                    .arg(FUWID));
     }
     return true;
 }
@@ -78,4 +80,19 @@ QString WordListStore::NameOf(int fuwID)
     const QString name = store.Read() ? store.FUWName : QString();
     store.Close();
     return name;
+}
+
+void WordListStore::ReplaceList(int fuwID, const QString &name, const WordDataList &words)
+{
+    Transaction transaction(App::Connection());
+    WordListStore list;
+    list.OpenByID(fuwID);
+    if (list.Read()) {
+        list.Close();
+        list.FUWName = name;
+        list.Save();
+    }
+    list.Close();
+    WordStore::ReplaceListWords(fuwID, words);
+    transaction.commit();
 }

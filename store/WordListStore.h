@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WordData.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <memory>
@@ -24,6 +26,11 @@ public:
     bool Save();
     int GetMaxID();
     int Delete(int fuwID);
+
+    // Gives list fuwID the name and the words, numbered 1..n in list order, in one
+    // transaction: an error part-way keeps the list as it was. A list that no longer exists
+    // gets no row, as when its name alone is saved.
+    static void ReplaceList(int fuwID, const QString &name, const WordDataList &words);
 
     // The name of list fuwID, or empty text when there is no such list.
     static QString NameOf(int fuwID);

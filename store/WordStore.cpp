@@ -15,7 +15,8 @@ WordStore::~WordStore() = default;
 void WordStore::OpenByList(int fuwID)
 {
     cursor_ = OpenCursor(
-        db_, QStringLiteral("SELECT WordID, FUWID, WordText FROM Word WHERE FUWID = ? ORDER BY WordID"),
+        db_,
+        QStringLiteral("SELECT WordID, FUWID, WordText FROM Word WHERE FUWID = ? ORDER BY WordID"),
         {fuwID});
 }
 
@@ -58,4 +59,15 @@ void WordStore::ReplaceListWords(int fuwID, const WordDataList &words)
         row.Save();
     }
     transaction.commit();
+}
+
+WordDataList WordStore::ReadListWords(int fuwID)
+{
+    WordDataList words;
+    WordStore store;
+    store.OpenByList(fuwID);
+    while (store.Read())
+        words.append(WordData{store.WordID, store.WordText});
+    store.Close();
+    return words;
 }

@@ -28,6 +28,8 @@ public:
     // Replaces the words of list fuwID by words, numbered 1..n in list order, in one
     // transaction: an error part-way keeps the previous words.
     static void ReplaceListWords(int fuwID, const WordDataList &words);
+    // The words of list fuwID in WordID order; none when there is no such list.
+    static WordDataList ReadListWords(int fuwID);
 
 private:
     QSqlDatabase db_;

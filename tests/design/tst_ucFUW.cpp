@@ -64,11 +64,8 @@ QList<int> ids()
 QStringList storedTexts()
 {
     QStringList result;
-    WordStore store;
-    store.OpenByList(1);
-    while (store.Read())
-        result << QStringLiteral("%1:%2").arg(store.WordID).arg(store.WordText);
-    store.Close();
+    for (const WordData &w : WordStore::ReadListWords(1))
+        result << QStringLiteral("%1:%2").arg(w.WordID).arg(w.WordText);
     return result;
 }
 

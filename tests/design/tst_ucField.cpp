@@ -85,11 +85,8 @@ QList<int> ids()
 QList<int> storedIDs(int templateID)
 {
     QList<int> result;
-    FieldStore store;
-    store.OpenByTemplate(templateID);
-    while (store.Read())
-        result << store.FieldID;
-    store.Close();
+    for (const FieldData &f : FieldStore::ReadTemplateFields(App::Connection(), templateID))
+        result << f.FieldID;
     return result;
 }
 

@@ -93,13 +93,7 @@ int addTemplate(const QString &name, bool withPicture = true,
 
 FieldDataList fieldsOf(int key)
 {
-    FieldDataList list;
-    FieldStore store;
-    store.OpenByTemplate(key);
-    while (store.Read())
-        list.append(store.ToFieldData());
-    store.Close();
-    return list;
+    return FieldStore::ReadTemplateFields(App::Connection(), key);
 }
 
 int rowCount(const QString &table)

@@ -1,3 +1,4 @@
+#include "App.h"
 #include "FieldStore.h"
 #include "StoreError.h"
 #include "TemplateStore.h"
@@ -9,8 +10,8 @@
 
 #include <QBuffer>
 #include <QImageWriter>
-#include <QSqlQuery>
 #include <QPainter>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace {
@@ -47,7 +48,8 @@ bool samePixels(const QImage &a, const QImage &b)
 QByteArray storedPicture(int key)
 {
     return TestDatabase::scalar(
-               QStringLiteral("SELECT TemplatePicture FROM Template WHERE DocumentID = %1").arg(key))
+               QStringLiteral("SELECT TemplatePicture FROM Template WHERE DocumentID = %1")
+                   .arg(key))
         .toByteArray();
 }
 
@@ -80,23 +82,14 @@ FieldData field(int id, const QString &name)
 
 FieldDataList readFields(int key)
 {
-    FieldDataList result;
-    FieldStore store;
-    store.OpenByTemplate(key);
-    while (store.Read())
-        result << store.ToFieldData();
-    store.Close();
-    return result;
+    return FieldStore::ReadTemplateFields(App::Connection(), key);
 }
 
 QStringList readWords(int list)
 {
     QStringList result;
-    WordStore store;
-    store.OpenByList(list);
-    while (store.Read())
-        result << QStringLiteral("%1:%2").arg(store.WordID).arg(store.WordText);
-    store.Close();
+    for (const WordData &word : WordStore::ReadListWords(list))
+        result << QStringLiteral("%1:%2").arg(word.WordID).arg(word.WordText);
     return result;
 }
 
@@ -275,8 +268,7 @@ private Q_SLOTS:
         QVERIFY(badFile.open(QIODevice::WriteOnly));
         badFile.write("not a picture");
         badFile.close();
-        QVERIFY_THROWS_EXCEPTION(StoreError,
-                                 editorSave(key, QStringLiteral("bad.png"), bad));
+        QVERIFY_THROWS_EXCEPTION(StoreError, editorSave(key, QStringLiteral("bad.png"), bad));
         QVERIFY(samePixels(QImage::fromData(storedPicture(key)), testPicture()));
     }
 
@@ -331,7 +323,8 @@ private Q_SLOTS:
         QCOMPARE(shown, before);
 
         // Stored bytes that do not decode give no picture, not the reused memory.
-        TestDatabase::exec(QStringLiteral("UPDATE Template SET TemplatePicture = X'89504E470D0A1A0A0000'"));
+        TestDatabase::exec(
+            QStringLiteral("UPDATE Template SET TemplatePicture = X'89504E470D0A1A0A0000'"));
         QImage spare(64, 40, QImage::Format_RGB32);
         spare.fill(Qt::black);
         TemplateStore broken;
@@ -348,7 +341,8 @@ private Q_SLOTS:
         QTest::newRow("quotes") << QStringLiteral("O'Brien \"Ltd\"");
         QTest::newRow("sql") << QStringLiteral("x'); DROP TABLE Template; --");
         QTest::newRow("percent") << QStringLiteral("100% _match_ %s");
-        QTest::newRow("scripts") << QStringLiteral("Ünïcödé 日本語 עברית Ελληνικά 🧾");
+        QTest::newRow("scripts") << QStringLiteral(
+            "Ünïcödé 日本語 עברית Ελληνικά 🧾");
         QTest::newRow("long") << QString(600, QLatin1Char('x')) + QStringLiteral("end");
         QTest::newRow("empty") << QString();
     }
@@ -394,8 +388,8 @@ private Q_SLOTS:
         TestDatabase db;
         const int key = newTemplate();
         FieldStore::ReplaceTemplateFields(db.db(), key, {field(1, "f")});
-        TestDatabase::exec(QStringLiteral(
-            "CREATE TRIGGER refuse BEFORE DELETE ON Field BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        TestDatabase::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Field BEGIN "
+                                          "SELECT RAISE(ABORT, 'refused'); END"));
         QVERIFY_THROWS_EXCEPTION(StoreError, TemplateStore().Delete(key));
         QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT COUNT(*) FROM Template")).toInt(), 1);
         QCOMPARE(readFields(key).size(), 1);
@@ -477,8 +471,10 @@ private Q_SLOTS:
     {
         TestDatabase db;
         const int a = newTemplate(), b = newTemplate();
-        FieldStore::ReplaceTemplateFields(db.db(), a, {field(1, "a1"), field(2, "a2"), field(3, "a3")});
-        FieldStore::ReplaceTemplateFields(db.db(), b, {field(1, "b1"), field(2, "b2"), field(3, "b3")});
+        FieldStore::ReplaceTemplateFields(db.db(), a,
+                                          {field(1, "a1"), field(2, "a2"), field(3, "a3")});
+        FieldStore::ReplaceTemplateFields(db.db(), b,
+                                          {field(1, "b1"), field(2, "b2"), field(3, "b3")});
         FieldStore().DeleteByTemplate(a);
         QVERIFY(readFields(a).isEmpty());
         QCOMPARE(readFields(b).size(), 3);
@@ -491,9 +487,9 @@ private Q_SLOTS:
         const int key = newTemplate();
         FieldStore::ReplaceTemplateFields(db.db(), key, {field(1, "old1"), field(2, "old2")});
         // The second INSERT of the next save fails.
-        TestDatabase::exec(QStringLiteral(
-            "CREATE TRIGGER second BEFORE INSERT ON Field WHEN NEW.FieldID = 2 "
-            "BEGIN SELECT RAISE(ABORT, 'disk on fire'); END"));
+        TestDatabase::exec(
+            QStringLiteral("CREATE TRIGGER second BEFORE INSERT ON Field WHEN NEW.FieldID = 2 "
+                           "BEGIN SELECT RAISE(ABORT, 'disk on fire'); END"));
         try {
             FieldStore::ReplaceTemplateFields(db.db(), key, {field(1, "new1"), field(2, "new2")});
             QFAIL("the save should have failed");
@@ -592,9 +588,9 @@ private Q_SLOTS:
         TestDatabase db;
         const int key = newList(QStringLiteral("L"));
         WordStore::ReplaceListWords(key, words({"keep1", "keep2"}));
-        TestDatabase::exec(QStringLiteral(
-            "CREATE TRIGGER second BEFORE INSERT ON Word WHEN NEW.WordID = 2 "
-            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        TestDatabase::exec(
+            QStringLiteral("CREATE TRIGGER second BEFORE INSERT ON Word WHEN NEW.WordID = 2 "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         QVERIFY_THROWS_EXCEPTION(StoreError, WordStore::ReplaceListWords(key, words({"n1", "n2"})));
         QCOMPARE(readWords(key), QStringList({"1:keep1", "2:keep2"}));
     }
