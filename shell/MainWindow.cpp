@@ -215,6 +215,8 @@ void MainWindow::buildLayout()
         group->onSelecting = [this] { return OnNavItemSelecting(); };
         connect(group, &NavGroup::selectedItemChanged, this,
                 [this, group](QListWidgetItem *item) { OnNavItemSelected(group, item); });
+        connect(group, &NavGroup::selectedItemActivated, this,
+                [this, group](QListWidgetItem *item) { OnNavItemReselected(group, item); });
     }
     connect(navBar, &QToolBox::currentChanged, this, &MainWindow::updateCommands);
 
@@ -654,6 +656,23 @@ void MainWindow::OnNavItemSelected(NavGroup *group, QListWidgetItem *item)
             ShowFUWEditor(currentFUWID);
         }
     });
+}
+
+void MainWindow::OnNavItemReselected(NavGroup *group, QListWidgetItem *item)
+{
+    // The selection did not change, so nothing else brings the entry back once the workspace
+    // holds something else. Where it shows that entry already, opening it again would only
+    // throw away what was typed into it.
+    const int tag = NavGroup::tagOf(item);
+    if (group == navGroupTemplate && activeWindow == ActiveWindow::Document &&
+        currentTemplateID == tag && documentPanel())
+        return;
+    if (group == navGroupFUW && activeWindow == ActiveWindow::FUW && currentFUWID == tag &&
+        fuwPanel())
+        return;
+    if (!OnNavItemSelecting())
+        return;
+    OnNavItemSelected(group, item);
 }
 
 // ---- the workspace ---------------------------------------------------------------------------

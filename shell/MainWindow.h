@@ -122,6 +122,7 @@ private:
     void OnMainWindowClosed();
     bool OnNavItemSelecting();
     void OnNavItemSelected(NavGroup *group, QListWidgetItem *item);
+    void OnNavItemReselected(NavGroup *group, QListWidgetItem *item);
 
     void ClearWorkspace();
     void ShowDocumentPanel(int templateID);

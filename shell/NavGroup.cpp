@@ -1,6 +1,9 @@
 #include "NavGroup.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSet>
+#include <utility>
 
 NavGroup::NavGroup(const QString &objectName, QWidget *parent) : QListWidget(parent)
 {
@@ -54,6 +57,42 @@ void NavGroup::selectItem(QListWidgetItem *item)
         setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
     else
         selectionModel()->clearSelection();
+}
+
+void NavGroup::mousePressEvent(QMouseEvent *event)
+{
+    // Whether the item was selected before the press: afterwards every pressed item is.
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    pressedSelected_ = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+                               hit.isValid() && selectionModel()->isSelected(hit)
+                           ? QPersistentModelIndex(hit)
+                           : QPersistentModelIndex();
+    QListWidget::mousePressEvent(event);
+}
+
+void NavGroup::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPersistentModelIndex pressed = std::exchange(pressedSelected_, {});
+    QListWidget::mouseReleaseEvent(event);
+    // A press that was dragged off the item is no click on it.
+    if (pressed.isValid() && event->button() == Qt::LeftButton &&
+        indexAt(event->position().toPoint()) == pressed && selectionModel()->isSelected(pressed))
+        Q_EMIT selectedItemActivated(item(pressed.row()));
+}
+
+void NavGroup::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QListWidgetItem *current = currentItem();
+    if (enter && current && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (current->isSelected())
+            Q_EMIT selectedItemActivated(current);
+        else
+            selectItem(current);
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 NavSelectionModel::NavSelectionModel(QAbstractItemModel *model, NavGroup *group)

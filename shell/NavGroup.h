@@ -31,9 +31,19 @@ public:
 Q_SIGNALS:
     // After the selection changed, with the newly selected item (nullptr when none).
     void selectedItemChanged(QListWidgetItem *item);
+    // The item that is already selected was clicked, or Enter was pressed on it: the user
+    // wants it again, e.g. after the workspace has moved on to something else.
+    void selectedItemActivated(QListWidgetItem *item);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int groupTag_ = 0;
+    // The selected item under the last press of the left button, if the press was on one.
+    QPersistentModelIndex pressedSelected_;
 };
 
 // The selection model behind NavGroup: asks before it changes anything.
