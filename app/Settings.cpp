@@ -12,6 +12,7 @@ const QString kOffsetY = QStringLiteral("OffsetY");
 const QString kListen = QStringLiteral("Listen");
 const QString kListenPort = QStringLiteral("ListenPort");
 const QString kListenCodePage = QStringLiteral("ListenCodePage");
+const QString kListenIdleSeconds = QStringLiteral("ListenIdleSeconds");
 
 // A stored number, or fallback when the value is not a finite number. toDouble() accepts
 // "nan" and "inf", and every text placed at NaN would print nowhere.
@@ -63,6 +64,16 @@ void Settings::loadLocked()
     if (ignored)
         ignored_ << kListenPort;
     listenCodePage_ = store.value(kListenCodePage, QString()).toString();
+    // Zero would mean "never" to a reader of the file and "at once" to a socket; neither is
+    // what anyone wants, so such values, like text and infinities, give the default.
+    listenIdleSeconds_ = finiteOr(store.value(kListenIdleSeconds, DefaultListenIdleSeconds),
+                                  DefaultListenIdleSeconds, &ignored);
+    if (!ignored && listenIdleSeconds_ <= 0) {
+        ignored = true;
+        listenIdleSeconds_ = DefaultListenIdleSeconds;
+    }
+    if (ignored)
+        ignored_ << kListenIdleSeconds;
 }
 
 void Settings::Reload()
@@ -81,6 +92,7 @@ void Settings::Save()
     store.setValue(kListen, listen_);
     store.setValue(kListenPort, storedListenPort_);
     store.setValue(kListenCodePage, listenCodePage_);
+    store.setValue(kListenIdleSeconds, listenIdleSeconds_);
     store.sync();
 }
 
@@ -161,4 +173,16 @@ void Settings::setListenCodePage(const QString &value)
 {
     QMutexLocker lock(&mutex_);
     listenCodePage_ = value;
+}
+
+double Settings::ListenIdleSeconds() const
+{
+    QMutexLocker lock(&mutex_);
+    return listenIdleSeconds_;
+}
+
+void Settings::setListenIdleSeconds(double value)
+{
+    QMutexLocker lock(&mutex_);
+    listenIdleSeconds_ = std::isfinite(value) && value > 0 ? value : DefaultListenIdleSeconds;
 }

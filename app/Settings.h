@@ -29,6 +29,11 @@ public:
     // empty means the code set of the user's locale.
     QString ListenCodePage() const;
     void setListenCodePage(const QString &value);
+    // Seconds a listener client may stay silent before it is let go, so that the next one is
+    // served; always a positive number (a stored value that is not one reads as the default).
+    double ListenIdleSeconds() const;
+    void setListenIdleSeconds(double value);
+    static constexpr double DefaultListenIdleSeconds = 10;
 
     void Save();
 
@@ -57,4 +62,5 @@ private:
     QString storedListenPort_;
     QStringList ignored_;
     QString listenCodePage_;
+    double listenIdleSeconds_ = DefaultListenIdleSeconds;
 };

@@ -502,7 +502,8 @@ void MainWindow::OnMainWindowLoaded()
             auto listener = std::make_unique<SocketListener>(
                 this, [this](const QString &strData) { ApplyListenerMessage(strData); });
             const QString problem = listener->start(Settings::instance().ListenPort(),
-                                                    Settings::instance().ListenCodePage());
+                                                    Settings::instance().ListenCodePage(),
+                                                    Settings::instance().ListenIdleSeconds());
             if (problem.isEmpty())
                 listenerThread = std::move(listener);
             else

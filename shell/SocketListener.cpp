@@ -5,10 +5,13 @@
 #include <QMetaObject>
 #include <QSemaphore>
 #include <QtDebug>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
@@ -26,6 +29,9 @@ const char kBindAddress[] = "127.0.0.1";
 const size_t kBufferSize = 1024;
 const char kWaitingTrace[] = "Waiting for a connection... ";
 const char kReply[] = "OK";
+const char kIdleTrace[] = "Closed a connection that sent nothing for a while.\n";
+
+using Clock = std::chrono::steady_clock;
 
 void writeStandardOutput(const QByteArray &text)
 {
@@ -52,6 +58,7 @@ struct SocketListener::Run
     int wakeFd = -1;
     std::unique_ptr<CodePage> codePage;
     QByteArray reply;
+    Clock::duration idle = std::chrono::seconds(10);
     QObject *receiver = nullptr;
     std::function<void(const QString &)> apply;
     // Written by the listener thread before each hand-over and read by the user-interface thread
@@ -69,21 +76,38 @@ struct SocketListener::Run
 
     bool stopRequested() const { return stopping.load(std::memory_order_acquire); }
 
-    // Waits for `events` on `fd` or for stop(); false when stopping or on a poll failure.
-    bool waitFor(int fd, short events, short &revents)
+    enum class Wait { Ready, TimedOut, Ended };
+
+    // Waits for `events` on `fd`, for stop() or for the deadline; Ended when stopping or on a
+    // poll failure. Events already there count even when the deadline has passed.
+    Wait waitFor(int fd, short events, short &revents, Clock::time_point deadline)
     {
         for (;;) {
+            int timeout = -1;
+            if (deadline != Clock::time_point::max()) {
+                const auto left =
+                    std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+                timeout = int(std::clamp<qint64>(left.count(), 0, INT_MAX));
+            }
             pollfd fds[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
-            if (poll(fds, 2, -1) < 0) {
+            const int ready = poll(fds, 2, timeout);
+            if (ready < 0) {
                 if (errno == EINTR)
                     continue;
-                return false;
+                return Wait::Ended;
             }
             if (fds[1].revents || stopRequested())
-                return false;
+                return Wait::Ended;
+            if (ready == 0)
+                return Wait::TimedOut;
             revents = fds[0].revents;
-            return true;
+            return Wait::Ready;
         }
+    }
+
+    bool waitFor(int fd, short events, short &revents)
+    {
+        return waitFor(fd, events, revents, Clock::time_point::max()) == Wait::Ready;
     }
 
     // A client that stops reading must not keep stop() waiting, so the socket is never blocked
@@ -132,12 +156,24 @@ struct SocketListener::Run
         return !stopRequested();
     }
 
+    // Clients are served one at a time, so one that connects and then sends nothing would keep
+    // every other client waiting: after `idle` without a byte from it, it is let go. The clock
+    // starts again with every byte received and after every hand-over, so neither a slow
+    // sender nor a slow user-interface thread costs a client its connection.
     Outcome serve(int client, std::array<char, kBufferSize> &buffer)
     {
+        Clock::time_point deadline = Clock::now() + idle;
         for (;;) {
             short revents = 0;
-            if (!waitFor(client, POLLIN, revents))
+            switch (waitFor(client, POLLIN, revents, deadline)) {
+            case Wait::Ready:
+                break;
+            case Wait::TimedOut:
+                writeStandardOutput(QByteArray(kIdleTrace));
+                return Outcome::ClientDone;
+            case Wait::Ended:
                 return stopRequested() ? Outcome::Stop : Outcome::ClientDone;
+            }
             const ssize_t n = ::recv(client, buffer.data(), buffer.size(), MSG_DONTWAIT);
             if (n < 0) {
                 if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
@@ -147,11 +183,12 @@ struct SocketListener::Run
             if (n == 0)
                 return Outcome::ClientDone;
             strData = codePage->decode(buffer.data(), size_t(n));
-            writeStandardOutput(QStringLiteral("Received: %1\n").arg(strData).toUtf8());
+            writeStandardOutput(ReceivedTrace(strData));
             if (!writeAll(client, reply))
                 return stopRequested() ? Outcome::Stop : Outcome::ClientDone;
             if (!handOver())
                 return Outcome::Stop;
+            deadline = Clock::now() + idle;
         }
     }
 
@@ -234,7 +271,8 @@ SocketListener::~SocketListener()
     stop();
 }
 
-QString SocketListener::start(const QString &listenPort, const QString &codePage)
+QString SocketListener::start(const QString &listenPort, const QString &codePage,
+                              double idleSeconds)
 {
     stop();
     bool ok = false;
@@ -249,6 +287,12 @@ QString SocketListener::start(const QString &listenPort, const QString &codePage
             .arg(port)
             .arg(codePage);
     run->reply = run->codePage->encode(QString::fromLatin1(kReply));
+    // Not a positive number of seconds: the default. At most a day, which is as good as
+    // waiting for ever and keeps the clock arithmetic far from overflow.
+    if (!(idleSeconds > 0))
+        idleSeconds = Settings::DefaultListenIdleSeconds;
+    run->idle = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(std::min(idleSeconds, 86400.0)));
     run->receiver = receiver_;
     run->apply = apply_;
 
@@ -327,4 +371,48 @@ bool SocketListener::isRunning() const
 quint16 SocketListener::port() const
 {
     return isRunning() ? port_ : 0;
+}
+
+QByteArray SocketListener::ReceivedTrace(const QString &strData)
+{
+    // A client must not be able to drive the user's terminal: control characters (C0, DEL,
+    // C1, whose CSI some terminals obey even in UTF-8), format characters such as the
+    // direction overrides, and line and paragraph separators are shown as escapes, and so is
+    // the backslash that starts them, so that the trace reads back unambiguously.
+    QString text;
+    text.reserve(strData.size() + 11);
+    text += QLatin1String("Received: ");
+    for (const char32_t c : strData.toUcs4()) {
+        switch (c) {
+        case U'\t':
+            text += QLatin1String("\\t");
+            continue;
+        case U'\r':
+            text += QLatin1String("\\r");
+            continue;
+        case U'\n':
+            text += QLatin1String("\\n");
+            continue;
+        case U'\\':
+            text += QLatin1String("\\\\");
+            continue;
+        default:
+            break;
+        }
+        const QChar::Category category = QChar::category(c);
+        const bool hidden = category == QChar::Other_Control || category == QChar::Other_Format ||
+                            category == QChar::Separator_Line ||
+                            category == QChar::Separator_Paragraph ||
+                            category == QChar::Other_Surrogate;
+        if (!hidden)
+            text += QString::fromUcs4(&c, 1);
+        else if (c < 0x100)
+            text += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
+        else if (c < 0x10000)
+            text += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0'));
+        else
+            text += QStringLiteral("\\U%1").arg(uint(c), 8, 16, QLatin1Char('0'));
+    }
+    text += QLatin1Char('\n');
+    return text.toUtf8();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Settings.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -23,14 +25,21 @@ public:
     ~SocketListener() override;
 
     // Checks the port and code page texts, binds 127.0.0.1:port and starts the background thread
-    // (stopping a previous one first). Returns an empty string on success, else one short line
+    // (stopping a previous one first). A client that sends nothing for idleSeconds is closed
+    // without a reply and the next one served; a value that is not a positive number means
+    // Settings::DefaultListenIdleSeconds. Returns an empty string on success, else one short line
     // for the status bar that says why there is no listener.
-    QString start(const QString &listenPort, const QString &codePage);
+    QString start(const QString &listenPort, const QString &codePage,
+                  double idleSeconds = Settings::DefaultListenIdleSeconds);
     // Wakes and joins the thread; a message not yet applied is dropped. Safe to call twice.
     void stop();
     bool isRunning() const;
     // The port listened on; 0 when not running.
     quint16 port() const;
+
+    // The line written to standard output for each message received, as UTF-8, with every
+    // character that could steer a terminal written as an escape (\x1b, \t, \r, \n, \u202e).
+    static QByteArray ReceivedTrace(const QString &strData);
 
 private:
     struct Run;

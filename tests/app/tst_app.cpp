@@ -208,6 +208,40 @@ private Q_SLOTS:
         QCOMPARE(s.IgnoredSettings().contains(key), ignored && key == QLatin1String("ListenPort"));
     }
 
+    void listenIdleSecondsFromTheFile_data()
+    {
+        QTest::addColumn<QVariant>("stored"); // invalid: not in the file
+        QTest::addColumn<double>("expected");
+        QTest::addColumn<bool>("ignored");
+        QTest::newRow("absent") << QVariant() << 10.0 << false;
+        QTest::newRow("whole") << QVariant(QStringLiteral("30")) << 30.0 << false;
+        QTest::newRow("fraction") << QVariant(QStringLiteral("2.5")) << 2.5 << false;
+        QTest::newRow("zero") << QVariant(QStringLiteral("0")) << 10.0 << true;
+        QTest::newRow("negative") << QVariant(QStringLiteral("-3")) << 10.0 << true;
+        QTest::newRow("text") << QVariant(QStringLiteral("soon")) << 10.0 << true;
+        QTest::newRow("infinite") << QVariant(QStringLiteral("inf")) << 10.0 << true;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("nan")) << 10.0 << true;
+    }
+    void listenIdleSecondsFromTheFile()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(double, expected);
+        QFETCH(bool, ignored);
+        if (stored.isValid()) {
+            QSettings file(Settings::FilePath(), QSettings::IniFormat);
+            file.setValue(QStringLiteral("ListenIdleSeconds"), stored);
+        }
+        Settings &s = Settings::instance();
+        s.Reload();
+        QCOMPARE(s.ListenIdleSeconds(), expected);
+        QCOMPARE(s.IgnoredSettings(),
+                 ignored ? QStringList{QStringLiteral("ListenIdleSeconds")} : QStringList());
+        // Saved as read, and read back the same.
+        s.Save();
+        s.Reload();
+        QCOMPARE(s.ListenIdleSeconds(), expected);
+    }
+
     void readableFromAnotherThread()
     {
         Settings::instance().setListenPort(QStringLiteral("8123"));

@@ -47,13 +47,15 @@ inline QString installDatabase(bool withSample)
 struct WindowFixture
 {
     explicit WindowFixture(bool withSample = true, const QString &listen = QStringLiteral("No"),
-                           const QString &port = QStringLiteral("8086"))
+                           const QString &port = QStringLiteral("8086"),
+                           double listenIdleSeconds = Settings::DefaultListenIdleSeconds)
     {
         QFile::remove(Settings::FilePath());
         Settings::instance().Reload();
         // Only the listener tests listen, each on a port of its own.
         Settings::instance().setListen(listen);
         Settings::instance().setListenPort(port);
+        Settings::instance().setListenIdleSeconds(listenIdleSeconds);
         dialogs = ScriptedDialogs::installNew();
         installDatabase(withSample);
         window = std::make_unique<MainWindow>();

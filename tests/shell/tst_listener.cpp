@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using Pairs = QList<QPair<QString, QString>>;
@@ -160,6 +161,77 @@ void countBrokenPipe(int)
 
 const QByteArray kReply = QByteArrayLiteral("OK");
 
+// A client on a thread of its own, so that the test's thread stays free to apply messages
+// while the client blocks in its socket calls. Every wait is bounded; none is measured.
+class ClientThread
+{
+public:
+    // Connects, sends each piece after the reply to the one before and a pause of pauseMs,
+    // then, when waitForClose, waits for the listener to end the connection.
+    ClientThread(quint16 port, QList<QByteArray> pieces, int pauseMs, bool waitForClose)
+        : thread_([=, this] { run(port, pieces, pauseMs, waitForClose); })
+    {
+    }
+    ~ClientThread() { thread_.join(); }
+
+    bool connected() const { return connected_; }
+    bool done() const { return done_; }
+    // Meaningful once done().
+    QByteArray received() const { return received_; }
+    bool closedByPeer() const { return closedByPeer_; }
+    bool cutOff() const { return cutOff_; }
+
+private:
+    void run(quint16 port, const QList<QByteArray> &pieces, int pauseMs, bool waitForClose)
+    {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address = loopback(port);
+        if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+            connected_ = true;
+            for (const QByteArray &piece : pieces) {
+                if (cutOff_ || closedByPeer_)
+                    break;
+                QThread::msleep(pauseMs);
+                if (::send(fd, piece.constData(), size_t(piece.size()), MSG_NOSIGNAL) !=
+                    piece.size()) {
+                    cutOff_ = true;
+                    break;
+                }
+                readUpTo(fd, received_.size() + kReply.size());
+                if (closedByPeer_)
+                    cutOff_ = true;
+            }
+            if (waitForClose)
+                readUpTo(fd, 1 << 20);
+        }
+        close(fd);
+        done_ = true;
+    }
+
+    void readUpTo(int fd, qsizetype total)
+    {
+        QDeadlineTimer deadline(20000);
+        while (received_.size() < total && !closedByPeer_ && !deadline.hasExpired()) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0)
+                continue;
+            char buffer[256];
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                closedByPeer_ = true;
+            else
+                received_.append(buffer, n);
+        }
+    }
+
+    std::atomic<bool> connected_{false};
+    std::atomic<bool> done_{false};
+    QByteArray received_;
+    bool closedByPeer_ = false;
+    bool cutOff_ = false;
+    std::thread thread_;
+};
+
 } // namespace
 
 class ListenerMessageTest : public QObject
@@ -188,6 +260,37 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(Pairs, expected);
         QCOMPARE(ParseListenerMessage(text), expected);
+    }
+
+    void traceShowsControlsEscaped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("trace");
+        QTest::newRow("plain") << "Order 12" << QByteArray("Received: Order 12\n");
+        QTest::newRow("tabs and line end") << "H\tA\t1\r\n"
+                                           << QByteArray("Received: H\\tA\\t1\\r\\n\n");
+        QTest::newRow("clear screen and title")
+            << "\x1b[2J\x1b]0;owned\x07" << QByteArray("Received: \\x1b[2J\\x1b]0;owned\\x07\n");
+        QTest::newRow("nul, backspace, delete") << QString::fromLatin1("a\0b\bc\x7f", 6)
+                                                << QByteArray("Received: a\\x00b\\x08c\\x7f\n");
+        // Some terminals obey the one-character CSI even when it arrives as UTF-8.
+        QTest::newRow("eight-bit CSI")
+            << u"\u009b31mred"_qs << QByteArray("Received: \\x9b31mred\n");
+        QTest::newRow("direction override")
+            << u"abc\u202edcba"_qs << QByteArray("Received: abc\\u202edcba\n");
+        QTest::newRow("line separator") << u"a\u2028b"_qs << QByteArray("Received: a\\u2028b\n");
+        QTest::newRow("tag character beyond the BMP")
+            << u"x\U000E0001y"_qs << QByteArray("Received: x\\U000e0001y\n");
+        QTest::newRow("backslash stays unambiguous")
+            << "C:\\x1b" << QByteArray("Received: C:\\\\x1b\n");
+        QTest::newRow("letters of any script kept")
+            << u"été 中文 😀 \ufffd"_qs << u"Received: été 中文 😀 \ufffd\n"_qs.toUtf8();
+    }
+    void traceShowsControlsEscaped()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, trace);
+        QCOMPARE(SocketListener::ReceivedTrace(text), trace);
     }
 };
 
@@ -282,10 +385,11 @@ private:
         });
     }
 
-    quint16 startListener(const QString &codePage = QStringLiteral("UTF-8"))
+    quint16 startListener(const QString &codePage = QStringLiteral("UTF-8"),
+                          double idleSeconds = Settings::DefaultListenIdleSeconds)
     {
         const quint16 port = freePort();
-        const QString error = listener->start(QString::number(port), codePage);
+        const QString error = listener->start(QString::number(port), codePage, idleSeconds);
         if (!error.isEmpty())
             qWarning() << error;
         return listener->isRunning() ? port : 0;
@@ -519,6 +623,50 @@ private Q_SLOTS:
         const SendResult result = runSend({"--port", QString::number(port), "A=1"});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(messages, QStringList{"overprint-send\tA\t1"});
+    }
+
+    void quietClientIsLetGoAndTheNextServed_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<int>("replies");
+        QTest::newRow("never sends") << QByteArray() << 0;
+        QTest::newRow("quiet after a message") << QByteArray("H\tA\t1") << 1;
+        QTest::newRow("quiet after a message in two pieces") << QByteArray(1500, 'x') << 2;
+    }
+    void quietClientIsLetGoAndTheNextServed()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(int, replies);
+        const quint16 port = startListener(QStringLiteral("UTF-8"), 0.2);
+        QVERIFY(port);
+        ClientThread quiet(port, before.isEmpty() ? QList<QByteArray>{} : QList{before}, 0, true);
+        QTRY_VERIFY(quiet.connected());
+        ClientThread next(port, {QByteArray("H\tNext\t1")}, 0, false);
+        QTRY_VERIFY_WITH_TIMEOUT(quiet.done() && next.done(), 30000);
+        // Let go without a word, after the replies it had earned.
+        QVERIFY(quiet.closedByPeer());
+        QCOMPARE(quiet.received(), kReply.repeated(replies));
+        QCOMPARE(next.received(), kReply);
+        QTRY_COMPARE(messages.size(), replies + 1);
+        QCOMPARE(messages.last(), QStringLiteral("H\tNext\t1"));
+        QVERIFY(listener->isRunning());
+    }
+
+    void slowSenderIsNeverCutOff()
+    {
+        // Fifteen pieces a tenth of a second apart: together well past the idle time, each
+        // well within it.
+        const quint16 port = startListener(QStringLiteral("UTF-8"), 1.0);
+        QVERIFY(port);
+        QList<QByteArray> pieces;
+        for (int i = 0; i < 15; ++i)
+            pieces << QByteArray::number(i);
+        ClientThread slow(port, pieces, 100, false);
+        QTRY_VERIFY_WITH_TIMEOUT(slow.done(), 30000);
+        QVERIFY(!slow.cutOff());
+        QCOMPARE(slow.received(), kReply.repeated(15));
+        QTRY_COMPARE(messages.size(), 15);
+        QCOMPARE(messages.last(), QStringLiteral("14"));
     }
 
     void resetClientLeavesTheListenerServing_data()

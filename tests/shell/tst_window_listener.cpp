@@ -19,7 +19,6 @@ QString freePort()
     return QString::number(probe.serverPort());
 }
 
-
 // Sends one message and waits for the reply and for the connection's end, which the listener
 // closes only after the message was applied; the event loop keeps running meanwhile, so the
 // window can apply it.
@@ -111,6 +110,20 @@ private Q_SLOTS:
         QCOMPARE(ucField::FieldList(), before);
         QVERIFY(!f.window->dirty());
         QVERIFY(!previewTexts(*f.window).contains(QStringLiteral("ACME")));
+    }
+
+    void quietClientDoesNotHoldUpTheNext()
+    {
+        WindowFixture f(true, QStringLiteral("Yes"), freePort(), 0.3);
+        f.selectTemplate(0);
+        QTcpSocket quiet;
+        quiet.connectToHost(QHostAddress::LocalHost, f.window->listener()->port());
+        QVERIFY(quiet.waitForConnected(5000));
+        QCOMPARE(send(f.window->listener()->port(), "order\tCustomer\tACME Trading"),
+                 QByteArray("OK"));
+        QCOMPARE(f.window->documentPanel()->slotValue(3), QStringLiteral("ACME Trading"));
+        QTRY_COMPARE(quiet.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(quiet.readAll(), QByteArray());
     }
 
     void closingWithAClientConnectedEndsCleanly()
