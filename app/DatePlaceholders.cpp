@@ -41,6 +41,19 @@ void PinClock(std::function<QDateTime()> pinned)
     clock() = std::move(pinned);
 }
 
+QString Expand(const QString &text, const QDateTime &moment)
+{
+    QString result = text;
+    for (const Rule &rule : Rules) {
+        const QLatin1String placeholder(rule.text);
+        if (!result.contains(placeholder))
+            continue;
+        result.replace(placeholder, QStringLiteral("%1").arg(valueOf(rule.part, moment),
+                                                             rule.minDigits, 10, QLatin1Char('0')));
+    }
+    return result;
+}
+
 } // namespace DatePlaceholders
 
 bool App::HasDateMarker(const QString &text)
@@ -50,16 +63,5 @@ bool App::HasDateMarker(const QString &text)
 
 QString App::DoReplaceDate(const QString &text)
 {
-    using namespace DatePlaceholders;
-    const QDateTime now = Now(); // one reading for every rule
-    QString result = text;
-    for (const Rule &rule : Rules) {
-        const QLatin1String placeholder(rule.text);
-        if (!result.contains(placeholder))
-            continue;
-        result.replace(placeholder,
-                       QStringLiteral("%1").arg(valueOf(rule.part, now), rule.minDigits, 10,
-                                                QLatin1Char('0')));
-    }
-    return result;
+    return DatePlaceholders::Expand(text, DatePlaceholders::Now()); // one reading for every rule
 }

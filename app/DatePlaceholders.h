@@ -13,10 +13,10 @@ enum class Part { Year, Month, Day, Hour, Minute, Second };
 
 struct Rule
 {
-    const char *text;   // what the user types; always contains Marker
-    int minDigits;      // zero-padded to at least this many digits, never cut
+    const char *text; // what the user types; always contains Marker
+    int minDigits;    // zero-padded to at least this many digits, never cut
     Part part;
-    const char *what;   // short description for the manual
+    const char *what;    // short description for the manual
     const char *example; // what it gives at 2026-03-03 00:05:09
 };
 
@@ -42,6 +42,8 @@ inline constexpr std::array<Rule, 12> Rules{{
 
 // The local clock that expansion reads. Tests pin it; an empty function restores the real one.
 QDateTime Now();
+// text with every placeholder replaced from the one moment given.
+QString Expand(const QString &text, const QDateTime &moment);
 void PinClock(std::function<QDateTime()> clock);
 
 } // namespace DatePlaceholders

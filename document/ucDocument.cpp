@@ -1,7 +1,6 @@
 #include "ucDocument.h"
 
-#include "FieldStore.h"
-#include "FieldTextRule.h"
+#include "App.h"
 #include "WordStore.h"
 
 #include <QComboBox>
@@ -141,26 +140,30 @@ void ucDocument::DoGetDocumentField(int templateID)
 
     FieldDataList &fields = FieldList();
     fields.clear();
+    document_.SetFields({});
+    document_.Load(App::Connection(), templateID);
+    const FieldDataList loaded = document_.Fields();
     int slot = 1;
-    FieldStore store;
-    store.OpenByTemplate(templateID);
-    // More stored fields than slots can only come from a damaged file; they have nowhere to go.
-    while (slot <= SlotCount && store.Read()) {
-        const FieldData field = store.ToFieldData();
-        fields.append(field);
-        Slot &s = slotList_[slot - 1];
-        if (field.FUWID > 0)
-            FillSlotWords(field.FUWID, slot);
-        s.label->setText(field.FieldName);
-        s.label->setToolTip(field.FieldName);
-        setValue(slot, field.DefaultValue);
-        if (field.EditHidden)
-            setVisibility(s.group, Visibility::Collapsed);
-        else
-            setVisibility(pairList_[(slot + 1) / 2 - 1], Visibility::Visible);
-        ++slot;
+    try {
+        for (; slot <= loaded.size(); ++slot) {
+            const FieldData &field = loaded.at(slot - 1);
+            Slot &s = slotList_[slot - 1];
+            if (field.FUWID > 0)
+                FillSlotWords(field.FUWID, slot);
+            fields.append(field);
+            s.label->setText(field.FieldName);
+            s.label->setToolTip(field.FieldName);
+            setValue(slot, field.DefaultValue);
+            if (field.EditHidden)
+                setVisibility(s.group, Visibility::Collapsed);
+            else
+                setVisibility(pairList_[(slot + 1) / 2 - 1], Visibility::Visible);
+        }
+    } catch (...) {
+        // The document holds what the form shows: the slots filled before the failure.
+        document_.SetFields(fields);
+        throw;
     }
-    store.Close();
     for (int free = std::max(slot, 2); free <= SlotCount; ++free) {
         setValue(free, QString());
         setVisibility(slotList_[free - 1].group, Visibility::Hidden);
@@ -172,53 +175,33 @@ void ucDocument::FillSlotWords(int fuwID, int slot)
     ensureSlots();
     if (slot < 1 || slot > SlotCount)
         return;
+    const WordDataList words = WordStore::ReadListWords(fuwID);
     QComboBox *input = slotList_[slot - 1].input;
     const QSignalBlocker blocker(input);
     // Adding the first choice would make it the value; the value stays what it was.
     const QString value = input->currentText();
-    struct Restore
-    {
-        QComboBox *input;
-        const QString &value;
-        ~Restore()
-        {
-            input->setCurrentIndex(-1);
-            input->setEditText(value);
-        }
-    } restore{input, value};
     input->clear();
-    WordStore words;
-    words.OpenByList(fuwID);
-    while (words.Read())
-        input->addItem(words.WordText);
-    words.Close();
+    for (const WordData &word : words)
+        input->addItem(word.WordText);
+    input->setCurrentIndex(-1);
+    input->setEditText(value);
 }
 
 void ucDocument::DoSetData(const QString &strKey, const QString &strValue)
 {
     ensureSlots();
-    for (int slot = 1; slot <= SlotCount; ++slot) {
-        if (slotList_[slot - 1].label->text() == strKey) {
-            setValue(slot, strValue);
-            return;
-        }
-    }
+    if (const int slot = document_.SlotOf(strKey); slot > 0)
+        setValue(slot, strValue);
 }
 
 Drawing ucDocument::DoDrawField(double offsetX, double offsetY) const
 {
-    Drawing drawing;
-    const FieldDataList &fields = FieldList();
-    // The slot of a field is its place in the list, which is its FieldID for every template
-    // the field store writes; a damaged set of FieldIDs still draws what each slot shows.
-    const int count = std::min(int(fields.size()), SlotCount);
-    for (int i = 0; i < count; ++i)
-        FieldTextRule::Render(drawing, fields.at(i), slotValue(i + 1), offsetX, offsetY);
-    return drawing;
+    return document_.Compose(offsetX, offsetY);
 }
 
 void ucDocument::setValue(int slot, const QString &value)
 {
+    document_.SetValue(slot, value);
     QComboBox *input = slotList_[slot - 1].input;
     if (input->currentText() == value)
         return;
@@ -231,6 +214,7 @@ void ucDocument::setValue(int slot, const QString &value)
 void ucDocument::OnSlotValueChanged(int slot, const QString &text)
 {
     Slot &s = slotList_[slot - 1];
+    document_.SetValue(slot, text);
     // The combo box reports one edit through more than one signal.
     if (text == s.value)
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Document.h"
+#include "DocumentDataFile.h"
 #include "Drawing.h"
 #include "FieldData.h"
 
@@ -15,10 +17,10 @@ namespace DocumentDataFile {
 struct Contents;
 }
 
-// The document form: a template opened for data entry. It has 100 input slots, two to a row;
-// slot N holds the field whose FieldID is N, labelled with the field's name, starting with its
-// default value and offering the words of its word list. The values live only here: they are
-// drawn, printed and exported, never stored.
+// The document form: a template opened for data entry, the view of one Document. It has 100 input
+// slots, two to a row; slot N holds the field whose FieldID is N, labelled with the field's name,
+// starting with its default value and offering the words of its word list. The values live only
+// here: they are drawn, printed and exported, never stored.
 class ucDocument : public QWidget
 {
     Q_OBJECT
@@ -50,6 +52,9 @@ public:
     void DoImportData(const QString &strFile);
     // The same for a file already read (the shell reads it off the window's thread).
     void DoImportData(const DocumentDataFile::Contents &contents);
+
+    // What the form shows: the fields, the labels and the values of its slots.
+    const Document &document() const { return document_; }
 
     // Slot access for the shell, the data file and tests (slot is 1..100, pair 1..50; out of
     // range gives nothing).
@@ -90,6 +95,7 @@ private:
     void ensureSlots() const;
     void buildSlots();
 
+    Document document_;
     std::array<Slot, SlotCount> slotList_;
     std::array<QWidget *, PairCount> pairList_{};
     QScrollArea *scrollArea_ = nullptr;

@@ -14,10 +14,7 @@ bool ucDocument::DoExportData(const QString &strTemplateName)
         strTemplateName, QStringLiteral("xml"));
     if (path.isEmpty())
         return false;
-    QList<DocumentDataEntry> entries;
-    entries.reserve(SlotCount);
-    for (int slot = 1; slot <= SlotCount; ++slot)
-        entries.append({slotLabel(slot), slotValue(slot)});
+    const QList<DocumentDataEntry> entries = document_.Entries();
     try {
         DocumentDataFile::Write(path, strTemplateName, entries);
         return true;

@@ -570,11 +570,7 @@ void MainWindow::ShowAboutBox()
 
 void MainWindow::ExitApplication()
 {
-    if (App::HasConnection() && App::Connection().isOpen()) {
-        // Lets SQLite refresh its statistics before we go; a failure changes nothing.
-        QSqlQuery query(App::Connection());
-        query.exec(QStringLiteral("PRAGMA optimize"));
-    }
+    // Closing the connection lets SQLite refresh its statistics on the way out.
     close();
 }
 
@@ -966,22 +962,12 @@ void MainWindow::SaveFUW()
 void MainWindow::NewTemplate()
 {
     guarded([&] {
-        TemplateStore store;
-        const int key = store.GetMaxID() + 1;
-        store.Close();
-        store.IsNew = true;
-        store.DocumentID = key;
-        store.DocumentName = tr("New template");
-        store.DocumentOrder = 100;
-        store.CategoryID = navGroupTemplate->groupTag();
-        store.Width = 100.0;
-        store.Height = 100.0;
-        store.TemplatePictureFile.clear();
-        store.Save();
-        navGroupTemplate->appendItem(store.DocumentName, key, templateIcon());
+        const QString name = tr("New template");
+        const int key = TemplateStore::CreateBlank(name, navGroupTemplate->groupTag());
+        navGroupTemplate->appendItem(name, key, templateIcon());
         setStatusText(tr("Added “%1” at the end of the list. Select it and choose Edit template "
                          "to design it.")
-                          .arg(store.DocumentName));
+                          .arg(name));
     });
 }
 
