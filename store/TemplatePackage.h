@@ -35,7 +35,8 @@ struct Imported
 // transaction: on any failure nothing is added. The file may come from anywhere: it is opened
 // read-only with SQLite's defensive settings, must hold the tables Template and Field as plain
 // tables with the needed columns and no views or triggers, and a template row with
-// DocumentID 0. Throws PackageError naming the file and the reason.
+// DocumentID 0; every value the import takes must be of its column's kind and within
+// RecordLimits (see PackageRowCheck). Throws PackageError naming the file and the reason.
 Imported Import(const QString &path);
 
 } // namespace TemplatePackage
