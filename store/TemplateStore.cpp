@@ -1,6 +1,7 @@
 #include "TemplateStore.h"
 
 #include "App.h"
+#include "PictureFormat.h"
 #include "StoreError.h"
 #include "StoreQuery.h"
 #include "Transaction.h"
@@ -143,11 +144,19 @@ QByteArray TemplateStore::EncodePng(const QImage &image)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
+    if (!writer.write(PictureFormat::Storable(image)))
         throw StoreError(QCoreApplication::translate("TemplateStore",
                                                      "The picture could not be stored as PNG: %1")
                              .arg(writer.errorString()));
     return bytes;
+}
+
+QByteArray TemplateStore::CompactedPng(const QByteArray &png, const QImage &decoded)
+{
+    if (!IsPng(png) || PictureFormat::IsGreyPng(png) || !PictureFormat::WouldConvert(decoded))
+        return QByteArray();
+    QByteArray grey = EncodePng(decoded);
+    return grey.size() < png.size() ? grey : QByteArray();
 }
 
 QVariant TemplateStore::pictureColumnValue()
@@ -176,15 +185,23 @@ QVariant TemplateStore::pictureColumnValue()
     case Picture::Encoded:
     case Picture::Decoded:
         // The stored bytes are still what the row held. PNG bytes are already what a
-        // re-encoding would give (same pixels), so they go back as they are; other formats are
-        // converted now. Bytes that do not decode are kept rather than thrown away.
-        if (IsPng(bytes_))
+        // re-encoding would give (same pixels), so they go back as they are, unless they hold
+        // a grey picture in colour, which is converted now; a grey PNG is not even decoded.
+        // Other formats are converted too. Bytes that do not decode are kept rather than thrown
+        // away.
+        if (IsPng(bytes_) && PictureFormat::IsGreyPng(bytes_))
             return bytes_;
         if (picture_ == Picture::Encoded) {
             image_ = decode(bytes_);
             picture_ = Picture::Decoded;
         }
-        return image_.isNull() ? QVariant(bytes_) : QVariant(EncodePng(image_));
+        if (image_.isNull())
+            return bytes_;
+        if (IsPng(bytes_)) {
+            const QByteArray compacted = CompactedPng(bytes_, image_);
+            return compacted.isEmpty() ? bytes_ : compacted;
+        }
+        return EncodePng(image_);
     case Picture::Replaced:
         return EncodePng(image_);
     }

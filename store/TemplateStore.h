@@ -56,7 +56,11 @@ public:
     static constexpr double NewTemplateHeight = 100.0;
 
     static bool IsPng(const QByteArray &bytes);
+    // PNG bytes of the picture in its storable form (all-grey pictures as 8-bit grey).
     static QByteArray EncodePng(const QImage &image);
+    // Smaller PNG bytes for a stored PNG whose picture is all grey but not kept as grey, given
+    // its decoded pixels; empty when the bytes are already as small as they get this way.
+    static QByteArray CompactedPng(const QByteArray &png, const QImage &decoded);
 
 private:
     enum class Picture {

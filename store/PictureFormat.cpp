@@ -1,0 +1,103 @@
+#include "PictureFormat.h"
+
+namespace {
+
+bool greyRow32(const QRgb *row, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        const QRgb c = row[x];
+        if (qAlpha(c) != 255 || qRed(c) != qGreen(c) || qGreen(c) != qBlue(c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PictureFormat::IsAllGrey(const QImage &image)
+{
+    if (image.isNull())
+        return false;
+    switch (image.format()) {
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+        return true;
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Indexed8:
+        for (QRgb c : image.colorTable()) {
+            if (qAlpha(c) != 255 || qRed(c) != qGreen(c) || qGreen(c) != qBlue(c))
+                return false;
+        }
+        return !image.colorTable().isEmpty();
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        for (int y = 0; y < image.height(); ++y) {
+            if (!greyRow32(reinterpret_cast<const QRgb *>(image.constScanLine(y)), image.width()))
+                return false;
+        }
+        return true;
+    default: {
+        // Rarer layouts are checked a row at a time in a common one, so a large picture is
+        // never copied whole.
+        for (int y = 0; y < image.height(); ++y) {
+            const QImage row =
+                image.copy(0, y, image.width(), 1).convertToFormat(QImage::Format_ARGB32);
+            if (!greyRow32(reinterpret_cast<const QRgb *>(row.constScanLine(0)), row.width()))
+                return false;
+        }
+        return true;
+    }
+    }
+}
+
+bool PictureFormat::WouldConvert(const QImage &image)
+{
+    switch (image.format()) {
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Grayscale16:
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+    case QImage::Format_Invalid:
+        return false;
+    default:
+        return IsAllGrey(image);
+    }
+}
+
+QImage PictureFormat::Storable(const QImage &image)
+{
+    if (!WouldConvert(image))
+        return image;
+    // Copied channel by channel rather than through Qt's conversion, which passes the pixels
+    // through the picture's colour space and may move a grey level by one.
+    QImage grey(image.size(), QImage::Format_Grayscale8);
+    if (grey.isNull())
+        return image;
+    const bool direct = image.format() == QImage::Format_RGB32 ||
+                        image.format() == QImage::Format_ARGB32 ||
+                        image.format() == QImage::Format_ARGB32_Premultiplied;
+    for (int y = 0; y < image.height(); ++y) {
+        const QImage row =
+            direct ? QImage()
+                   : image.copy(0, y, image.width(), 1).convertToFormat(QImage::Format_RGB32);
+        const auto *in =
+            reinterpret_cast<const QRgb *>(direct ? image.constScanLine(y) : row.constScanLine(0));
+        uchar *out = grey.scanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            out[x] = uchar(qRed(in[x]));
+    }
+    grey.setDotsPerMeterX(image.dotsPerMeterX());
+    grey.setDotsPerMeterY(image.dotsPerMeterY());
+    return grey;
+}
+
+bool PictureFormat::IsGreyPng(const QByteArray &png)
+{
+    // Signature (8), chunk length (4), "IHDR" (4), width (4), height (4), bit depth, colour type.
+    if (png.size() < 26 || png.mid(12, 4) != QByteArrayLiteral("IHDR"))
+        return false;
+    const int colourType = quint8(png.at(25));
+    return colourType == 0 || colourType == 4;
+}
