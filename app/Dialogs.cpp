@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -28,17 +29,17 @@ void Dialogs::install(std::unique_ptr<Dialogs> dialogs)
 
 void DesktopDialogs::message(QWidget *parent, Icon icon, const QString &text)
 {
-    QMessageBox box(icon == Icon::Warning ? QMessageBox::Warning
+    QMessageBox box(icon == Icon::Warning    ? QMessageBox::Warning
                     : icon == Icon::Question ? QMessageBox::Question
-                                            : QMessageBox::Information,
+                                             : QMessageBox::Information,
                     App::Title(), text, QMessageBox::Ok, parent);
     box.exec();
 }
 
 bool DesktopDialogs::question(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Question, App::Title(), text,
-                    QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(QMessageBox::Question, App::Title(), text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -68,6 +69,14 @@ bool DesktopDialogs::print(QWidget *parent, QPrinter &printer)
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(App::Title());
     return dialog.exec() == QDialog::Accepted;
+}
+
+int DesktopDialogs::chooseItem(QWidget *parent, const QString &title, const QString &label,
+                               const QStringList &items)
+{
+    bool ok = false;
+    const QString item = QInputDialog::getItem(parent, title, label, items, 0, false, &ok);
+    return ok ? int(items.indexOf(item)) : -1;
 }
 
 bool DesktopDialogs::openExternal(const QUrl &url)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <memory>
 
@@ -27,6 +28,9 @@ public:
                                  const QString &initialName, const QString &defaultSuffix) = 0;
     // Shows the system print dialog for printer; true when the user confirmed.
     virtual bool print(QWidget *parent, QPrinter &printer) = 0;
+    // Lets the user pick one of items; the index picked, or -1 when the user cancelled.
+    virtual int chooseItem(QWidget *parent, const QString &title, const QString &label,
+                           const QStringList &items) = 0;
     // Opens a file or web address with the user's default program.
     virtual bool openExternal(const QUrl &url) = 0;
 
@@ -52,5 +56,7 @@ public:
     QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
                          const QString &initialName, const QString &defaultSuffix) override;
     bool print(QWidget *parent, QPrinter &printer) override;
+    int chooseItem(QWidget *parent, const QString &title, const QString &label,
+                   const QStringList &items) override;
     bool openExternal(const QUrl &url) override;
 };

@@ -1,25 +1,57 @@
 #include "ucTemplate.h"
 
+#include "Deskew.h"
 #include "Dialogs.h"
 #include "EditorMessage.h"
+#include "PaperSizes.h"
+#include "PdfPage.h"
+#include "PictureResolution.h"
 #include "TemplateStore.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <climits>
 #include <cmath>
+#include <optional>
 
 namespace {
+
+// Reading and rendering a large scan or page takes a moment.
+class BusyCursor
+{
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+// "210" or "215.9": a length as the user would write it.
+QString millimetres(double mm)
+{
+    const double tenths = std::round(mm * 10) / 10;
+    return QLocale().toString(tenths, 'f', tenths == std::round(tenths) ? 0 : 1);
+}
+
+QString sizeText(const QSizeF &mm)
+{
+    const QString name = PaperSizes::Name(mm);
+    const QString size =
+        ucTemplate::tr("%1 x %2 mm").arg(millimetres(mm.width()), millimetres(mm.height()));
+    return name.isEmpty() ? size : ucTemplate::tr("%1 (%2)").arg(size, name);
+}
 
 QDoubleSpinBox *lengthSpin(QWidget *parent, const QString &name)
 {
@@ -69,7 +101,16 @@ ucTemplate::ucTemplate(QWidget *parent) : QWidget(parent)
     cmdBrowseTemplatePicture_->setIcon(QIcon::fromTheme(
         QStringLiteral("document-open"), style()->standardIcon(QStyle::SP_DialogOpenButton)));
     cmdBrowseTemplatePicture_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    cmdBrowseTemplatePicture_->setToolTip(tr("Choose the scanned picture of the blank form"));
+    cmdBrowseTemplatePicture_->setToolTip(
+        tr("Choose the scanned picture of the blank form, or a PDF file of it"));
+
+    cmdStraightenPicture_ = new QToolButton(this);
+    cmdStraightenPicture_->setObjectName(QStringLiteral("cmdStraightenPicture"));
+    cmdStraightenPicture_->setText(tr("Straighten picture…"));
+    cmdStraightenPicture_->setIcon(QIcon::fromTheme(QStringLiteral("object-rotate-right")));
+    cmdStraightenPicture_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    cmdStraightenPicture_->setToolTip(
+        tr("Level a scan that was fed slightly crooked, so its boxes run straight"));
 
     auto *nameBox = new QVBoxLayout;
     nameBox->setSpacing(2);
@@ -93,6 +134,7 @@ ucTemplate::ucTemplate(QWidget *parent) : QWidget(parent)
     auto *pictureLabel = new QLabel(tr("&Picture:"), this);
     pictureLabel->setBuddy(txtTemplateBackPicture_);
     form->addRow(pictureLabel, pictureRow);
+    form->addRow(QString(), cmdStraightenPicture_);
 
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(form);
@@ -106,6 +148,7 @@ ucTemplate::ucTemplate(QWidget *parent) : QWidget(parent)
         connect(spin, &QDoubleSpinBox::valueChanged, this, &ucTemplate::DataChanged);
     connect(txtTemplateBackPicture_, &QLineEdit::textChanged, this, &ucTemplate::DataChanged);
     connect(cmdBrowseTemplatePicture_, &QToolButton::clicked, this, &ucTemplate::BrowsePicture);
+    connect(cmdStraightenPicture_, &QToolButton::clicked, this, &ucTemplate::StraightenPicture);
 }
 
 QString ucTemplate::templateName() const
@@ -130,12 +173,14 @@ QString ucTemplate::PictureFilter()
         if (!patterns.contains(pattern))
             patterns << pattern;
     }
-    return tr("Pictures (%1)").arg(patterns.join(QLatin1Char(' '))) + QStringLiteral(";;") +
-           tr("All files (*)");
+    patterns << QStringLiteral("*.pdf");
+    return tr("Pictures and PDF files (%1)").arg(patterns.join(QLatin1Char(' '))) +
+           QStringLiteral(";;") + tr("All files (*)");
 }
 
 void ucTemplate::DoGetTemplate(int templateID)
 {
+    templateID_ = templateID;
     TemplateStore store;
     store.OpenByID(templateID);
     if (store.Read()) {
@@ -157,9 +202,12 @@ void ucTemplate::DoSaveTemplate(int templateID)
         store.CategoryID = 0;
         store.DocumentOrder = int(std::trunc(sptOrder_->value()));
         store.TemplatePictureFile = txtTemplateBackPicture_->text();
-        store.PictureSourcePath = chosenPicturePath_;
+        // A rendered or straightened picture is stored as it is, not read again from its file.
+        store.PictureSourcePath = preparedPicture_.isNull() ? chosenPicturePath_ : QString();
         store.Width = sptWidth_->value();
         store.Height = sptHeight_->value();
+        if (!preparedPicture_.isNull() && !store.TemplatePictureFile.isEmpty())
+            store.setTemplatePicture(preparedPicture_);
         store.Save();
     }
     store.Close();
@@ -171,17 +219,161 @@ void ucTemplate::BrowsePicture()
         Dialogs::instance().openFileName(this, tr("Choose the form's picture"), PictureFilter());
     if (path.isEmpty())
         return;
-    // Decoding now, not at save time, lets the user hear about a broken file while choosing,
-    // and keeps the picture that was there.
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    if (reader.read().isNull()) {
-        Dialogs::instance().warning(
-            this, tr("\"%1\" could not be read as a picture (%2).\n\nThe template keeps its "
-                     "current picture.")
-                      .arg(QDir::toNativeSeparators(path), reader.errorString()));
+    QImage picture;
+    QSizeF size;
+    bool prepared = false;
+    if (PdfPage::IsPdf(path)) {
+        // Decoding now, not at save time, lets the user hear about a broken file while
+        // choosing, and keeps the picture that was there.
+        std::optional<BusyCursor> busy(std::in_place);
+        const PdfPage pdf(path);
+        if (!pdf.isOpen()) {
+            busy.reset();
+            Dialogs::instance().warning(
+                this, tr("\"%1\" could not be used as the form's picture: %2\n\nThe template "
+                         "keeps its current picture.")
+                          .arg(QDir::toNativeSeparators(path), pdf.error()));
+            return;
+        }
+        int page = 0;
+        if (pdf.pageCount() > 1) {
+            QStringList pages;
+            for (int i = 0; i < pdf.pageCount(); ++i)
+                pages << tr("Page %1 (%2)").arg(i + 1).arg(sizeText(pdf.pageSizeMM(i)));
+            busy.reset();
+            page = Dialogs::instance().chooseItem(
+                this, tr("Choose the page"),
+                tr("\"%1\" has %2 pages. Which one is the blank form?")
+                    .arg(QFileInfo(path).fileName())
+                    .arg(pdf.pageCount()),
+                pages);
+            if (page < 0 || page >= pdf.pageCount())
+                return;
+            busy.emplace();
+        }
+        picture = pdf.render(page);
+        size = pdf.pageSizeMM(page);
+        busy.reset();
+        if (picture.isNull()) {
+            Dialogs::instance().warning(
+                this, tr("Page %1 of \"%2\" could not be rendered.\n\nThe template keeps its "
+                         "current picture.")
+                          .arg(page + 1)
+                          .arg(QDir::toNativeSeparators(path)));
+            return;
+        }
+        prepared = true;
+    } else {
+        std::optional<BusyCursor> busy(std::in_place);
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        picture = reader.read();
+        busy.reset();
+        if (picture.isNull()) {
+            Dialogs::instance().warning(
+                this, tr("\"%1\" could not be read as a picture (%2).\n\nThe template keeps "
+                         "its current picture.")
+                          .arg(QDir::toNativeSeparators(path), reader.errorString()));
+            return;
+        }
+        if (std::optional<QPointF> dpi = PictureResolution::FromFile(path)) {
+            if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+                dpi = QPointF(dpi->y(), dpi->x());
+            size = PaperSizes::Snapped(PictureResolution::SizeMM(picture.size(), *dpi));
+        }
+    }
+
+    chosenPicturePath_ = QFileInfo(path).absoluteFilePath();
+    preparedPicture_ = QImage();
+    txtTemplateBackPicture_->setText(QFileInfo(path).fileName());
+    if (size.isValid())
+        offerSize(size);
+    if (offerStraighten(picture, measureTurn(picture)))
+        prepared = true;
+    if (prepared) {
+        preparedPicture_ = picture;
+        // The file name may be the one already shown, yet the picture is new.
+        Q_EMIT DataChanged();
+    }
+}
+
+void ucTemplate::offerSize(const QSizeF &mm)
+{
+    if (mm.isEmpty() || (std::abs(mm.width() - sptWidth_->value()) < 0.05 &&
+                         std::abs(mm.height() - sptHeight_->value()) < 0.05))
+        return;
+    if (!Dialogs::instance().question(
+            this, tr("Set the paper size to %1 from the picture?").arg(sizeText(mm))))
+        return;
+    sptWidth_->setValue(mm.width());
+    sptHeight_->setValue(mm.height());
+}
+
+double ucTemplate::measureTurn(const QImage &picture)
+{
+    BusyCursor busy;
+    return Deskew::MeasureAngle(picture);
+}
+
+bool ucTemplate::offerStraighten(QImage &picture, double angle)
+{
+    if (std::abs(angle) <= Deskew::Threshold)
+        return false;
+    const QString turn = QLocale().toString(std::abs(angle), 'f', 2);
+    const QString text =
+        angle > 0 ? tr("The picture is turned %1° clockwise. Straighten it?").arg(turn)
+                  : tr("The picture is turned %1° anticlockwise. Straighten it?").arg(turn);
+    if (!Dialogs::instance().question(this, text))
+        return false;
+    BusyCursor busy;
+    const QImage straight = Deskew::Straighten(picture, angle);
+    if (straight.isNull())
+        return false;
+    picture = straight;
+    return true;
+}
+
+QImage ucTemplate::currentPicture() const
+{
+    if (txtTemplateBackPicture_->text().isEmpty())
+        return QImage();
+    if (!preparedPicture_.isNull())
+        return preparedPicture_;
+    if (!chosenPicturePath_.isEmpty() && QFileInfo::exists(chosenPicturePath_)) {
+        QImageReader reader(chosenPicturePath_);
+        reader.setAutoTransform(true);
+        const QImage chosen = reader.read();
+        if (!chosen.isNull())
+            return chosen;
+    }
+    TemplateStore store;
+    store.OpenByID(templateID_);
+    QImage stored;
+    if (store.Read())
+        stored = store.TemplatePicture();
+    store.Close();
+    return stored;
+}
+
+void ucTemplate::StraightenPicture()
+{
+    QImage picture;
+    {
+        BusyCursor busy;
+        picture = currentPicture();
+    }
+    if (picture.isNull()) {
+        Dialogs::instance().information(this, tr("This template has no picture to straighten."));
         return;
     }
-    chosenPicturePath_ = QFileInfo(path).absoluteFilePath();
-    txtTemplateBackPicture_->setText(QFileInfo(path).fileName());
+    const double angle = measureTurn(picture);
+    if (!offerStraighten(picture, angle)) {
+        if (std::abs(angle) <= Deskew::Threshold)
+            Dialogs::instance().information(
+                this, tr("The picture is straight: it is turned by less than %1°.")
+                          .arg(QLocale().toString(Deskew::Threshold, 'f', 1)));
+        return;
+    }
+    preparedPicture_ = picture;
+    Q_EMIT DataChanged();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 
@@ -28,17 +30,31 @@ public:
     // The message for a name value: the required text for no value (a null string), the empty
     // text for an empty one, nothing otherwise.
     static QString NameMessage(const QString &name);
-    // "Pictures (*.png *.jpg ...)" from every format the image readers of this machine know.
+    // "Pictures and PDF (*.png *.jpg ... *.pdf)" from every format the image readers of this
+    // machine know, and PDF documents.
     static QString PictureFilter();
+    // The picture the next save stores when it is not read from the chosen file: a PDF page
+    // or a straightened picture. Null otherwise.
+    QImage preparedPicture() const { return preparedPicture_; }
 
 public Q_SLOTS:
     // Runs the picture chooser, as the browse button does.
     void BrowsePicture();
+    // Measures the turn of the picture the template will have and offers to straighten it.
+    void StraightenPicture();
 
 Q_SIGNALS:
     void DataChanged();
 
 private:
+    // Offers the paper size a picture gives, when it differs from the one set.
+    void offerSize(const QSizeF &mm);
+    static double measureTurn(const QImage &picture);
+    // Offers to straighten picture when it is turned by angle; true with picture straightened.
+    bool offerStraighten(QImage &picture, double angle);
+    // The picture as the template would have it if saved now.
+    QImage currentPicture() const;
+
     QLineEdit *txtTemplateName_;
     EditorMessage *nameMessage_;
     QDoubleSpinBox *sptOrder_;
@@ -46,5 +62,8 @@ private:
     QDoubleSpinBox *sptHeight_;
     QLineEdit *txtTemplateBackPicture_;
     QToolButton *cmdBrowseTemplatePicture_;
+    QToolButton *cmdStraightenPicture_;
     QString chosenPicturePath_;
+    QImage preparedPicture_;
+    int templateID_ = 0;
 };

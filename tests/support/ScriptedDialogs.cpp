@@ -40,6 +40,14 @@ bool ScriptedDialogs::print(QWidget *, QPrinter &printer)
     return ok;
 }
 
+int ScriptedDialogs::chooseItem(QWidget *, const QString &title, const QString &label,
+                                const QStringList &items)
+{
+    calls.append(
+        {QStringLiteral("choose"), title, (QStringList{label} + items).join(QLatin1Char('\n'))});
+    return itemAnswers.isEmpty() ? -1 : itemAnswers.dequeue();
+}
+
 bool ScriptedDialogs::openExternal(const QUrl &url)
 {
     calls.append({QStringLiteral("open-external"), QString(), url.toString()});

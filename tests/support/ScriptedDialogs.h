@@ -15,7 +15,8 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Call
     {
-        QString kind; // "warning", "information", "question", "open", "save", "print", "open-external"
+        QString kind; // "warning", "information", "question", "open", "save", "print", "choose",
+                      // "open-external"
         QString caption;
         QString text;
     };
@@ -26,12 +27,16 @@ public:
     QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
                          const QString &initialName, const QString &defaultSuffix) override;
     bool print(QWidget *parent, QPrinter &printer) override;
+    // Recorded as "choose" with the title as caption and the label and items, one a line.
+    int chooseItem(QWidget *parent, const QString &title, const QString &label,
+                   const QStringList &items) override;
     bool openExternal(const QUrl &url) override;
 
     QList<Call> calls;
     QQueue<bool> questionAnswers;
     QQueue<QString> fileAnswers;
     QQueue<bool> printAnswers;
+    QQueue<int> itemAnswers; // indexes; an empty queue cancels
     // Called with the printer when a print dialog is confirmed, e.g. to point it at a PDF.
     std::function<void(QPrinter &)> onPrint;
     QList<QUrl> openedUrls;
