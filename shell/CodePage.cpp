@@ -79,6 +79,10 @@ QString CodePage::decode(const char *bytes, size_t size)
             scratch_.resize(scratch_.size() * 2);
         } else if (errno == EILSEQ) {
             append(kReplacement, 3);
+            // glibc's ISO-2022-CN-EXT reports a shift without a designation after it has
+            // consumed it, possibly the last byte: skipping one more would run past the input.
+            if (inLeft == 0)
+                break;
             ++in;
             --inLeft;
             iconv(toUtf8_, nullptr, nullptr, nullptr, nullptr);

@@ -312,6 +312,11 @@ private Q_SLOTS:
         QTest::newRow("gbk cut") << "GBK" << QByteArray("\xd6\xd0\xce") << u"中\ufffd"_qs;
         QTest::newRow("shift_jis") << "SHIFT_JIS" << QByteArray("\x93\xfa\x96\x7b") << u"日本"_qs;
         QTest::newRow("name trimmed") << " cp1252 " << QByteArray("\xe9") << u"é"_qs;
+        // The converter reports the bad shift only after consuming it, at the end of the input.
+        QTest::newRow("iso-2022-cn-ext shift at the end")
+            << "ISO-2022-CN-EXT" << QByteArray("a\x0e") << u"a\ufffd"_qs;
+        QTest::newRow("iso-2022-cn-ext shift alone")
+            << "ISO-2022-CN-EXT" << QByteArray("\x0e") << u"\ufffd"_qs;
     }
     void decode()
     {
