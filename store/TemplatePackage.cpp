@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QUrl>
 
 #include <atomic>
 #include <sqlite3.h>
@@ -71,9 +72,17 @@ public:
         : name_(QStringLiteral("overprint-package-%1").arg(next_++))
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(path);
-        if (mode == Mode::ReadOnly)
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (mode == Mode::ReadOnly) {
+            // Read as a file that does not change while we read it: SQLite then takes no locks
+            // and makes no -wal or -shm file beside a package in WAL mode, so importing leaves
+            // the package's folder as it was.
+            db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())
+                                   .toString(QUrl::FullyEncoded) +
+                               QStringLiteral("?immutable=1"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        } else {
+            db.setDatabaseName(path);
+        }
         if (!db.open())
             throw StoreError::fromSql(db.lastError());
     }

@@ -360,6 +360,51 @@ private Q_SLOTS:
         QCOMPARE(rowCount(QStringLiteral("Template WHERE DocumentName = 'Twice'")), 3);
     }
 
+    // Reading a package changes nothing in its folder: a package in WAL mode would otherwise get
+    // -wal and -shm files beside it, left behind for the user to wonder about.
+    void importLeavesThePackageFolderAsItWas_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("wal");
+        QTest::newRow("rollback journal") << "plain.opkg" << false;
+        QTest::newRow("WAL mode") << "wal.opkg" << true;
+        QTest::newRow("characters URIs give meaning to") << "a #1? 100% é&x=y.opkg" << false;
+        QTest::newRow("WAL mode, odd name") << "b #2? 50%.opkg" << true;
+    }
+    void importLeavesThePackageFolderAsItWas()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, wal);
+        TestDatabase db;
+        const int key = addTemplate(QStringLiteral("Folder"));
+        const QString folder = path(QStringLiteral("untouched-%1").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + QLatin1Char('/') + name;
+        TemplatePackage::Export(key, file);
+        if (wal) {
+            {
+                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                               QStringLiteral("make-wal"));
+                other.setDatabaseName(file);
+                QVERIFY(other.open());
+                QSqlQuery q(other);
+                QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+                QVERIFY(q.next());
+                QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+                q.finish();
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("make-wal"));
+        }
+        const QByteArray before = readAll(file);
+
+        const TemplatePackage::Imported imported = TemplatePackage::Import(file);
+        QCOMPARE(imported.DocumentName, QStringLiteral("Folder"));
+        QCOMPARE(fieldsOf(imported.DocumentID).size(), 3);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QCOMPARE(readAll(file), before);
+    }
+
     void exportOverAnExistingFileReplacesIt()
     {
         TestDatabase db;
