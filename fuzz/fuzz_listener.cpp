@@ -146,6 +146,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CodePage *page = all.at(index);
     if (!page)
         return 0;
+    // Replaying a finding tells which code page it was.
+    static const bool verbose = qEnvironmentVariableIsSet("FUZZ_VERBOSE");
+    if (verbose)
+        fprintf(stderr, "code page %s\n", qPrintable(all.names[index]));
     const size_t piece = data[2] == 0 ? kReadSize : qMin(kReadSize, size_t(data[2]) * 5);
     const char *bytes = reinterpret_cast<const char *>(data + 3);
     size_t left = size - 3;
