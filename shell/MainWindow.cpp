@@ -9,6 +9,7 @@
 #include "Help.h"
 #include "ListenerMessage.h"
 #include "NavGroup.h"
+#include "PictureCommands.h"
 #include "PreviewCanvas.h"
 #include "Printing.h"
 #include "Settings.h"
@@ -320,6 +321,10 @@ void MainWindow::buildCommands()
 
     QAction *options = addCommand("bToolsOptions", tr("&Print offsets…"), "preferences-system",
                                   &MainWindow::ShowOptions);
+    QAction *compactPictures =
+        addCommand("bToolsCompactPictures", tr("&Compact pictures"), "edit-clear",
+                   &MainWindow::CompactPictures, [this] { return navGroupTemplate->count() > 0; });
+    compactPictures->setToolTip(tr("Store grey scans as grey, in much less space and memory"));
     QAction *exportData =
         addCommand("bDocumentExportData", tr("E&xport values…"), "document-save-as",
                    &MainWindow::ExportDocumentData, documentOpen);
@@ -378,7 +383,7 @@ void MainWindow::buildCommands()
     bsTemplate->addSeparator();
     bsTemplate->addActions({importTemplate, exportTemplate});
     bsFUW->addActions({newFUW, deleteFUW});
-    bsTools->addAction(options);
+    bsTools->addActions({options, compactPictures});
     QMenu *bsThemes = bsTools->addMenu(tr("&Theme"));
     bsThemes->setObjectName(QStringLiteral("bsToolsThemes"));
     bsThemes->addActions(themeItems_);
@@ -1056,6 +1061,11 @@ void MainWindow::ShowOptions()
 {
     frmOptions options(this);
     options.exec();
+}
+
+void MainWindow::CompactPictures()
+{
+    PictureCommands::CompactPictures(this);
 }
 
 void MainWindow::ExportDocumentData()

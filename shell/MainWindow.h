@@ -54,6 +54,7 @@ public:
     void NewFUW();
     void DeleteFUW();
     void ShowOptions();
+    void CompactPictures();
     void ExportDocumentData();
     void ImportDocumentData();
     void ExportTemplate();
