@@ -18,19 +18,33 @@ QString tr(const char *text)
 
 void PaintPage(QPrinter &printer, const Drawing &drawing)
 {
+    PaintPages(printer, 1, [&drawing](int) { return drawing; });
+}
+
+bool PaintPages(QPrinter &printer, int pageCount, const std::function<Drawing(int page)> &pageAt)
+{
     // The paper's corner, not the printable area's, is the origin of the form's coordinates;
     // the user's print offsets correct what the printer does beyond that.
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer))
-        return;
+        return false;
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     // Scaled from the resolution rather than from the page size in device pixels, which is
     // rounded to whole pixels and would stretch the page by a fraction of a millimetre.
     const double scale = printer.resolution() / 96.0;
-    painter.scale(scale, scale);
-    drawing.paint(painter);
+    for (int page = 0; page < pageCount; ++page) {
+        if (page > 0 && !printer.newPage()) {
+            painter.end();
+            return false;
+        }
+        painter.save();
+        painter.scale(scale, scale);
+        pageAt(page).paint(painter);
+        painter.restore();
+    }
     painter.end();
+    return printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
 }
 
 bool PrintDrawing(QWidget *parent, const Drawing &drawing)

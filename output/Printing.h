@@ -2,6 +2,8 @@
 
 #include "Drawing.h"
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -17,5 +19,10 @@ bool PrintDrawing(QWidget *parent, const Drawing &drawing);
 
 // The printing itself, without a dialog (tests and the dialog path share it).
 void PaintPage(QPrinter &printer, const Drawing &drawing);
+
+// Several pages in one job, each drawing made when its page is due (so a long run never holds
+// more than one), placed as PaintPage places its one. Returns false when the printer refused
+// the job or failed part-way.
+bool PaintPages(QPrinter &printer, int pageCount, const std::function<Drawing(int page)> &pageAt);
 
 } // namespace Printing

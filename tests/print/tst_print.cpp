@@ -1,0 +1,451 @@
+#include "App.h"
+#include "DatabasePath.h"
+#include "DocumentDataFile.h"
+#include "MainWindow.h"
+#include "NavGroup.h"
+#include "SampleData.h"
+#include "Schema.h"
+#include "ScriptedDialogs.h"
+#include "Settings.h"
+#include "TestMain.h"
+#include "ucDocument.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+namespace {
+
+constexpr double kPointInMM = 25.4 / 72.0;
+const QString kSample = QStringLiteral("Delivery note (sample)");
+
+struct PdfWord
+{
+    QString text;
+    double left, top; // millimetres from the page's top-left corner
+};
+
+QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The words pdftotext finds on page (1-based; 0: every page), in reading order.
+QList<PdfWord> wordsOf(const QString &pdf, int page = 0)
+{
+    QStringList arguments{QStringLiteral("-bbox")};
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+                  << QString::number(page);
+    QList<PdfWord> words;
+    QXmlStreamReader xml(runTool(QStringLiteral("pdftotext"), arguments << pdf << "-"));
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"word")
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        PdfWord word;
+        word.left = a.value(QLatin1String("xMin")).toDouble() * kPointInMM;
+        word.top = a.value(QLatin1String("yMin")).toDouble() * kPointInMM;
+        word.text = xml.readElementText();
+        words << word;
+    }
+    return words;
+}
+
+QStringList textsOf(const QList<PdfWord> &words)
+{
+    QStringList texts;
+    for (const PdfWord &w : words)
+        texts << w.text;
+    return texts;
+}
+
+int pageCount(const QString &pdf)
+{
+    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    for (const QString &line : info.split(u'\n')) {
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    }
+    return -1;
+}
+
+// A user's home for overprint-print run as its own process: the sample database where the
+// program looks for it, and the settings file with the print offsets.
+struct ToolHome
+{
+    QTemporaryDir home;
+
+    QString path(const QString &name) const { return home.filePath(name); }
+
+    ToolHome()
+    {
+        QDir(home.path()).mkpath(QStringLiteral("data/Overprint"));
+        QDir(home.path()).mkpath(QStringLiteral("config/Overprint"));
+    }
+
+    // Installs a database made as the installer makes it, or copies one.
+    void installDatabase(const QString &copyOf = QString())
+    {
+        const QString target = path(QStringLiteral("data/") + DatabasePath::RelativePath());
+        if (!copyOf.isEmpty()) {
+            QVERIFY(QFile::copy(copyOf, target));
+            return;
+        }
+        App::OpenConnection(target);
+        Schema::Apply(App::Connection());
+        SampleData::Add();
+        App::CloseConnection();
+    }
+
+    void setOffsets(double x, double y)
+    {
+        QSettings settings(path(QStringLiteral("config/Overprint/Overprint.conf")),
+                           QSettings::IniFormat);
+        settings.setValue(QStringLiteral("OffsetX"), x);
+        settings.setValue(QStringLiteral("OffsetY"), y);
+    }
+
+    struct Result
+    {
+        int code = -1;
+        QString out, err;
+    };
+
+    Result run(const QStringList &arguments, const QByteArray &input = QByteArray()) const
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM")); // it must manage without a display
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/overprint-print"),
+                      arguments);
+        if (!process.waitForStarted())
+            return {};
+        process.write(input);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(120000))
+            return {};
+        Result result;
+        result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+};
+
+QString describe(const ToolHome::Result &r)
+{
+    return QStringLiteral("exit %1\nout: %2\nerr: %3").arg(r.code).arg(r.out, r.err);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class PrintToolTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        for (const char *tool : {"pdftotext", "pdfinfo"})
+            QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
+                     qPrintable(QStringLiteral("%1 is missing: install poppler-utils")
+                                    .arg(QLatin1String(tool))));
+    }
+
+    // The window's Print and overprint-print put every word at the same place.
+    void printsWhatTheWindowPrints()
+    {
+        const double offsetX = 7.5, offsetY = -3.25;
+        const QList<std::pair<QString, QString>> values{
+            {QStringLiteral("Customer"), QStringLiteral("Quayside Stores & Co")},
+            {QStringLiteral("Date"), QStringLiteral("03.03.2026")},
+            {QStringLiteral("Remarks"), QStringLiteral("Leave at the back door, ring twice")},
+            {QStringLiteral("Quantity"), QStringLiteral("12")}};
+
+        // The window, on a fresh sample database in the test's own folders.
+        QFile::remove(Settings::FilePath());
+        Settings::instance().Reload();
+        Settings::instance().setListen(QStringLiteral("No"));
+        Settings::instance().setOffsetX(offsetX);
+        Settings::instance().setOffsetY(offsetY);
+        ScriptedDialogs *dialogs = ScriptedDialogs::installNew();
+        const QString database = DatabasePath::FullPath();
+        QFile::remove(database);
+        QDir().mkpath(QFileInfo(database).absolutePath());
+        App::OpenConnection(database);
+        Schema::Apply(App::Connection());
+        SampleData::Add();
+        App::CloseConnection();
+
+        ToolHome tool;
+        tool.installDatabase(database);
+        tool.setOffsets(offsetX, offsetY);
+
+        QTemporaryDir dir;
+        const QString windowPdf = dir.filePath(QStringLiteral("window.pdf"));
+        {
+            MainWindow window;
+            window.show();
+            window.OnMainWindowLoaded();
+            window.templateGroup()->selectItem(window.templateGroup()->item(0));
+            ucDocument *document = window.documentPanel();
+            QVERIFY(document);
+            for (const auto &[name, value] : values)
+                document->DoSetData(name, value);
+            dialogs->printAnswers << true;
+            dialogs->onPrint = [&](QPrinter &printer) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(windowPdf);
+            };
+            window.action(QStringLiteral("bPrintDocument"))->trigger();
+            QCOMPARE(dialogs->count(QStringLiteral("print")), 1);
+        }
+        App::CloseConnection();
+        QFile::remove(database);
+
+        const QString toolPdf = dir.filePath(QStringLiteral("tool.pdf"));
+        QStringList arguments{QStringLiteral("--template"), kSample, QStringLiteral("--pdf"),
+                              toolPdf};
+        for (const auto &[name, value] : values)
+            arguments << name + u'=' + value;
+        const ToolHome::Result result = tool.run(arguments);
+        QVERIFY2(result.code == 0, qPrintable(describe(result)));
+
+        const QList<PdfWord> fromWindow = wordsOf(windowPdf), fromTool = wordsOf(toolPdf);
+        QVERIFY(textsOf(fromWindow).contains(QStringLiteral("Quayside")));
+        QCOMPARE(textsOf(fromTool), textsOf(fromWindow));
+        for (int i = 0; i < fromWindow.size(); ++i) {
+            const PdfWord &a = fromWindow.at(i), &b = fromTool.at(i);
+            QVERIFY2(std::abs(a.left - b.left) < 0.01 && std::abs(a.top - b.top) < 0.01,
+                     qPrintable(QStringLiteral("%1 at %2, %3 mm from the window, %4, %5 mm from "
+                                               "overprint-print")
+                                    .arg(a.text)
+                                    .arg(a.left)
+                                    .arg(a.top)
+                                    .arg(b.left)
+                                    .arg(b.top)));
+        }
+        // The offsets are applied, not just equal on both sides: Customer sits at 12 mm, 58 mm.
+        const qsizetype customer = textsOf(fromTool).indexOf(QStringLiteral("Quayside"));
+        QVERIFY(std::abs(fromTool.at(customer).left - (12 + offsetX * App::MMperPixel)) < 0.05);
+        QVERIFY(std::abs(fromTool.at(customer).top - (58 + offsetY * App::MMperPixel)) < 0.05);
+    }
+
+    void csvRowsBecomePages_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<bool>("fromStandardInput");
+        const QByteArray comma("Customer,Quantity,Remarks\n"
+                               "Alpha Hotel,10,first\n"
+                               "\"Bravo, Ltd\",20,\"second\nline\"\n"
+                               "Charlie Inn,30,third\n");
+        QTest::newRow("comma, from a file") << comma << false;
+        QTest::newRow("semicolon with BOM, from standard input")
+            << QByteArray("\xEF\xBB\xBF"
+                          "Customer;Quantity;Remarks\r\n"
+                          "Alpha Hotel;10;first\r\n"
+                          "Bravo, Ltd;20;\"second\r\nline\"\r\n"
+                          "Charlie Inn;30;third\r\n")
+            << true;
+    }
+    void csvRowsBecomePages()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(bool, fromStandardInput);
+        ToolHome tool;
+        tool.installDatabase();
+        const QString csvPath = tool.path(QStringLiteral("orders.csv"));
+        writeFile(csvPath, csv);
+        const QString pdf = tool.path(QStringLiteral("notes.pdf"));
+        const ToolHome::Result result = tool.run(
+            {QStringLiteral("--template-id"), QStringLiteral("1"), QStringLiteral("--csv"),
+             fromStandardInput ? QStringLiteral("-") : csvPath, QStringLiteral("--pdf"), pdf},
+            fromStandardInput ? csv : QByteArray());
+        QVERIFY2(result.code == 0, qPrintable(describe(result)));
+        QCOMPARE(pageCount(pdf), 3);
+        const QList<QStringList> expected{{"Alpha", "10", "first"},
+                                          {"Bravo,", "20", "second", "line"},
+                                          {"Charlie", "30", "third"}};
+        for (int page = 1; page <= 3; ++page) {
+            const QStringList words = textsOf(wordsOf(pdf, page));
+            for (const QString &word : expected.at(page - 1))
+                QVERIFY2(words.contains(word),
+                         qPrintable(QStringLiteral("page %1: %2 missing").arg(page).arg(word)));
+            // Each page holds its own row, not another's.
+            for (int other = 0; other < 3; ++other) {
+                if (other != page - 1)
+                    QVERIFY(!words.contains(expected.at(other).first()));
+            }
+            QVERIFY(words.contains(QStringLiteral("DN-1187"))); // defaults fill the rest
+        }
+    }
+
+    void onePdfPerRow()
+    {
+        ToolHome tool;
+        tool.installDatabase();
+        const QString csvPath = tool.path(QStringLiteral("orders.csv"));
+        writeFile(csvPath, "Customer\nAlpha\nBravo\n");
+        const ToolHome::Result result =
+            tool.run({QStringLiteral("--template"), kSample, QStringLiteral("--csv"), csvPath,
+                      QStringLiteral("--pdf"), tool.path(QStringLiteral("note-%n.pdf")),
+                      QStringLiteral("--copies"), QStringLiteral("2")});
+        QVERIFY2(result.code == 0, qPrintable(describe(result)));
+        const QStringList names{QStringLiteral("Alpha"), QStringLiteral("Bravo")};
+        for (int n = 1; n <= 2; ++n) {
+            const QString pdf = tool.path(QStringLiteral("note-%1.pdf").arg(n));
+            QCOMPARE(pageCount(pdf), 2); // two copies
+            QCOMPARE(textsOf(wordsOf(pdf, 2)).count(names.at(n - 1)), 1);
+        }
+        QVERIFY(!QFile::exists(tool.path(QStringLiteral("note-3.pdf"))));
+    }
+
+    void valuesFromTheWindowsOwnFile()
+    {
+        ToolHome tool;
+        tool.installDatabase();
+        const QString values = tool.path(QStringLiteral("saved.xml"));
+        DocumentDataFile::Write(values, kSample,
+                                {{QStringLiteral("Customer"), QStringLiteral("Saved Customer")},
+                                 {QStringLiteral("Quantity"), QStringLiteral("77")},
+                                 {QString(), QString()}});
+        const QString pdf = tool.path(QStringLiteral("saved.pdf"));
+        // The file names its template; an argument given after it wins.
+        const ToolHome::Result result =
+            tool.run({QStringLiteral("--values"), values, QStringLiteral("--pdf"), pdf,
+                      QStringLiteral("Quantity=78")});
+        QVERIFY2(result.code == 0, qPrintable(describe(result)));
+        const QStringList words = textsOf(wordsOf(pdf));
+        QVERIFY(words.contains(QStringLiteral("Saved")));
+        QVERIFY(words.contains(QStringLiteral("78")));
+        QVERIFY(!words.contains(QStringLiteral("77")));
+    }
+
+    void dryRunShowsAndPrintsNothing()
+    {
+        ToolHome tool;
+        tool.installDatabase();
+        const QString pdf = tool.path(QStringLiteral("never.pdf"));
+        const ToolHome::Result result =
+            tool.run({QStringLiteral("--template"), kSample, QStringLiteral("--dry-run"),
+                      QStringLiteral("--pdf"), pdf, QStringLiteral("Customer=Dry Run Ltd")});
+        QVERIFY2(result.code == 0, qPrintable(describe(result)));
+        QVERIFY(result.out.contains(QStringLiteral("Customer: Dry Run Ltd")));
+        QVERIFY(result.out.contains(QStringLiteral("Note number: DN-1187")));
+        QVERIFY(!QFile::exists(pdf));
+    }
+
+    void listsTemplates()
+    {
+        ToolHome tool;
+        tool.installDatabase();
+        const ToolHome::Result result = tool.run({QStringLiteral("--list-templates")});
+        QCOMPARE(result.code, 0);
+        QCOMPARE(result.out, QStringLiteral("1\t%1\n").arg(kSample));
+    }
+
+    void failuresGiveTheirCodeAndNameTheProblem_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("csv"); // written to orders.csv when not empty
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("says");
+        QTest::addColumn<bool>("pdfWritten");
+
+        const QString csv = QStringLiteral("@CSV@"), pdf = QStringLiteral("@PDF@");
+        const QStringList sample{QStringLiteral("--template"), kSample, QStringLiteral("--pdf"),
+                                 pdf};
+        QTest::newRow("ragged CSV row")
+            << (sample + QStringList{"--csv", csv}) << QByteArray("Customer,Quantity\nA,1\nB\n")
+            << 3 << QStringList{"orders.csv:3", "1 cells", "2 fields"} << false;
+        QTest::newRow("CSV quote left open")
+            << (sample + QStringList{"--csv", csv}) << QByteArray("Customer\nA\n\"B\nC\n") << 3
+            << QStringList{"orders.csv:3", "closing quote"} << false;
+        QTest::newRow("CSV without rows")
+            << (sample + QStringList{"--csv", csv}) << QByteArray("Customer\n") << 3
+            << QStringList{"orders.csv", "no rows"} << false;
+        QTest::newRow("missing CSV file")
+            << (sample + QStringList{"--csv", "/nonexistent/orders.csv"}) << QByteArray() << 3
+            << QStringList{"/nonexistent/orders.csv"} << false;
+        QTest::newRow("unknown template") << QStringList{"--template", "Invoice", "--pdf", pdf}
+                                          << QByteArray() << 2 << QStringList{"“Invoice”"} << false;
+        QTest::newRow("unknown key") << QStringList{"--template-id", "42", "--pdf", pdf}
+                                     << QByteArray() << 2 << QStringList{"42"} << false;
+        QTest::newRow("unknown field, strict")
+            << (sample + QStringList{"--strict", "Colour=red"}) << QByteArray() << 3
+            << QStringList{"“Colour”", "--strict"} << false;
+        QTest::newRow("unknown CSV column, strict")
+            << (sample + QStringList{"--strict", "--csv", csv})
+            << QByteArray("Customer,Colour\nA,red\n") << 3
+            << QStringList{"orders.csv:1", "“Colour”"} << false;
+        QTest::newRow("unknown field, not strict: printed with a warning")
+            << (sample + QStringList{"Colour=red"}) << QByteArray() << 0 << QStringList{"“Colour”"}
+            << true;
+        QTest::newRow("no template named")
+            << QStringList{"--pdf", pdf} << QByteArray() << 1 << QStringList{"--template"} << false;
+        QTest::newRow("not NAME=VALUE") << (sample + QStringList{"Customer"}) << QByteArray() << 1
+                                        << QStringList{"NAME=VALUE"} << false;
+        QTest::newRow("bad copies") << (sample + QStringList{"--copies", "0"}) << QByteArray() << 1
+                                    << QStringList{"--copies"} << false;
+        QTest::newRow("no such printer")
+            << QStringList{"--template", kSample, "--printer", "No Such Printer 4711"}
+            << QByteArray() << 4 << QStringList{"No Such Printer 4711"} << false;
+    }
+    void failuresGiveTheirCodeAndNameTheProblem()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, csv);
+        QFETCH(int, code);
+        QFETCH(QStringList, says);
+        QFETCH(bool, pdfWritten);
+        ToolHome tool;
+        tool.installDatabase();
+        const QString csvPath = tool.path(QStringLiteral("orders.csv"));
+        const QString pdf = tool.path(QStringLiteral("out.pdf"));
+        if (!csv.isEmpty())
+            writeFile(csvPath, csv);
+        arguments.replaceInStrings(QStringLiteral("@CSV@"), csvPath);
+        arguments.replaceInStrings(QStringLiteral("@PDF@"), pdf);
+        const ToolHome::Result result = tool.run(arguments);
+        QVERIFY2(result.code == code, qPrintable(describe(result)));
+        for (const QString &part : says)
+            QVERIFY2(result.err.contains(part), qPrintable(describe(result)));
+        QCOMPARE(QFile::exists(pdf), pdfWritten);
+        QVERIFY(!QFile::exists(pdf + QStringLiteral(".partial")));
+    }
+
+    void helpDocumentsTheExitCodes()
+    {
+        ToolHome tool;
+        const ToolHome::Result result = tool.run({QStringLiteral("--help")});
+        QCOMPARE(result.code, 0);
+        for (const char *line : {"0  printed", "1  the command line", "2  no such template",
+                                 "3  bad input", "4  printing failed"})
+            QVERIFY2(result.out.contains(QLatin1String(line)), line);
+    }
+};
+
+OVERPRINT_TEST(PrintToolTest);
+#include "tst_print.moc"

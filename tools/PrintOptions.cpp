@@ -1,0 +1,146 @@
+#include "PrintOptions.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("overprint-print", text);
+}
+
+struct Parser
+{
+    QCommandLineParser parser;
+    QCommandLineOption templateName{QStringLiteral("template"),
+                                    tr("The template to print, by its name."),
+                                    QStringLiteral("name")};
+    QCommandLineOption templateID{QStringLiteral("template-id"),
+                                  tr("The template to print, by its key (see --list-templates)."),
+                                  QStringLiteral("key")};
+    QCommandLineOption values{QStringLiteral("values"),
+                              tr("Values from a document data file exported by Overprint (- for "
+                                 "standard input). Names its template when --template is not "
+                                 "given."),
+                              QStringLiteral("file")};
+    QCommandLineOption csv{QStringLiteral("csv"),
+                           tr("Values from a CSV table: a header row of field names, then one "
+                              "page per row (- for standard input)."),
+                           QStringLiteral("file")};
+    QCommandLineOption delimiter{QStringLiteral("delimiter"),
+                                 tr("The CSV cell separator: one character, or \"tab\" (found "
+                                    "from the header row when not given: comma or semicolon)."),
+                                 QStringLiteral("char")};
+    QCommandLineOption printer{QStringLiteral("printer"),
+                               tr("Print on this printer instead of the default one."),
+                               QStringLiteral("name")};
+    QCommandLineOption pdf{QStringLiteral("pdf"),
+                           tr("Write a PDF instead of printing: every page in one file, or one "
+                              "file per page where the name holds %n (the page number)."),
+                           QStringLiteral("file")};
+    QCommandLineOption copies{QStringLiteral("copies"), tr("Copies of each page (default 1)."),
+                              QStringLiteral("n"), QStringLiteral("1")};
+    QCommandLineOption list{QStringLiteral("list-templates"),
+                            tr("List the templates, key and name, and exit.")};
+    QCommandLineOption dryRun{QStringLiteral("dry-run"),
+                              tr("Check everything and show what would be printed, without "
+                                 "printing.")};
+    QCommandLineOption strict{QStringLiteral("strict"),
+                              tr("Treat a value whose name matches no field as an error.")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                            tr("Show this help and exit.")};
+    QCommandLineOption version{QStringLiteral("version"), tr("Show the version and exit.")};
+
+    Parser()
+    {
+        parser.setApplicationDescription(
+            tr("Prints an Overprint template's document without opening the window, with the "
+               "print offsets set in Overprint's options."));
+        parser.addOptions({templateName, templateID, values, csv, delimiter, printer, pdf, copies,
+                           list, dryRun, strict, help, version});
+        parser.addPositionalArgument(QStringLiteral("NAME=VALUE"),
+                                     tr("A field's value; given after the files, so it wins."),
+                                     QStringLiteral("[NAME=VALUE...]"));
+    }
+};
+
+} // namespace
+
+PrintOptions PrintOptions::Parse(const QStringList &arguments)
+{
+    Parser p;
+    if (!p.parser.parse(arguments))
+        throw UsageError{p.parser.errorText()};
+    PrintOptions o;
+    o.showHelp = p.parser.isSet(p.help);
+    o.showVersion = p.parser.isSet(p.version);
+    if (o.showHelp || o.showVersion)
+        return o;
+
+    o.listTemplates = p.parser.isSet(p.list);
+    o.dryRun = p.parser.isSet(p.dryRun);
+    o.strict = p.parser.isSet(p.strict);
+    if (p.parser.isSet(p.templateName))
+        o.templateName = p.parser.value(p.templateName);
+    if (p.parser.isSet(p.templateID)) {
+        bool ok = false;
+        o.templateID = p.parser.value(p.templateID).toInt(&ok);
+        if (!ok || o.templateID <= 0)
+            throw UsageError{tr("--template-id needs a template's key, a whole number above 0")};
+    }
+    if (p.parser.isSet(p.templateName) && p.parser.isSet(p.templateID))
+        throw UsageError{tr("give the template by --template or by --template-id, not both")};
+    o.valuesPath = p.parser.value(p.values);
+    o.csvPath = p.parser.value(p.csv);
+    if (o.valuesPath == QLatin1String("-") && o.csvPath == QLatin1String("-"))
+        throw UsageError{tr("only one of --values and --csv can read standard input")};
+    if (p.parser.isSet(p.delimiter)) {
+        const QString d = p.parser.value(p.delimiter);
+        if (d == QLatin1String("tab") || d == QLatin1String("\\t"))
+            o.delimiter = u'\t';
+        else if (d.size() == 1 && d != QLatin1String("\"") && d != QLatin1String("\n") &&
+                 d != QLatin1String("\r"))
+            o.delimiter = d.at(0);
+        else
+            throw UsageError{tr("--delimiter needs one character (not a quote), or \"tab\"")};
+    }
+    o.printerName = p.parser.value(p.printer);
+    o.pdfPath = p.parser.value(p.pdf);
+    if (p.parser.isSet(p.printer) && p.parser.isSet(p.pdf))
+        throw UsageError{tr("print on a printer or write a PDF, not both")};
+    if (p.parser.isSet(p.pdf) && o.pdfPath.isEmpty())
+        throw UsageError{tr("--pdf needs a file name")};
+    bool ok = false;
+    o.copies = p.parser.value(p.copies).toInt(&ok);
+    if (!ok || o.copies < 1 || o.copies > 999)
+        throw UsageError{tr("--copies needs a whole number from 1 to 999")};
+    for (const QString &argument : p.parser.positionalArguments()) {
+        const qsizetype equals = argument.indexOf(u'=');
+        if (equals <= 0)
+            throw UsageError{tr("“%1” is not a value: write it as NAME=VALUE").arg(argument)};
+        o.assignments.append({argument.left(equals), argument.mid(equals + 1)});
+    }
+    if (!o.listTemplates && o.templateName.isNull() && o.templateID == 0 && o.valuesPath.isEmpty())
+        throw UsageError{tr("say which template to print: --template NAME or --template-id KEY "
+                            "(or --values with a file that names it)")};
+    return o;
+}
+
+QString PrintOptions::HelpText()
+{
+    Parser p;
+    return p.parser.helpText() +
+           tr("\nExit codes:\n"
+              "  0  printed (or listed, or checked with --dry-run)\n"
+              "  1  the command line is wrong\n"
+              "  2  no such template, or no database to find it in\n"
+              "  3  bad input: a values file or CSV table that cannot be used; the message\n"
+              "     names the file and the line\n"
+              "  4  printing failed: no such printer, or the printer or PDF file refused\n"
+              "\nExamples:\n"
+              "  overprint-print --list-templates\n"
+              "  overprint-print --template \"Delivery note\" Customer=\"Smith & Sons\" \n"
+              "  overprint-print --template \"Delivery note\" --csv orders.csv --pdf notes.pdf\n"
+              "  overprint-print --values saved.xml --printer Office --copies 2\n");
+}

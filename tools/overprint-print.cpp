@@ -1,0 +1,439 @@
+// overprint-print: prints a template's document without the window, from the user's database,
+// settings and print offsets, with values from a document data file, a CSV table (one page
+// per row) or NAME=VALUE arguments. It composes and prints through the same code as the
+// window's Print, so a page from here and a page from there are the same.
+
+#include "App.h"
+#include "CsvTable.h"
+#include "DatabasePath.h"
+#include "DatePlaceholders.h"
+#include "Document.h"
+#include "DocumentDataFile.h"
+#include "PrintOptions.h"
+#include "Printing.h"
+#include "Settings.h"
+#include "StoreError.h"
+#include "TemplateStore.h"
+#include "Version.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSet>
+#include <QTemporaryFile>
+#include <QTextStream>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+QString tr(const char *text, const char *disambiguation = nullptr, int n = -1)
+{
+    return QCoreApplication::translate("overprint-print", text, disambiguation, n);
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+// Ends the run with an exit code and a message naming the problem.
+struct Failure
+{
+    int code;
+    QString message;
+};
+
+void warn(const QString &message)
+{
+    err() << "overprint-print: " << message << Qt::endl;
+}
+
+QString shown(const QString &path)
+{
+    return path == QLatin1String("-") ? tr("standard input") : QDir::toNativeSeparators(path);
+}
+
+// The bytes of path, or of standard input for "-"; never more than limit.
+QByteArray readInput(const QString &path, qint64 limit)
+{
+    QFile file;
+    if (path == QLatin1String("-")) {
+        if (!file.open(stdin, QIODevice::ReadOnly))
+            throw Failure{PrintOptions::BadInput, tr("standard input cannot be read")};
+    } else {
+        file.setFileName(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+            throw Failure{PrintOptions::BadInput,
+                          tr("%1: cannot be read (no such file, or not a file)").arg(shown(path))};
+    }
+    QByteArray bytes;
+    while (!file.atEnd() && bytes.size() <= limit) {
+        const QByteArray chunk = file.read(64 * 1024);
+        if (chunk.isEmpty() && file.error() != QFileDevice::NoError)
+            break;
+        bytes += chunk;
+        if (chunk.isEmpty() && path != QLatin1String("-"))
+            break;
+    }
+    if (bytes.size() > limit)
+        throw Failure{PrintOptions::BadInput, tr("%1: larger than %2 MB, too large to be read")
+                                                  .arg(shown(path))
+                                                  .arg(limit / (1024 * 1024))};
+    return bytes;
+}
+
+DocumentDataFile::Contents readValuesFile(const QString &path)
+{
+    QString file = path;
+    QTemporaryFile copy;
+    if (path == QLatin1String("-")) {
+        // The data file reader takes regular files only; standard input goes through a copy.
+        const QByteArray bytes = readInput(path, DocumentDataFile::MaxFileBytes);
+        if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
+            throw Failure{PrintOptions::BadInput, tr("standard input cannot be read")};
+        file = copy.fileName();
+    }
+    try {
+        DocumentDataFile::Contents contents = DocumentDataFile::Read(file);
+        if (!contents.EntryError.isEmpty())
+            throw Failure{PrintOptions::BadInput,
+                          QStringLiteral("%1: %2").arg(shown(path), contents.EntryError)};
+        return contents;
+    } catch (const DataFileError &error) {
+        throw Failure{PrintOptions::BadInput,
+                      QStringLiteral("%1: %2").arg(shown(path), error.message())};
+    }
+}
+
+// The template the options name: by key, or the first in the list with that exact name.
+int findTemplate(const PrintOptions &options, const QString &nameFromValues, QString *name)
+{
+    TemplateStore store;
+    if (options.templateID > 0) {
+        store.OpenByID(options.templateID);
+        const bool found = store.Read();
+        *name = store.DocumentName;
+        store.Close();
+        if (!found)
+            throw Failure{PrintOptions::TemplateNotFound,
+                          tr("there is no template with the key %1 (--list-templates shows "
+                             "them)")
+                              .arg(options.templateID)};
+        return options.templateID;
+    }
+    const QString wanted = options.templateName.isNull() ? nameFromValues : options.templateName;
+    store.OpenAll();
+    while (store.Read()) {
+        if (store.DocumentName == wanted) {
+            *name = store.DocumentName;
+            const int key = store.DocumentID;
+            store.Close();
+            return key;
+        }
+    }
+    store.Close();
+    throw Failure{PrintOptions::TemplateNotFound,
+                  tr("there is no template named “%1” (--list-templates shows them; names "
+                     "must match exactly)")
+                      .arg(wanted)};
+}
+
+// One page to print: the values that go over the template's defaults, in order.
+struct Page
+{
+    int line = 0; // the CSV row's line, 0 without CSV
+    QList<DocumentDataEntry> entries;
+};
+
+QList<Page> pagesFrom(const PrintOptions &options, const Document &document, bool *unknownFound)
+{
+    QList<Page> pages;
+    const auto reportUnknown = [&](const QString &where, const QString &name) {
+        *unknownFound = true;
+        warn(tr("%1: no field of the template is named “%2”; its value is not printed")
+                 .arg(where, name));
+    };
+    if (options.csvPath.isEmpty()) {
+        pages << Page{};
+    } else {
+        CsvTable table;
+        try {
+            table = CsvTable::Parse(readInput(options.csvPath, PrintOptions::MaxCsvBytes),
+                                    options.delimiter);
+        } catch (const CsvError &error) {
+            const QString where =
+                error.line() > 0
+                    ? QStringLiteral("%1:%2").arg(shown(options.csvPath)).arg(error.line())
+                    : shown(options.csvPath);
+            throw Failure{PrintOptions::BadInput,
+                          QStringLiteral("%1: %2").arg(where, error.message())};
+        }
+        QSet<QString> reported;
+        for (const QString &name : std::as_const(table.header)) {
+            if (document.SlotOf(name) == 0 && !reported.contains(name)) {
+                reported.insert(name);
+                reportUnknown(
+                    QStringLiteral("%1:%2").arg(shown(options.csvPath)).arg(table.headerLine),
+                    name);
+            }
+        }
+        int ragged = 0;
+        for (const CsvTable::Row &row : std::as_const(table.rows)) {
+            if (row.cells.size() != table.header.size()) {
+                if (++ragged <= 10)
+                    warn(tr("%1:%2: the row has %3 cells, the header row names %4 fields")
+                             .arg(shown(options.csvPath))
+                             .arg(row.line)
+                             .arg(row.cells.size())
+                             .arg(table.header.size()));
+                continue;
+            }
+            Page page;
+            page.line = row.line;
+            for (int i = 0; i < row.cells.size(); ++i)
+                page.entries.append({table.header.at(i), row.cells.at(i)});
+            pages << page;
+        }
+        if (ragged > 0)
+            throw Failure{PrintOptions::BadInput,
+                          tr("%1: %n row(s) do not match the header row; nothing was printed",
+                             nullptr, ragged)
+                              .arg(shown(options.csvPath))};
+        if (pages.isEmpty())
+            throw Failure{PrintOptions::BadInput,
+                          tr("%1: there are no rows below the header row, so there is nothing "
+                             "to print")
+                              .arg(shown(options.csvPath))};
+    }
+    for (const DocumentDataEntry &assignment : options.assignments) {
+        if (document.SlotOf(assignment.Name) == 0)
+            reportUnknown(tr("argument"), assignment.Name);
+        for (Page &page : pages)
+            page.entries << assignment;
+    }
+    return pages;
+}
+
+QString outputOf(const PrintOptions &options)
+{
+    if (!options.pdfPath.isEmpty())
+        return QDir::toNativeSeparators(options.pdfPath);
+    if (!options.printerName.isEmpty())
+        return tr("the printer %1").arg(options.printerName);
+    return tr("the default printer");
+}
+
+void dryRun(const PrintOptions &options, const QString &templateName, const Document &base,
+            const QList<Page> &pages, const QDateTime &moment)
+{
+    for (int i = 0; i < pages.size(); ++i) {
+        Document document = base;
+        document.Apply(pages.at(i).entries);
+        out() << tr("Page %1").arg(i + 1);
+        if (pages.at(i).line > 0)
+            out() << tr(" (line %1)").arg(pages.at(i).line);
+        out() << ":\n";
+        for (int slot = 1; slot <= document.FieldCount(); ++slot)
+            // Lines after the first are indented under the value's start.
+            out() << "  " << document.Label(slot) << ": "
+                  << DatePlaceholders::Expand(document.Value(slot), moment)
+                         .replace(u'\n', QStringLiteral("\n    "))
+                  << '\n';
+    }
+    out() << tr("Would print %n page(s) of “%1” to %2, %3 cop(ies) each, offsets %4, %5 px.",
+                nullptr, int(pages.size()))
+                 .arg(templateName, outputOf(options))
+                 .arg(options.copies)
+                 .arg(Settings::instance().OffsetX())
+                 .arg(Settings::instance().OffsetY())
+          << Qt::endl;
+}
+
+// Prints pages [first, first + count) as one job on printer.
+void printJob(QPrinter &printer, const QString &target, const Document &base,
+              const QList<Page> &pages, int first, int count, int copies, const QDateTime &moment,
+              int *done, int total)
+{
+    const double dx = Settings::instance().OffsetX(), dy = Settings::instance().OffsetY();
+    const bool progress = total > 1 && isatty(STDERR_FILENO);
+    const bool ok = Printing::PaintPages(printer, count * copies, [&](int page) {
+        Document document = base;
+        document.Apply(pages.at(first + page / copies).entries);
+        if (progress && page % copies == 0)
+            err() << '\r' << tr("overprint-print: page %1 of %2").arg(++*done).arg(total)
+                  << Qt::flush;
+        return document.Compose(moment, dx, dy);
+    });
+    if (!ok)
+        throw Failure{PrintOptions::PrintFailed,
+                      tr("%1 refused the job or failed part-way").arg(target)};
+}
+
+void print(const PrintOptions &options, const Document &base, const QList<Page> &pages,
+           const QDateTime &moment)
+{
+    int done = 0;
+    const int total = int(pages.size());
+    const auto preparedPrinter = [](QPrinter &printer) {
+        printer.setDocName(App::Title());
+        printer.setFullPage(true);
+    };
+    if (!options.pdfPath.isEmpty()) {
+        // Each PDF is written beside its place and moved there when complete, so a failed run
+        // never leaves half a file where the user's was.
+        const auto writePdf = [&](const QString &target, int first, int count) {
+            const QString partial = target + QStringLiteral(".partial");
+            {
+                QPrinter printer(QPrinter::HighResolution);
+                preparedPrinter(printer);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(partial);
+                printJob(printer, QDir::toNativeSeparators(target), base, pages, first, count,
+                         options.copies, moment, &done, total);
+            }
+            QFile::remove(target);
+            if (!QFile::rename(partial, target)) {
+                QFile::remove(partial);
+                throw Failure{PrintOptions::PrintFailed,
+                              tr("%1: the PDF cannot be written there")
+                                  .arg(QDir::toNativeSeparators(target))};
+            }
+        };
+        if (options.pdfPath.contains(QLatin1String("%n"))) {
+            for (int i = 0; i < total; ++i)
+                writePdf(
+                    QString(options.pdfPath).replace(QLatin1String("%n"), QString::number(i + 1)),
+                    i, 1);
+        } else {
+            writePdf(options.pdfPath, 0, total);
+        }
+    } else {
+        const QPrinterInfo info = options.printerName.isEmpty()
+                                      ? QPrinterInfo::defaultPrinter()
+                                      : QPrinterInfo::printerInfo(options.printerName);
+        if (info.isNull())
+            throw Failure{PrintOptions::PrintFailed,
+                          options.printerName.isEmpty()
+                              ? tr("no default printer is set up; name one with --printer or "
+                                   "write a PDF with --pdf")
+                              : tr("there is no printer named “%1”").arg(options.printerName)};
+        QPrinter printer(info, QPrinter::HighResolution);
+        preparedPrinter(printer);
+        printJob(printer, outputOf(options), base, pages, 0, total, options.copies, moment, &done,
+                 total);
+    }
+    if (total > 1 && isatty(STDERR_FILENO))
+        err() << Qt::endl;
+}
+
+int run(const PrintOptions &options)
+{
+    const QString databasePath = DatabasePath::FullPath();
+    if (!QFileInfo(databasePath).isFile())
+        throw Failure{PrintOptions::TemplateNotFound,
+                      tr("there is no Overprint database at %1 (overprint-initdb installs one)")
+                          .arg(QDir::toNativeSeparators(databasePath))};
+    try {
+        App::OpenConnection(databasePath);
+    } catch (const StoreError &error) {
+        throw Failure{PrintOptions::TemplateNotFound,
+                      tr("the database %1 cannot be opened: %2")
+                          .arg(QDir::toNativeSeparators(databasePath), error.message())};
+    }
+    if (options.listTemplates) {
+        TemplateStore store;
+        store.OpenAll();
+        while (store.Read())
+            out() << store.DocumentID << '\t' << store.DocumentName << '\n';
+        store.Close();
+        out().flush();
+        return PrintOptions::Printed;
+    }
+
+    DocumentDataFile::Contents values;
+    if (!options.valuesPath.isEmpty())
+        values = readValuesFile(options.valuesPath);
+    QString templateName;
+    const int key = findTemplate(options, values.TemplateName, &templateName);
+    Document base;
+    base.Load(App::Connection(), key);
+    bool unknownFound = false;
+    QSet<QString> reported;
+    for (const DocumentDataEntry &entry : std::as_const(values.Entries)) {
+        if (base.DoSetData(entry.Name, entry.Value) == 0 && !reported.contains(entry.Name)) {
+            reported.insert(entry.Name);
+            unknownFound = true;
+            warn(tr("%1: no field of the template is named “%2”; its value is not printed")
+                     .arg(shown(options.valuesPath), entry.Name));
+        }
+    }
+    const QList<Page> pages = pagesFrom(options, base, &unknownFound);
+    if (unknownFound && options.strict)
+        throw Failure{PrintOptions::BadInput,
+                      tr("values name fields that “%1” does not have; nothing was printed "
+                         "(--strict)")
+                          .arg(templateName)};
+
+    // One reading of the clock: every page shows the moment the run started.
+    const QDateTime moment = DatePlaceholders::Now();
+    if (options.dryRun) {
+        dryRun(options, templateName, base, pages, moment);
+        return PrintOptions::Printed;
+    }
+    print(options, base, pages, moment);
+    return PrintOptions::Printed;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Printing needs fonts, not a screen: without a platform named, none is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("overprint-print"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(OVERPRINT_VERSION));
+
+    PrintOptions options;
+    try {
+        options = PrintOptions::Parse(QCoreApplication::arguments());
+    } catch (const PrintOptions::UsageError &error) {
+        warn(error.message);
+        err() << tr("Try overprint-print --help.") << Qt::endl;
+        return PrintOptions::Usage;
+    }
+    if (options.showHelp) {
+        out() << PrintOptions::HelpText() << Qt::flush;
+        return PrintOptions::Printed;
+    }
+    if (options.showVersion) {
+        out() << "overprint-print " << OVERPRINT_VERSION << Qt::endl;
+        return PrintOptions::Printed;
+    }
+    int code = PrintOptions::Printed;
+    try {
+        code = run(options);
+    } catch (const Failure &failure) {
+        warn(failure.message);
+        code = failure.code;
+    } catch (const StoreError &error) {
+        warn(tr("the database could not be read: %1").arg(error.message()));
+        code = PrintOptions::TemplateNotFound;
+    }
+    App::CloseConnection();
+    return code;
+}
