@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -31,8 +32,11 @@ public:
     // Lets the user pick one of items; the index picked, or -1 when the user cancelled.
     virtual int chooseItem(QWidget *parent, const QString &title, const QString &label,
                            const QStringList &items) = 0;
-    // Opens a file or web address with the user's default program.
-    virtual bool openExternal(const QUrl &url) = 0;
+    // Opens a file or web address with the user's default program. False when the desktop
+    // cannot open it. Some desktops find that out only after the opener has started; then
+    // failedLater runs, on this thread, with the opener's own reason (possibly empty).
+    using OpenFailed = std::function<void(const QString &reason)>;
+    virtual bool openExternal(const QUrl &url, OpenFailed failedLater = {}) = 0;
 
     // Shorthands for the common message boxes.
     void warning(QWidget *parent, const QString &text) { message(parent, Icon::Warning, text); }
@@ -58,5 +62,5 @@ public:
     bool print(QWidget *parent, QPrinter &printer) override;
     int chooseItem(QWidget *parent, const QString &title, const QString &label,
                    const QStringList &items) override;
-    bool openExternal(const QUrl &url) override;
+    bool openExternal(const QUrl &url, OpenFailed failedLater = {}) override;
 };

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+class QWidget;
+
 // The user manual beside the program and the program's home page.
 namespace Help {
 
@@ -16,10 +18,18 @@ QString ManualPath();
 // The manual's start page, opened at one of its sections.
 QUrl ManualSection(const QString &anchor);
 
-// Opens the manual with the default program for HTML; a failure is ignored.
-void ShowHelpContents();
+// Shows a page of the manual (a local file, perhaps at a section) with the desktop's program
+// for HTML, or in the built-in viewer when the desktop has none. A missing manual is said so.
+void ShowManual(QWidget *parent, const QUrl &page);
 
-// Opens the home page in the default browser; a failure is ignored.
-void OpenWebSite();
+// Opens a web address in the desktop's browser; when there is none, a message shows the
+// address so that the user can copy it.
+void OpenWebAddress(QWidget *parent, const QUrl &address);
+
+// Either of the two, by the kind of address: local files are pages of the manual.
+void Open(QWidget *parent, const QUrl &url);
+
+void ShowHelpContents(QWidget *parent = nullptr);
+void OpenWebSite(QWidget *parent = nullptr);
 
 } // namespace Help

@@ -559,12 +559,12 @@ bool MainWindow::ApplyTheme(const QString &name)
 
 void MainWindow::ShowHelpContents()
 {
-    Help::ShowHelpContents();
+    Help::ShowHelpContents(this);
 }
 
 void MainWindow::OpenWebSite()
 {
-    Help::OpenWebSite();
+    Help::OpenWebSite(this);
 }
 
 void MainWindow::ShowAboutBox()

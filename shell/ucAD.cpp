@@ -1,6 +1,5 @@
 #include "ucAD.h"
 
-#include "Dialogs.h"
 #include "Help.h"
 
 #include <QFrame>
@@ -412,7 +411,7 @@ void ucAD::leaveEvent(QEvent *event)
 void ucAD::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton) {
-        Dialogs::instance().openExternal(adLink_);
+        Help::Open(this, adLink_);
         event->accept();
         return;
     }

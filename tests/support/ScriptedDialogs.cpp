@@ -48,11 +48,13 @@ int ScriptedDialogs::chooseItem(QWidget *, const QString &title, const QString &
     return itemAnswers.isEmpty() ? -1 : itemAnswers.dequeue();
 }
 
-bool ScriptedDialogs::openExternal(const QUrl &url)
+bool ScriptedDialogs::openExternal(const QUrl &url, OpenFailed failedLater)
 {
     calls.append({QStringLiteral("open-external"), QString(), url.toString()});
     openedUrls.append(url);
-    return true;
+    if (opening == Opening::FailsLater)
+        failLater = std::move(failedLater);
+    return opening != Opening::FailsAtOnce;
 }
 
 QStringList ScriptedDialogs::kinds() const

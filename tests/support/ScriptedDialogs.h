@@ -30,7 +30,7 @@ public:
     // Recorded as "choose" with the title as caption and the label and items, one a line.
     int chooseItem(QWidget *parent, const QString &title, const QString &label,
                    const QStringList &items) override;
-    bool openExternal(const QUrl &url) override;
+    bool openExternal(const QUrl &url, OpenFailed failedLater = {}) override;
 
     QList<Call> calls;
     QQueue<bool> questionAnswers;
@@ -40,6 +40,11 @@ public:
     // Called with the printer when a print dialog is confirmed, e.g. to point it at a PDF.
     std::function<void(QPrinter &)> onPrint;
     QList<QUrl> openedUrls;
+    // How the desktop answers openExternal: opened, refused at once, or started an opener
+    // that fails afterwards (the test then calls failLater, as the desktop would).
+    enum class Opening { Works, FailsAtOnce, FailsLater };
+    Opening opening = Opening::Works;
+    OpenFailed failLater;
 
     QStringList kinds() const;
     int count(const QString &kind) const;
