@@ -9,7 +9,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6sql6-sqlite qt6-image-formats-plugins qt6-qpa-plugins
     libxml2-dev libsqlite3-dev libbenchmark-dev libpoppler-qt6-dev
-    fonts-dejavu-core fonts-liberation2 fonts-urw-base35 adwaita-icon-theme
+    fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-urw-base35 adwaita-icon-theme
     xvfb xauth poppler-utils sqlite3 libxml2-utils
 )
 

@@ -73,8 +73,8 @@ QRectF Drawing::Text::inkBounds() const
 
 bool Drawing::Text::paintsLike(const Text &other) const
 {
-    return layout == other.layout && topLeft == other.topLeft && scale == other.scale &&
-           color == other.color;
+    return layout == other.layout && outline == other.outline && topLeft == other.topLeft &&
+           scale == other.scale && color == other.color;
 }
 
 QRectF Drawing::boundingRect() const
@@ -100,8 +100,12 @@ void Drawing::paint(QPainter &painter, const QRectF &area) const
         painter.save();
         painter.translate(text.topLeft);
         painter.scale(1.0 / text.scale, 1.0 / text.scale);
-        painter.setPen(text.color);
-        text.layout->draw(&painter, QPointF(0, 0));
+        if (text.outline) {
+            painter.fillPath(*text.outline, text.color);
+        } else {
+            painter.setPen(text.color);
+            text.layout->draw(&painter, QPointF(0, 0));
+        }
         painter.restore();
     }
     if (rectangle_) {

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <QList>
+#include <QPainterPath>
 #include <QPen>
 #include <QPointF>
 #include <QRectF>
@@ -34,6 +35,11 @@ public:
         double scale = ReferenceScale;
         QColor color;
         QString text; // the text as laid out (placeholders expanded)
+        // The glyph outlines of the layout, in layout units, for a text whose face the font
+        // engine makes up (a slanted upright face for italic, a thickened one for bold): each
+        // paint device makes up such a face its own way, so these are painted instead of the
+        // glyphs to keep paper and preview alike. Null for a text whose faces are all real.
+        std::shared_ptr<const QPainterPath> outline;
         // Bounds of the laid-out lines, in page pixels.
         QRectF bounds() const;
         // bounds() widened by what glyphs may reach beyond their lines (slanted letters,

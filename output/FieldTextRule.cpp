@@ -3,6 +3,8 @@
 #include "App.h"
 #include "RecordLimits.h"
 
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QHash>
 #include <QTextOption>
 
@@ -100,26 +102,33 @@ LayoutKey keyOf(const FieldData &field, const QString &text)
             field.WordWrap ? field.Width : 0.0};
 }
 
+// A layout with what painting it takes besides.
+struct LaidOut
+{
+    std::shared_ptr<const QTextLayout> layout;
+    std::shared_ptr<const QPainterPath> outline;
+};
+
 // Least recently used first. A layout is never changed once made, so drawings share them.
 class LayoutCache
 {
 public:
-    std::shared_ptr<const QTextLayout> find(const LayoutKey &key)
+    LaidOut find(const LayoutKey &key)
     {
         const auto found = index_.constFind(key);
         if (found == index_.cend())
-            return nullptr;
+            return {};
         entries_.splice(entries_.end(), entries_, found.value());
         return found.value()->second;
     }
 
-    void insert(const LayoutKey &key, std::shared_ptr<const QTextLayout> layout)
+    void insert(const LayoutKey &key, LaidOut laidOut)
     {
         if (int(entries_.size()) >= LayoutCacheCapacity) {
             index_.remove(entries_.front().first);
             entries_.pop_front();
         }
-        entries_.emplace_back(key, std::move(layout));
+        entries_.emplace_back(key, std::move(laidOut));
         index_.insert(key, std::prev(entries_.end()));
     }
 
@@ -131,7 +140,7 @@ public:
     }
 
 private:
-    using Entry = std::pair<LayoutKey, std::shared_ptr<const QTextLayout>>;
+    using Entry = std::pair<LayoutKey, LaidOut>;
     std::list<Entry> entries_;
     QHash<LayoutKey, std::list<Entry>::iterator> index_;
 };
@@ -167,6 +176,41 @@ std::shared_ptr<const QTextLayout> LayOut(const FieldData &field, const QString 
     return layout;
 }
 
+bool IsMadeUpFace(const QRawFont &font)
+{
+    if (!font.isValid())
+        return false;
+    // The raw font carries the asked-for style and weight; the font database knows those of
+    // the face that was found. A face it does not know is taken as made up: its outlines
+    // paint the same everywhere, so a wrong guess costs only the text search in a PDF.
+    // (An oblique face counts as italic here: it is slanted by design.)
+    const QFont face = QFontDatabase::font(font.familyName(), font.styleName(), 12);
+    if (font.style() != QFont::StyleNormal && face.style() == QFont::StyleNormal)
+        return true;
+    // A demibold face carries no bold flag, so the PDF writer thickens it too.
+    return font.weight() >= QFont::Bold && face.weight() < QFont::Bold;
+}
+
+std::shared_ptr<const QPainterPath> MadeUpFaceOutline(const QTextLayout &layout)
+{
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (std::none_of(runs.cbegin(), runs.cend(),
+                     [](const QGlyphRun &run) { return IsMadeUpFace(run.rawFont()); }))
+        return nullptr;
+    // The outlines come from the same font engine that laid the text out, slant and weight
+    // made up the way the screen shows them.
+    auto outline = std::make_shared<QPainterPath>();
+    outline->setFillRule(Qt::WindingFill);
+    for (const QGlyphRun &run : runs) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            outline->addPath(font.pathForGlyph(glyphs.at(i)).translated(positions.at(i)));
+    }
+    return outline;
+}
+
 int LayoutCacheSize()
 {
     return layoutCache().size();
@@ -190,15 +234,17 @@ void Render(Drawing &drawing, const FieldData &field, const QString &text, doubl
 
     LayoutKey key = keyOf(field, t);
     LayoutCache &cache = layoutCache();
-    std::shared_ptr<const QTextLayout> layout = cache.find(key);
-    if (!layout) {
-        layout = LayOut(field, t);
-        cache.insert(std::move(key), layout);
+    LaidOut laidOut = cache.find(key);
+    if (!laidOut.layout) {
+        laidOut.layout = LayOut(field, t);
+        laidOut.outline = MadeUpFaceOutline(*laidOut.layout);
+        cache.insert(std::move(key), laidOut);
     }
 
     Drawing::Text item;
     item.topLeft = QPointF(field.Left / App::MMperPixel + dx, field.Top / App::MMperPixel + dy);
-    item.layout = std::move(layout);
+    item.layout = std::move(laidOut.layout);
+    item.outline = std::move(laidOut.outline);
     item.scale = LayoutEm / EmSizeOf(field); // layout units per page pixel
     item.color = ParseColor(field.ForeColor);
     item.text = t;

@@ -4,6 +4,8 @@
 #include "FieldData.h"
 
 #include <QColor>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QString>
 #include <QTextLayout>
 #include <memory>
@@ -36,6 +38,14 @@ QFont FontOf(const FieldData &field);
 // The layout of text (placeholders already expanded, line breaks as U+2028) by field's font
 // and wrap, made afresh. Render takes the same layout from a cache when it has made it before.
 std::shared_ptr<const QTextLayout> LayOut(const FieldData &field, const QString &text);
+
+// Whether the font engine makes up the face of font, because its family has no face of the
+// asked-for slant or weight (italic from an upright face, bold from a regular one).
+bool IsMadeUpFace(const QRawFont &font);
+
+// The outlines of every glyph of layout, in layout units, when any of its faces is made up;
+// null when all of them are real faces. Render puts these into the drawing with the layout.
+std::shared_ptr<const QPainterPath> MadeUpFaceOutline(const QTextLayout &layout);
 
 // Render keeps the layouts it made most recently, so that recomposing after one value changed
 // lays out only that value. The cache is per thread and holds at most this many layouts.

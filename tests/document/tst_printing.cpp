@@ -1,6 +1,7 @@
 #include "App.h"
 #include "DatePlaceholders.h"
 #include "FieldStore.h"
+#include "FieldTextRule.h"
 #include "Printing.h"
 #include "SampleData.h"
 #include "ScriptedDialogs.h"
@@ -8,7 +9,12 @@
 #include "TestMain.h"
 #include "ucDocument.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -137,6 +143,49 @@ FieldDataList mixedFields()
     return fields;
 }
 
+// The smallest rectangle that holds every dark pixel of image.
+QRect inkOf(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(row[x]) < 128)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+// area (page pixels) of drawing painted the way the preview paints it, at dpi.
+QImage previewOf(const Drawing &drawing, const QRectF &area, int dpi)
+{
+    const double scale = dpi / 96.0;
+    QImage image((area.size() * scale).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
+    painter.translate(-area.topLeft());
+    drawing.paint(painter);
+    return image;
+}
+
+// area (page pixels) of the first page of pdf, rasterised at dpi.
+QImage printedOf(const QString &pdf, const QRectF &area, int dpi)
+{
+    const double scale = dpi / 96.0;
+    const QRect crop(QPointF(area.topLeft() * scale).toPoint(), (area.size() * scale).toSize());
+    const QString base = QFileInfo(pdf).dir().filePath(QStringLiteral("raster"));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+         QStringLiteral("-singlefile"), QStringLiteral("-x"), QString::number(crop.x()),
+         QStringLiteral("-y"), QString::number(crop.y()), QStringLiteral("-W"),
+         QString::number(crop.width()), QStringLiteral("-H"), QString::number(crop.height()), pdf,
+         base});
+    return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
 struct PrintRun
 {
     QTemporaryDir dir;
@@ -255,6 +304,91 @@ private Q_SLOTS:
         const double left = f.Left + 10 * App::MMperPixel;
         const double top = f.Top - 5 * App::MMperPixel;
         QCOMPARE(printedLines(wordsOf(print.pdf), left, left + f.Width, top), previewLines);
+    }
+
+    // A family without the asked-for slant or weight gets a face the font engine makes up, and
+    // the PDF writer makes it up its own way (a steeper slant, a doubled stroke): the printed
+    // text must still be the one the preview shows, on the laid-out line.
+    void madeUpFacesPrintAsThePreviewShowsThem_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<int>("resolution");
+        for (int resolution : {300, 1200}) {
+            // Z003 has only a medium italic face, URW Gothic's heaviest is a demibold, and
+            // DejaVu Math TeX Gyre has one upright regular face.
+            QTest::addRow("bold from medium, %d dpi", resolution)
+                << QStringLiteral("Z003") << true << false << resolution;
+            QTest::addRow("bold from demibold, %d dpi", resolution)
+                << QStringLiteral("URW Gothic") << true << false << resolution;
+            QTest::addRow("bold italic from upright regular, %d dpi", resolution)
+                << QStringLiteral("DejaVu Math TeX Gyre") << true << true << resolution;
+            QTest::addRow("italic from upright regular, %d dpi", resolution)
+                << QStringLiteral("DejaVu Math TeX Gyre") << false << true << resolution;
+        }
+    }
+    void madeUpFacesPrintAsThePreviewShowsThem()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(int, resolution);
+        TestDatabase db;
+        FieldData f =
+            field(QStringLiteral("Total"), 120.25, 250.75, 60, QStringLiteral("Charlie 40"));
+        f.FontName = family;
+        f.FontBold = bold;
+        f.FontItalic = italic;
+        f.FontSize = 22;
+        ucDocument doc;
+        doc.DoGetDocumentField(newTemplate({f}));
+        const double offsetX = 10, offsetY = -5;
+        const Drawing drawing = doc.DoDrawField(offsetX, offsetY);
+        QCOMPARE(drawing.texts().size(), 1);
+        const Drawing::Text &text = drawing.texts().first();
+        const QList<QGlyphRun> runs = text.layout->glyphRuns();
+        QVERIFY(!runs.isEmpty());
+        QVERIFY2(FieldTextRule::IsMadeUpFace(runs.first().rawFont()),
+                 qPrintable(QStringLiteral("%1 has a real face of this style here")
+                                .arg(runs.first().rawFont().styleName())));
+
+        PrintRun print(resolution);
+        QVERIFY(Printing::PrintDrawing(&doc, drawing));
+
+        const int dpi = 600; // a pixel is 0.04 mm
+        const QRectF area = text.inkBounds();
+        const QRect shown = inkOf(previewOf(drawing, area, dpi));
+        const QRect printed = inkOf(printedOf(print.pdf, area, dpi));
+        QVERIFY(!shown.isEmpty());
+        QVERIFY(!printed.isEmpty());
+        const auto edges = [](const QRect &r) {
+            return QList<int>{r.left(), r.top(), r.right(), r.bottom()};
+        };
+        const QList<int> a = edges(shown), b = edges(printed);
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY2(std::abs(a.at(i) - b.at(i)) <= 1,
+                     qPrintable(QStringLiteral("printed ink %1 mm away from the preview's "
+                                               "(edge %2)")
+                                    .arg((b.at(i) - a.at(i)) * 25.4 / dpi)
+                                    .arg(i)));
+        }
+        // And the ink sits on the laid-out line, at the field's place plus the offsets.
+        const double mmPerDot = 25.4 / dpi;
+        const QTextLine line = text.layout->lineAt(0);
+        const double lineTop = f.Top + offsetY * App::MMperPixel;
+        const double lineBottom = lineTop + line.height() / text.scale * App::MMperPixel;
+        const double inkTop = area.top() * App::MMperPixel + printed.top() * mmPerDot;
+        const double inkBottom = area.top() * App::MMperPixel + (printed.bottom() + 1) * mmPerDot;
+        const double inkLeft = area.left() * App::MMperPixel + printed.left() * mmPerDot;
+        QVERIFY2(inkTop >= lineTop && inkBottom <= lineBottom,
+                 qPrintable(QStringLiteral("ink %1 to %2 mm, line %3 to %4 mm")
+                                .arg(inkTop)
+                                .arg(inkBottom)
+                                .arg(lineTop)
+                                .arg(lineBottom)));
+        QVERIFY2(std::abs(inkLeft - (f.Left + offsetX * App::MMperPixel)) < 1.0,
+                 qPrintable(QStringLiteral("ink starts at %1 mm").arg(inkLeft)));
     }
 
     void thePictureIsNeverPrinted()
