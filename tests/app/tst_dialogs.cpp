@@ -50,6 +50,9 @@ private Q_SLOTS:
         qputenv("PATH", path);
         QVERIFY(started);
         QTRY_VERIFY(failed);
+        // The opener's process object goes once the loop gets to it; a leak checker would
+        // otherwise count it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(reason, errorText);
         QFile argument(seen);
         QVERIFY(argument.open(QIODevice::ReadOnly));
