@@ -11,6 +11,8 @@ packages=(
     libxml2-dev libsqlite3-dev libbenchmark-dev libpoppler-qt6-dev
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-urw-base35 adwaita-icon-theme
     xvfb xauth poppler-utils sqlite3 libxml2-utils
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+    desktop-file-utils appstream shared-mime-info dpkg-dev file
 )
 
 install_missing() {

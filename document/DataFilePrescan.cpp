@@ -15,7 +15,7 @@ namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("DocumentDataFile", text);
+    return QCoreApplication::translate("DataFilePrescan", text);
 }
 
 [[noreturn]] void unsupported(const QString &message)

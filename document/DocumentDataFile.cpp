@@ -97,7 +97,8 @@ public:
     [[noreturn]] static void fail()
     {
         throw DataFileError(DataFileError::Kind::WriteFailed,
-                            tr("The XML writer failed (out of memory?)."));
+                            QCoreApplication::translate("DocumentDataFile",
+                                                        "The XML writer failed (out of memory?)."));
     }
 
     void startElement(const char *name)

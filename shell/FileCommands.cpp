@@ -4,6 +4,7 @@
 #include "DocumentDataFile.h"
 #include "MainWindow.h"
 #include "NavGroup.h"
+#include "RegularFile.h"
 #include "TemplatePackage.h"
 #include "frmLoadingIndicator.h"
 #include "ucDocument.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QThread>
 
@@ -88,6 +91,11 @@ void FileCommands::ImportDocumentData()
                                          tr("Overprint document values (*.xml);;All files (*)"));
     if (path.isEmpty())
         return;
+    ImportDocumentDataFile(path);
+}
+
+void FileCommands::ImportDocumentDataFile(const QString &path)
+{
     const QPointer<MainWindow> alive(&window_);
     ReadResult read = readOffTheWindowThread(&window_, path);
     if (!alive)
@@ -158,6 +166,11 @@ void FileCommands::ImportTemplate()
         &window_, tr("Import template"), tr("Overprint templates (*.opkg);;All files (*)"));
     if (path.isEmpty())
         return;
+    ImportTemplateFile(path);
+}
+
+void FileCommands::ImportTemplateFile(const QString &path)
+{
     try {
         const TemplatePackage::Imported imported = TemplatePackage::Import(path);
         window_.navGroupTemplate->appendItem(imported.DocumentName, imported.DocumentID,
@@ -169,4 +182,33 @@ void FileCommands::ImportTemplate()
             &window_, tr("The template could not be imported:\n\n%1").arg(error.message()));
     }
     window_.updateCommands();
+}
+
+bool FileCommands::IsTemplatePackage(const QString &path)
+{
+    if (QFileInfo(path).suffix().compare(QLatin1String("opkg"), Qt::CaseInsensitive) == 0)
+        return true;
+    // Only a regular file is opened to look at: a pipe would block the window. Whatever else
+    // it is, the data-file import refuses it with its own message.
+    if (RegularFile::kindOf(path) != RegularFile::Kind::Regular)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    static const QByteArray sqliteHeader("SQLite format 3\0", 16);
+    return file.read(sqliteHeader.size()) == sqliteHeader;
+}
+
+void FileCommands::OpenFile(const QString &path)
+{
+    window_.guarded([&] {
+        if (IsTemplatePackage(path)) {
+            ImportTemplateFile(path);
+            return;
+        }
+        // As Document > Import values: unsaved design edits are offered for saving first.
+        if (!window_.AskToSave())
+            return;
+        ImportDocumentDataFile(path);
+    });
 }

@@ -25,6 +25,16 @@ public:
     // Template > Import: a package file as a new template at the end of the list.
     void ImportTemplate();
 
+    // The same imports for a file named on the command line or handed over by a later start:
+    // a template package becomes a new template, anything else is read as document values.
+    void OpenFile(const QString &path);
+    // Document > Import values without the file dialog.
+    void ImportDocumentDataFile(const QString &path);
+    // Template > Import without the file dialog.
+    void ImportTemplateFile(const QString &path);
+    // Whether path holds a template package (an SQLite file) rather than document values.
+    static bool IsTemplatePackage(const QString &path);
+
 private:
     MainWindow &window_;
 };

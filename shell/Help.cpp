@@ -1,5 +1,6 @@
 #include "Help.h"
 
+#include "DataPaths.h"
 #include "Dialogs.h"
 #include "HelpViewer.h"
 
@@ -20,8 +21,7 @@ QString tr(const char *text)
 
 QString ManualPath()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath() +
-                           QStringLiteral("/../share/overprint/help/index.html"));
+    return DataPaths::ManualFile();
 }
 
 QUrl ManualSection(const QString &anchor)

@@ -12,7 +12,7 @@ namespace Help {
 inline constexpr const char *WebSiteAddress = "https://overprint.example.org/";
 
 // The manual's start page: share/overprint/help/index.html beside the program's bin folder, in
-// the build tree and in an installation alike.
+// the build tree and in an installation alike; index.de.html instead for a German user.
 QString ManualPath();
 
 // The manual's start page, opened at one of its sections.

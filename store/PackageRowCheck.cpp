@@ -21,7 +21,7 @@ namespace {
 
 QString tr(const char *text)
 {
-    return QCoreApplication::translate("TemplatePackage", text);
+    return QCoreApplication::translate("PackageRowCheck", text);
 }
 
 enum class Kind {
