@@ -188,7 +188,7 @@ void MainWindow::buildLayout()
     auto *settingsNotice = new QLabel(this);
     settingsNotice->setObjectName(QStringLiteral("bStatusSettingsNotice"));
     const QStringList ignored = Settings::instance().IgnoredSettings();
-    settingsNotice->setText(tr("Not a number in the settings, so the default is used: %1")
+    settingsNotice->setText(tr("Settings that cannot be used, so their defaults apply: %1")
                                 .arg(ignored.join(QStringLiteral(", "))));
     settingsNotice->setToolTip(tr("Correct or remove these lines in %1")
                                    .arg(QDir::toNativeSeparators(Settings::FilePath())));
