@@ -2,6 +2,7 @@
 #include "FieldStore.h"
 #include "FileSizeLimit.h"
 #include "Schema.h"
+#include "SpecialFiles.h"
 #include "TemplatePackage.h"
 #include "TemplateStore.h"
 #include "TestDatabase.h"
@@ -20,6 +21,7 @@
 
 #include <QFileInfo>
 
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -710,6 +712,93 @@ private Q_SLOTS:
         makeSqlite(file, {update});
         const int key = TemplatePackage::Import(file).DocumentID;
         QCOMPARE(TestDatabase::scalar(readBack.arg(key)).toString(), expected);
+    }
+
+    // A package picked from a pipe or a device is refused without SQLite opening it: opening a
+    // pipe would wait for a writer that never comes.
+    void importRefusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<SpecialFiles::Kind>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("named pipe") << SpecialFiles::Kind::Pipe << QStringLiteral("named pipe");
+        QTest::newRow("device") << SpecialFiles::Kind::Device << QStringLiteral("device");
+        QTest::newRow("link to a named pipe")
+            << SpecialFiles::Kind::LinkToPipe << QStringLiteral("named pipe");
+    }
+
+    void importRefusesWhatIsNotAFile()
+    {
+        QFETCH(SpecialFiles::Kind, kind);
+        QFETCH(QString, reason);
+        TestDatabase db;
+        QTemporaryDir dir;
+        const QString special = dir.filePath(QStringLiteral("special.opkg"));
+        QString whyNot;
+        if (!SpecialFiles::make(special, kind, &whyNot))
+            QSKIP(qPrintable(whyNot));
+        std::optional<SpecialFiles::PipeWriter> writer;
+        if (kind != SpecialFiles::Kind::Device)
+            writer.emplace(special);
+        try {
+            TemplatePackage::Import(special);
+            QFAIL("it was imported");
+        } catch (const PackageError &error) {
+            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
+        }
+        QCOMPARE(rowCount(QStringLiteral("Template")), 0);
+        QVERIFY(SpecialFiles::intact(special, kind));
+    }
+
+    // Moving the finished package over a pipe or a device would destroy it (as root, the
+    // system's /dev/full) and report success.
+    void exportRefusesWhatIsNotAFile_data() { importRefusesWhatIsNotAFile_data(); }
+
+    void exportRefusesWhatIsNotAFile()
+    {
+        QFETCH(SpecialFiles::Kind, kind);
+        QFETCH(QString, reason);
+        TestDatabase db;
+        const int key = addTemplate(QStringLiteral("Source"));
+        QTemporaryDir dir;
+        const QString special = dir.filePath(QStringLiteral("special.opkg"));
+        QString whyNot;
+        if (!SpecialFiles::make(special, kind, &whyNot))
+            QSKIP(qPrintable(whyNot));
+        const auto entries = [&] {
+            return QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = entries();
+        try {
+            TemplatePackage::Export(key, special);
+            QFAIL("it was written");
+        } catch (const PackageError &error) {
+            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
+        }
+        QVERIFY(SpecialFiles::intact(special, kind));
+        QCOMPARE(entries(), before);
+    }
+
+    // Through a symbolic link the package replaces the file the link names; the link stays.
+    void exportWritesThroughALink()
+    {
+        TestDatabase db;
+        const int key = addTemplate(QStringLiteral("Through a link"));
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("real")));
+        const QString target = dir.filePath(QStringLiteral("real/form.opkg"));
+        const QString link = dir.filePath(QStringLiteral("form.opkg"));
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("an older file");
+        old.close();
+        QVERIFY(QFile::link(QStringLiteral("real/form.opkg"), link));
+        TemplatePackage::Export(key, link);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(sqlite3(target, QStringLiteral("SELECT DocumentName FROM Template")),
+                 QStringLiteral("Through a link"));
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("form.opkg")});
     }
 
     void failurePartWayAddsNothing()
