@@ -1,6 +1,7 @@
 #include "DocumentDataFile.h"
 #include "FieldStore.h"
 #include "PreviewCanvas.h"
+#include "SpecialFiles.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "ThemeService.h"
@@ -12,18 +13,21 @@
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
-// A second template "Three" with the fields A, B and C, after the sample.
-int addThreeFieldTemplate(WindowFixture &f)
+// A second template "Three" with the fields A, B and C (or the names given), after the sample.
+int addThreeFieldTemplate(WindowFixture &f,
+                          const QStringList &names = {QStringLiteral("A"), QStringLiteral("B"),
+                                                      QStringLiteral("C")})
 {
     f.trigger("bTemplateNew");
     const int key = NavGroup::tagOf(f.templates()->item(f.templates()->count() - 1));
     FieldDataList fields;
-    for (const char *name : {"A", "B", "C"}) {
+    for (const QString &name : names) {
         FieldData field;
-        field.FieldName = QString::fromLatin1(name);
+        field.FieldName = name;
         field.FontName = QStringLiteral("Liberation Sans");
         field.FontSize = 12;
         field.ForeColor = QStringLiteral("#FF000000");
@@ -42,7 +46,6 @@ void setSlot(MainWindow &w, int slot, const QString &value)
 {
     w.documentPanel()->slotInput(slot)->setEditText(value);
 }
-
 
 } // namespace
 
@@ -149,6 +152,141 @@ private Q_SLOTS:
         QCOMPARE(w.documentPanel()->slotValue(2), QStringLiteral("2"));
         QCOMPARE(w.documentPanel()->slotValue(3), QStringLiteral("default C"));
         QCOMPARE(f.dialogs->count(QStringLiteral("warning")), 1);
+    }
+
+    // A form's free slots are written as entries without name or value; read back, they must
+    // not land on the first slot without a label, an unnamed field, and clear it.
+    void unnamedFieldKeepsItsValueThroughExportAndImport()
+    {
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        addThreeFieldTemplate(f, {QStringLiteral("A"), QString(), QStringLiteral("C")});
+        f.selectTemplate(1);
+        setSlot(w, 1, QStringLiteral("first"));
+        setSlot(w, 2, QStringLiteral("unnamed value"));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("values.xml"));
+        f.dialogs->fileAnswers << path;
+        f.trigger("bDocumentExportData");
+
+        setSlot(w, 1, QStringLiteral("changed"));
+        setSlot(w, 2, QStringLiteral("changed too"));
+        f.dialogs->fileAnswers << path;
+        f.trigger("bDocumentImportData");
+        QCOMPARE(w.documentPanel()->slotValue(1), QStringLiteral("first"));
+        QCOMPARE(w.documentPanel()->slotValue(2), QStringLiteral("unnamed value"));
+        QVERIFY(previewTexts(w).contains(QStringLiteral("unnamed value")));
+        QCOMPARE(f.dialogs->count(QStringLiteral("warning")), 0);
+    }
+
+    // Exporting to a pipe or a device says why it did not work and leaves the thing alone.
+    void exportsRefuseWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<SpecialFiles::Kind>("kind");
+        QTest::addColumn<QString>("reason");
+        for (const char *command : {"bDocumentExportData", "bTemplateExport"}) {
+            QTest::addRow("%s to a named pipe", command)
+                << QByteArray(command) << SpecialFiles::Kind::Pipe << QStringLiteral("named pipe");
+            QTest::addRow("%s to a device", command)
+                << QByteArray(command) << SpecialFiles::Kind::Device << QStringLiteral("device");
+        }
+    }
+
+    void exportsRefuseWhatIsNotAFile()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(SpecialFiles::Kind, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString special = dir.filePath(QStringLiteral("special"));
+        QString whyNot;
+        if (!SpecialFiles::make(special, kind, &whyNot))
+            QSKIP(qPrintable(whyNot));
+        WindowFixture f;
+        f.selectTemplate(0);
+        const QString statusBefore = f.window->statusText();
+        f.dialogs->fileAnswers << special;
+        f.trigger(command.constData());
+        QCOMPARE(f.dialogs->count(QStringLiteral("warning")), 1);
+        const QString warning = f.dialogs->last(QStringLiteral("warning"))->text;
+        QVERIFY2(warning.contains(reason) && warning.contains(special), qPrintable(warning));
+        QVERIFY(SpecialFiles::intact(special, kind));
+        QCOMPARE(f.window->statusText(), statusBefore); // no word of success
+    }
+
+    // Importing from a pipe says why it did not work instead of waiting for a writer.
+    void importsRefuseWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::newRow("values") << QByteArray("bDocumentImportData");
+        QTest::newRow("template") << QByteArray("bTemplateImport");
+    }
+
+    void importsRefuseWhatIsNotAFile()
+    {
+        QFETCH(QByteArray, command);
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("pipe"));
+        QString whyNot;
+        QVERIFY2(SpecialFiles::make(pipe, SpecialFiles::Kind::Pipe, &whyNot), qPrintable(whyNot));
+        SpecialFiles::PipeWriter writer(pipe);
+        WindowFixture f;
+        f.selectTemplate(0);
+        setSlot(*f.window, 1, QStringLiteral("typed"));
+        f.dialogs->fileAnswers << pipe;
+        f.trigger(command.constData());
+        QCOMPARE(f.dialogs->count(QStringLiteral("warning")), 1);
+        const QString warning = f.dialogs->last(QStringLiteral("warning"))->text;
+        QVERIFY2(warning.contains(QLatin1String("named pipe")), qPrintable(warning));
+        QCOMPARE(f.templates()->count(), 1);
+        QCOMPARE(f.window->documentPanel()->slotValue(1), QStringLiteral("typed"));
+    }
+
+    // The file is read off the window's thread: while a large file is parsed, the window goes
+    // on with its events (here a timer; painting and the listener's messages alike) under the
+    // loading window, and the values arrive when the reading is done.
+    void windowKeepsRunningWhileALargeFileIsRead()
+    {
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        addThreeFieldTemplate(f);
+        f.selectTemplate(1);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("large.xml"));
+        {
+            // Close to the size limit: many entries for no field, then the one for A.
+            QByteArray fields;
+            const QByteArray unknown = "<Field><Name>nobody</Name><Value>x</Value></Field>\n";
+            while (fields.size() + unknown.size() < DocumentDataFile::MaxFileBytes - 4096)
+                fields += unknown;
+            fields += "<Field><Name>A</Name><Value>from the large file</Value></Field>";
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("<OverprintDocument><Template>Three</Template><Fields>\n" + fields +
+                       "</Fields></OverprintDocument>\n");
+        }
+
+        int ticksUnderLoadingWindow = 0;
+        QTimer ticker;
+        ticker.setInterval(0);
+        QObject::connect(&ticker, &QTimer::timeout, &w, [&] {
+            const auto *loading = w.findChild<QWidget *>(QStringLiteral("frmLoadingIndicator"));
+            if (loading && loading->isVisible() &&
+                w.documentPanel()->slotValue(1) == QStringLiteral("default A"))
+                ++ticksUnderLoadingWindow;
+        });
+        ticker.start();
+        f.dialogs->fileAnswers << path;
+        f.trigger("bDocumentImportData");
+        ticker.stop();
+
+        QCOMPARE(f.dialogs->count(QStringLiteral("warning")), 0);
+        QCOMPARE(w.documentPanel()->slotValue(1), QStringLiteral("from the large file"));
+        // Reading on the window's thread gives the timer at most the one turn in which the
+        // loading window paints itself.
+        QVERIFY2(ticksUnderLoadingWindow > 10,
+                 qPrintable(QString::number(ticksUnderLoadingWindow)));
     }
 
     void packageRoundTripThroughTheWindow()
