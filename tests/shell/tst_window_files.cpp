@@ -11,9 +11,15 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -244,12 +250,17 @@ private Q_SLOTS:
     }
 
     // The file is read off the window's thread: while a large file is parsed, the window goes
-    // on with its events (here a timer; painting and the listener's messages alike) under the
-    // loading window, and the values arrive when the reading is done.
+    // on with its events under the loading window (a timer keeps firing, the listener's
+    // message is applied), and the file's values arrive when the reading is done.
     void windowKeepsRunningWhileALargeFileIsRead()
     {
-        WindowFixture f;
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        WindowFixture f(true, QStringLiteral("Yes"), QString::number(port));
         MainWindow &w = *f.window;
+        QVERIFY(w.listener());
         addThreeFieldTemplate(f);
         f.selectTemplate(1);
         QTemporaryDir dir;
@@ -267,26 +278,58 @@ private Q_SLOTS:
                        "</Fields></OverprintDocument>\n");
         }
 
+        // Another program sends a value while the file is being read; the listener's thread
+        // must find the window's thread free to apply it.
+        std::thread client;
+        QByteArray reply;
+        std::atomic<bool> clientDone = false;
+        const auto sendFromAnotherProgram = [&] {
+            client = std::thread([&reply, &clientDone, port] {
+                const auto done = qScopeGuard([&] { clientDone = true; });
+                QTcpSocket socket;
+                socket.connectToHost(QHostAddress::LocalHost, port);
+                if (!socket.waitForConnected(10000))
+                    return;
+                socket.write("values\tB\tfrom the listener");
+                socket.waitForBytesWritten(10000);
+                if (socket.waitForReadyRead(10000))
+                    reply = socket.readAll();
+            });
+        };
+
         int ticksUnderLoadingWindow = 0;
+        bool listenerAppliedUnderLoadingWindow = false;
         QTimer ticker;
         ticker.setInterval(0);
         QObject::connect(&ticker, &QTimer::timeout, &w, [&] {
             const auto *loading = w.findChild<QWidget *>(QStringLiteral("frmLoadingIndicator"));
-            if (loading && loading->isVisible() &&
-                w.documentPanel()->slotValue(1) == QStringLiteral("default A"))
-                ++ticksUnderLoadingWindow;
+            const ucDocument *document = w.documentPanel();
+            if (!loading || !loading->isVisible() ||
+                document->slotValue(1) != QStringLiteral("default A"))
+                return;
+            if (++ticksUnderLoadingWindow == 1)
+                sendFromAnotherProgram();
+            if (document->slotValue(2) == QStringLiteral("from the listener"))
+                listenerAppliedUnderLoadingWindow = true;
         });
         ticker.start();
         f.dialogs->fileAnswers << path;
         f.trigger("bDocumentImportData");
         ticker.stop();
+        if (client.joinable()) {
+            QTRY_VERIFY_WITH_TIMEOUT(clientDone, 30000);
+            client.join();
+        }
 
         QCOMPARE(f.dialogs->count(QStringLiteral("warning")), 0);
         QCOMPARE(w.documentPanel()->slotValue(1), QStringLiteral("from the large file"));
         // Reading on the window's thread gives the timer at most the one turn in which the
-        // loading window paints itself.
+        // loading window paints itself, and the listener's message would wait for the end.
         QVERIFY2(ticksUnderLoadingWindow > 10,
                  qPrintable(QString::number(ticksUnderLoadingWindow)));
+        QVERIFY(!reply.isEmpty());
+        QVERIFY(listenerAppliedUnderLoadingWindow);
+        QCOMPARE(w.documentPanel()->slotValue(2), QStringLiteral("from the listener"));
     }
 
     void packageRoundTripThroughTheWindow()
