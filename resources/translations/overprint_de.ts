@@ -5,457 +5,535 @@
     <name>AboutWindow</name>
     <message>
         <source>INVOICE</source>
-        <translation type="unfinished"></translation>
+        <translation>RECHNUNG</translation>
     </message>
     <message>
         <source>Prints your data onto pre-printed paper forms.</source>
-        <translation type="unfinished"></translation>
+        <translation>Druckt Ihre Daten auf vorgedruckte Formulare.</translation>
     </message>
     <message>
         <source>About %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Über %1</translation>
     </message>
     <message>
         <source>Version %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Version %1</translation>
     </message>
     <message>
         <source>Click to close</source>
-        <translation type="unfinished"></translation>
+        <translation>Zum Schließen klicken</translation>
     </message>
 </context>
 <context>
     <name>App</name>
     <message>
         <source>Overprint</source>
-        <translation type="unfinished"></translation>
+        <translation>Overprint</translation>
     </message>
 </context>
 <context>
     <name>Application</name>
     <message>
         <source>The database reported a problem: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datenbank meldet ein Problem: %1</translation>
     </message>
     <message>
         <source>Something went wrong, and what you were doing was not finished. Your open work is still there; save it if you can.</source>
-        <translation type="unfinished"></translation>
+        <translation>Etwas ist schiefgegangen, und Ihr letzter Schritt wurde nicht abgeschlossen. Ihre offene Arbeit ist noch da; speichern Sie sie, wenn möglich.</translation>
     </message>
 </context>
 <context>
     <name>ColorButton</name>
     <message>
         <source>Text colour</source>
-        <translation type="unfinished"></translation>
+        <translation>Textfarbe</translation>
+    </message>
+</context>
+<context>
+    <name>CsvTable</name>
+    <message>
+        <source>The text is not UTF-8. Save the file as UTF-8 (&quot;CSV UTF-8&quot; in most spreadsheets) and try again.</source>
+        <translation>Der Text ist nicht in UTF-8. Speichern Sie die Datei als UTF-8 („CSV UTF-8“ in den meisten Tabellenkalkulationen) und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Text follows a closing quote; a cell that starts with a quote must end with one, and a quote inside it is written twice.</source>
+        <translation>Nach einem schließenden Anführungszeichen folgt Text; eine Zelle, die mit einem Anführungszeichen beginnt, muss mit einem enden, und ein Anführungszeichen darin wird doppelt geschrieben.</translation>
+    </message>
+    <message>
+        <source>A quoted cell is not closed: its closing quote is missing.</source>
+        <translation>Eine Zelle in Anführungszeichen ist nicht geschlossen: das schließende Anführungszeichen fehlt.</translation>
+    </message>
+    <message>
+        <source>There is no header row naming the fields.</source>
+        <translation>Es gibt keine Kopfzeile mit den Feldnamen.</translation>
     </message>
 </context>
 <context>
     <name>DataFilePrescan</name>
     <message>
         <source>Save it as UTF-8 and import it again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern Sie sie als UTF-8 und importieren Sie sie erneut.</translation>
     </message>
     <message>
         <source>The file is written in %1, an encoding Overprint does not read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist in %1 geschrieben, einer Kodierung, die Overprint nicht liest.</translation>
     </message>
     <message>
         <source>The file looks like UTF-16 without a byte-order mark or an XML declaration, which Overprint does not read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei sieht nach UTF-16 ohne Byte-Order-Mark oder XML-Deklaration aus; das liest Overprint nicht.</translation>
     </message>
     <message>
         <source>The file is written in UTF-16 but declares the encoding “%1”.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist in UTF-16 geschrieben, gibt aber die Kodierung „%1“ an.</translation>
     </message>
     <message>
         <source>The file declares the encoding “%1”, but its bytes are not written in it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei gibt die Kodierung „%1“ an, ihre Bytes sind aber nicht darin geschrieben.</translation>
     </message>
     <message>
         <source>The file declares the encoding “%1”, which Overprint does not read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei gibt die Kodierung „%1“ an, die Overprint nicht liest.</translation>
     </message>
     <message>
         <source>The element &lt;%1&gt; on line %2 carries more than %3 attributes; a document data file has none, so the file was not read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Element &lt;%1&gt; in Zeile %2 trägt mehr als %3 Attribute; eine Dokumentdatendatei hat keine, daher wurde die Datei nicht gelesen.</translation>
     </message>
     <message>
         <source>The file holds a NUL character (line %1), which XML never allows: it is not a text file, or not in the encoding it claims.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei enthält ein NUL-Zeichen (Zeile %1), das XML nie erlaubt: Sie ist keine Textdatei oder nicht in der angegebenen Kodierung.</translation>
     </message>
 </context>
 <context>
     <name>DocumentDataFile</name>
     <message>
         <source>The file is not well-formed XML.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist kein wohlgeformtes XML.</translation>
     </message>
     <message>
         <source>Line %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeile %1: %2</translation>
     </message>
     <message>
         <source>The file could not be searched for its entries.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei konnte nicht nach ihren Einträgen durchsucht werden.</translation>
     </message>
     <message>
         <source>The file&apos;s outermost element &lt;%1&gt; belongs to the XML namespace “%2”; a document data file uses no namespace.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das äußerste Element &lt;%1&gt; der Datei gehört zum XML-Namensraum „%2“; eine Dokumentdatendatei verwendet keinen Namensraum.</translation>
     </message>
     <message>
         <source>The file is XML, but not a document data file: its outermost element is &lt;%1&gt; of the XML namespace “%2”, where &lt;%3&gt; without a namespace was expected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist XML, aber keine Dokumentdatendatei: Ihr äußerstes Element ist &lt;%1&gt; aus dem XML-Namensraum „%2“, erwartet wurde &lt;%3&gt; ohne Namensraum.</translation>
     </message>
     <message>
         <source>The file is XML, but not a document data file: its outermost element is &lt;%1&gt; where &lt;%2&gt; was expected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist XML, aber keine Dokumentdatendatei: Ihr äußerstes Element ist &lt;%1&gt;, erwartet wurde &lt;%2&gt;.</translation>
     </message>
     <message>
         <source>The file holds a document type declaration (DTD), which a document data file never has; it was not read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei enthält eine Dokumenttyp-Deklaration (DTD), die eine Dokumentdatendatei nie hat; sie wurde nicht gelesen.</translation>
     </message>
     <message>
         <source>The file is larger than %1 MB, far too large for a document data file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist größer als %1 MB, viel zu groß für eine Dokumentdatendatei.</translation>
     </message>
     <message>
         <source>The file is empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist leer.</translation>
     </message>
     <message>
         <source>The XML reader could not be started (out of memory?).</source>
-        <translation type="unfinished"></translation>
+        <translation>Der XML-Leser konnte nicht gestartet werden (zu wenig Speicher?).</translation>
     </message>
     <message>
         <source>The file is XML, but holds no element at all.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist XML, enthält aber überhaupt kein Element.</translation>
     </message>
     <message>
         <source>The file does not name its template.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei nennt ihre Vorlage nicht.</translation>
     </message>
     <message>
         <source>Entry %1 (line %2) has no &lt;%3&gt; element.</source>
-        <translation type="unfinished"></translation>
+        <translation>Eintrag %1 (Zeile %2) hat kein Element &lt;%3&gt;.</translation>
     </message>
-</context>
-<context>
-    <name>DocumentDataFile::Writer</name>
     <message>
         <source>The XML writer failed (out of memory?).</source>
-        <translation type="unfinished"></translation>
+        <translation>Der XML-Schreiber ist gescheitert (zu wenig Speicher?).</translation>
+    </message>
+    <message>
+        <source>standard input cannot be read</source>
+        <translation>die Standardeingabe kann nicht gelesen werden</translation>
     </message>
 </context>
 <context>
     <name>FieldStore</name>
     <message>
         <source>The field table holds an empty (NULL) value in a column that needs one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Feldtabelle enthält einen leeren Wert (NULL) in einer Spalte, die einen braucht.</translation>
     </message>
 </context>
 <context>
     <name>FieldTableModel</name>
     <message>
         <source>No.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nr.</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Font</source>
-        <translation type="unfinished"></translation>
+        <translation>Schrift</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Größe</translation>
     </message>
     <message>
         <source>Bold</source>
-        <translation type="unfinished"></translation>
+        <translation>Fett</translation>
     </message>
     <message>
         <source>Italic</source>
-        <translation type="unfinished"></translation>
+        <translation>Kursiv</translation>
     </message>
     <message>
         <source>Colour</source>
-        <translation type="unfinished"></translation>
+        <translation>Farbe</translation>
     </message>
     <message>
         <source>Wrap</source>
-        <translation type="unfinished"></translation>
+        <translation>Umbruch</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation type="unfinished"></translation>
+        <translation>Links</translation>
     </message>
     <message>
         <source>Top</source>
-        <translation type="unfinished"></translation>
+        <translation>Oben</translation>
     </message>
     <message>
         <source>Width</source>
-        <translation type="unfinished"></translation>
+        <translation>Breite</translation>
     </message>
     <message>
         <source>Height</source>
-        <translation type="unfinished"></translation>
+        <translation>Höhe</translation>
     </message>
     <message>
         <source>Hidden</source>
-        <translation type="unfinished"></translation>
+        <translation>Verborgen</translation>
     </message>
     <message>
         <source>Default value</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorgabewert</translation>
     </message>
     <message>
         <source>Word list</source>
-        <translation type="unfinished"></translation>
+        <translation>Wortliste</translation>
     </message>
 </context>
 <context>
     <name>FileCommands</name>
     <message>
         <source>There is not enough memory to read the file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zum Lesen der Datei reicht der Speicher nicht.</translation>
     </message>
     <message>
         <source>The values are saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Werte sind gespeichert.</translation>
     </message>
     <message>
         <source>Import document values</source>
-        <translation type="unfinished"></translation>
+        <translation>Dokumentwerte importieren</translation>
     </message>
     <message>
         <source>Overprint document values (*.xml);;All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Overprint-Dokumentwerte (*.xml);;Alle Dateien (*)</translation>
     </message>
     <message>
         <source>The file %1 does not say which template its values belong to, so they cannot be imported.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei %1 sagt nicht, zu welcher Vorlage ihre Werte gehören; sie können daher nicht importiert werden.</translation>
     </message>
     <message>
         <source>The file %1 could not be read:
 
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei %1 konnte nicht gelesen werden:
+
+%2</translation>
     </message>
     <message>
         <source>The values are for the template “%1”, which is not in your list of templates. Import that template first, or rename yours to match.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Werte gehören zur Vorlage „%1“, die nicht in Ihrer Vorlagenliste steht. Importieren Sie zuerst diese Vorlage, oder benennen Sie Ihre passend um.</translation>
     </message>
     <message>
         <source>Export template</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorlage exportieren</translation>
     </message>
     <message>
         <source>Overprint templates (*.opkg);;All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Overprint-Vorlagen (*.opkg);;Alle Dateien (*)</translation>
     </message>
     <message>
         <source>Exported “%1” to %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ nach %2 exportiert.</translation>
     </message>
     <message>
         <source>The template could not be exported:
 
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Vorlage konnte nicht exportiert werden:
+
+%1</translation>
     </message>
     <message>
         <source>Import template</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorlage importieren</translation>
     </message>
     <message>
         <source>Imported “%1”; it is at the end of the list.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ importiert; sie steht am Ende der Liste.</translation>
     </message>
     <message>
         <source>The template could not be imported:
 
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Vorlage konnte nicht importiert werden:
+
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>Help</name>
+    <message>
+        <source>The manual is not installed. Overprint looks for it at
+
+%1
+
+Install Overprint again to get it back.</source>
+        <translation>Das Handbuch ist nicht installiert. Overprint sucht es unter
+
+%1
+
+Installieren Sie Overprint erneut, um es zurückzubekommen.</translation>
+    </message>
+    <message>
+        <source>No web browser could be opened for this address:
+
+%1
+
+You can copy it into a browser yourself.</source>
+        <translation>Für diese Adresse konnte kein Webbrowser geöffnet werden:
+
+%1
+
+Sie können sie selbst in einen Browser kopieren.</translation>
+    </message>
+    <message>
+        <source>The desktop said: %1</source>
+        <translation>Die Arbeitsumgebung meldet: %1</translation>
+    </message>
+</context>
+<context>
+    <name>HelpViewer</name>
+    <message>
+        <source>Overprint manual</source>
+        <translation>Overprint-Handbuch</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>&amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Forward</source>
+        <translation>&amp;Vor</translation>
+    </message>
+    <message>
+        <source>&amp;Contents</source>
+        <translation>&amp;Inhalt</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>&amp;Document</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Dokument</translation>
     </message>
     <message>
         <source>&amp;Template</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Vorlage</translation>
     </message>
     <message>
         <source>&amp;Word lists</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wortlisten</translation>
     </message>
     <message>
         <source>T&amp;ools</source>
-        <translation type="unfinished"></translation>
+        <translation>E&amp;xtras</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hilfe</translation>
     </message>
     <message>
         <source>Tools</source>
-        <translation type="unfinished"></translation>
+        <translation>Werkzeuge</translation>
     </message>
     <message>
         <source>Not a number in the settings, so the default is used: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Zahl in den Einstellungen, daher gilt der Standardwert: %1</translation>
     </message>
     <message>
         <source>Correct or remove these lines in %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Korrigieren oder entfernen Sie diese Zeilen in %1</translation>
     </message>
     <message>
         <source>Overprint on the web</source>
-        <translation type="unfinished"></translation>
+        <translation>Overprint im Web</translation>
     </message>
     <message>
         <source>Templates</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorlagen</translation>
     </message>
     <message>
         <source>Word lists</source>
-        <translation type="unfinished"></translation>
+        <translation>Wortlisten</translation>
     </message>
     <message>
         <source>Tips</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipps</translation>
     </message>
     <message>
         <source>Navigation</source>
-        <translation type="unfinished"></translation>
+        <translation>Navigation</translation>
     </message>
     <message>
         <source>Preview</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorschau</translation>
     </message>
     <message>
         <source>&amp;Open document</source>
-        <translation type="unfinished"></translation>
+        <translation>Dokument ö&amp;ffnen</translation>
     </message>
     <message>
         <source>Open the selected template as a document to fill in</source>
-        <translation type="unfinished"></translation>
+        <translation>Die gewählte Vorlage als Dokument zum Ausfüllen öffnen</translation>
     </message>
     <message>
         <source>&amp;Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>Ü&amp;bernehmen</translation>
     </message>
     <message>
         <source>Show the values you typed on the preview (F5)</source>
-        <translation type="unfinished"></translation>
+        <translation>Die eingegebenen Werte in der Vorschau zeigen (F5)</translation>
     </message>
     <message>
         <source>&amp;Print…</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Drucken…</translation>
     </message>
     <message>
         <source>&amp;Save</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Speichern</translation>
     </message>
     <message>
         <source>Save the template or word list you are editing (Ctrl+S)</source>
-        <translation type="unfinished"></translation>
+        <translation>Die bearbeitete Vorlage oder Wortliste speichern (Strg+S)</translation>
     </message>
     <message>
         <source>E&amp;xit</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
         <source>&amp;New template</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Neue Vorlage</translation>
     </message>
     <message>
         <source>&amp;Delete template…</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorlage &amp;löschen…</translation>
     </message>
     <message>
         <source>&amp;Edit template</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorlage &amp;bearbeiten</translation>
     </message>
     <message>
         <source>Design the selected template: size, scan and fields</source>
-        <translation type="unfinished"></translation>
+        <translation>Die gewählte Vorlage gestalten: Größe, Scan und Felder</translation>
     </message>
     <message>
         <source>&amp;New word list</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Neue Wortliste</translation>
     </message>
     <message>
         <source>&amp;Delete word list…</source>
-        <translation type="unfinished"></translation>
+        <translation>Wortliste &amp;löschen…</translation>
     </message>
     <message>
         <source>&amp;Print offsets…</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Druckversatz…</translation>
     </message>
     <message>
         <source>E&amp;xport values…</source>
-        <translation type="unfinished"></translation>
+        <translation>Werte e&amp;xportieren…</translation>
     </message>
     <message>
         <source>Save the values of this document to an XML file</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Werte dieses Dokuments in einer XML-Datei speichern</translation>
     </message>
     <message>
         <source>&amp;Import values…</source>
-        <translation type="unfinished"></translation>
+        <translation>Werte &amp;importieren…</translation>
     </message>
     <message>
         <source>Fill a document with the values of an XML file</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Dokument mit den Werten einer XML-Datei füllen</translation>
     </message>
     <message>
         <source>E&amp;xport template…</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorlage e&amp;xportieren…</translation>
     </message>
     <message>
         <source>&amp;Import template…</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorlage &amp;importieren…</translation>
     </message>
     <message>
         <source>&amp;Black</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Schwarz</translation>
     </message>
     <message>
         <source>B&amp;lue</source>
-        <translation type="unfinished"></translation>
+        <translation>B&amp;lau</translation>
     </message>
     <message>
         <source>&amp;Silver</source>
-        <translation type="unfinished"></translation>
+        <translation>S&amp;ilber</translation>
     </message>
     <message>
         <source>&amp;Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Handbuch</translation>
     </message>
     <message>
         <source>Overprint on the &amp;web</source>
-        <translation type="unfinished"></translation>
+        <translation>Overprint im &amp;Web</translation>
     </message>
     <message>
         <source>&amp;About Overprint</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Über Overprint</translation>
     </message>
     <message>
         <source>&amp;Theme</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Design</translation>
     </message>
     <message>
         <source>That did not work: the database reported a problem.
 
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Das hat nicht geklappt: Die Datenbank meldet ein Problem.
+
+%1</translation>
     </message>
     <message>
         <source>The database file
@@ -463,703 +541,884 @@
 %1
 
 is read-only. Overprint needs to write to it; allow writing to the file and start Overprint again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datenbankdatei
+
+%1
+
+ist schreibgeschützt. Overprint muss in sie schreiben; erlauben Sie das Schreiben in die Datei und starten Sie Overprint erneut.</translation>
     </message>
     <message>
         <source>There is no database file at %1. Run overprint-initdb to install one (it adds a sample template to start with).</source>
-        <translation type="unfinished"></translation>
+        <translation>Unter %1 gibt es keine Datenbankdatei. Führen Sie overprint-initdb aus, um eine einzurichten (sie enthält eine Mustervorlage für den Anfang).</translation>
     </message>
     <message>
         <source>Overprint could not start properly:
 
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Overprint konnte nicht richtig starten:
+
+%1</translation>
     </message>
     <message>
         <source>Not connected to a database.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit keiner Datenbank verbunden.</translation>
     </message>
     <message>
         <source>Ready. Pick a template on the left to fill it in.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bereit. Wählen Sie links eine Vorlage, um sie auszufüllen.</translation>
     </message>
     <message>
         <source>Type or pick the values, then Apply (F5) to see them on the preview.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tippen oder wählen Sie die Werte, dann zeigt Übernehmen (F5) sie in der Vorschau.</translation>
     </message>
     <message>
         <source>Fill in: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausfüllen: %1</translation>
     </message>
     <message>
         <source>Sent to the printer. If the texts miss their boxes, adjust Tools &gt; Print offsets.</source>
-        <translation type="unfinished"></translation>
+        <translation>An den Drucker gesendet. Wenn die Texte ihre Kästchen verfehlen, passen Sie Extras &gt; Druckversatz an.</translation>
     </message>
     <message>
         <source>On the Fields tab, drag a rectangle on the preview to place the field you are editing; Add or Apply takes it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ziehen Sie auf der Registerkarte Felder ein Rechteck in der Vorschau, um das bearbeitete Feld zu platzieren; Hinzufügen oder Übernehmen setzt es.</translation>
     </message>
     <message>
         <source>Template</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorlage</translation>
     </message>
     <message>
         <source>Fields</source>
-        <translation type="unfinished"></translation>
+        <translation>Felder</translation>
     </message>
     <message>
         <source>Add the words this list offers; Save keeps them.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fügen Sie die Wörter hinzu, die diese Liste anbietet; Speichern behält sie.</translation>
     </message>
     <message>
         <source>You have changes that are not saved yet. Save them now?</source>
-        <translation type="unfinished"></translation>
+        <translation>Sie haben Änderungen, die noch nicht gespeichert sind. Jetzt speichern?</translation>
     </message>
     <message>
         <source>New template</source>
-        <translation type="unfinished"></translation>
+        <translation>Neue Vorlage</translation>
     </message>
     <message>
         <source>Added “%1” at the end of the list. Select it and choose Edit template to design it.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ am Ende der Liste hinzugefügt. Wählen Sie sie und dann Vorlage bearbeiten, um sie zu gestalten.</translation>
     </message>
     <message>
         <source>Delete the template “%1” with all its fields?
 
 This cannot be undone.</source>
-        <translation type="unfinished"></translation>
+        <translation>Soll die Vorlage „%1“ mit allen ihren Feldern gelöscht werden?
+
+Das lässt sich nicht rückgängig machen.</translation>
     </message>
     <message>
         <source>New word list</source>
-        <translation type="unfinished"></translation>
+        <translation>Neue Wortliste</translation>
     </message>
     <message>
         <source>Delete the word list “%1” with all its words?
 
 Fields that use it will offer no choices any more.</source>
-        <translation type="unfinished"></translation>
+        <translation>Soll die Wortliste „%1“ mit allen ihren Wörtern gelöscht werden?
+
+Felder, die sie verwenden, bieten dann keine Auswahl mehr an.</translation>
     </message>
     <message>
         <source>The scan of this template could not be read; the preview shows the texts on an empty page.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Scan dieser Vorlage konnte nicht gelesen werden; die Vorschau zeigt die Texte auf einer leeren Seite.</translation>
+    </message>
+    <message>
+        <source>&amp;Compact pictures</source>
+        <translation>Bilder &amp;verdichten</translation>
+    </message>
+    <message>
+        <source>Store grey scans as grey, in much less space and memory</source>
+        <translation>Graue Scans als Graustufen speichern, mit viel weniger Platz- und Speicherbedarf</translation>
     </message>
 </context>
 <context>
     <name>PackageRowCheck</name>
     <message>
         <source>%1 is empty (NULL), and a value is needed</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ist leer (NULL), ein Wert wird aber gebraucht</translation>
     </message>
     <message>
         <source>%1 holds binary data where a text belongs</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 enthält Binärdaten, wo ein Text hingehört</translation>
     </message>
     <message>
         <source>%1 holds a text of %2 characters; at most %3 fit</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 enthält einen Text mit %2 Zeichen; höchstens %3 passen</translation>
     </message>
     <message>
         <source>%1 holds text where a number belongs</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 enthält Text, wo eine Zahl hingehört</translation>
     </message>
     <message>
         <source>%1 holds binary data where a number belongs</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 enthält Binärdaten, wo eine Zahl hingehört</translation>
     </message>
     <message>
         <source>%1 holds %2 where a whole number belongs</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 enthält %2, wo eine ganze Zahl hingehört</translation>
     </message>
     <message>
         <source>%1 holds %2, outside the whole numbers from %3 to %4</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 enthält %2, außerhalb der ganzen Zahlen von %3 bis %4</translation>
     </message>
     <message>
         <source>%1 holds %2, which is not a finite number</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 enthält %2, keine endliche Zahl</translation>
     </message>
     <message>
         <source>%1 holds the negative size %2 mm</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 enthält die negative Größe %2 mm</translation>
     </message>
     <message>
         <source>%1 holds %2 mm, more than the %3 mm a form or field may measure</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 enthält %2 mm, mehr als die %3 mm, die ein Formular oder Feld messen darf</translation>
     </message>
     <message>
         <source>%1 holds %2 mm, farther off than the %3 mm a field may be placed</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 enthält %2 mm, weiter entfernt als die %3 mm, in denen ein Feld liegen darf</translation>
     </message>
     <message>
         <source>%1 holds the font size %2; sizes from %3 to %4 can be drawn</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 enthält die Schriftgröße %2; gezeichnet werden können Größen von %3 bis %4</translation>
     </message>
     <message>
         <source>the template&apos;s column &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>die Spalte „%1“ der Vorlage</translation>
     </message>
     <message>
         <source>the column &quot;%1&quot; of a field</source>
-        <translation type="unfinished"></translation>
+        <translation>die Spalte „%1“ eines Feldes</translation>
     </message>
     <message>
         <source>it holds a field numbered %1, outside 1 to %2</source>
-        <translation type="unfinished"></translation>
+        <translation>sie enthält ein Feld mit der Nummer %1, außerhalb von 1 bis %2</translation>
     </message>
     <message>
         <source>it holds field %1 twice</source>
-        <translation type="unfinished"></translation>
+        <translation>sie enthält Feld %1 zweimal</translation>
     </message>
     <message>
         <source>the column &quot;%1&quot; of field %2</source>
-        <translation type="unfinished"></translation>
+        <translation>die Spalte „%1“ von Feld %2</translation>
     </message>
 </context>
 <context>
     <name>PaperSizes</name>
     <message>
         <source>%1 landscape</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 quer</translation>
     </message>
     <message>
         <source>%1 portrait</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 hoch</translation>
+    </message>
+</context>
+<context>
+    <name>Parser</name>
+    <message>
+        <source>The template to print, by its name.</source>
+        <translation>Die zu druckende Vorlage, nach ihrem Namen.</translation>
+    </message>
+    <message>
+        <source>The template to print, by its key (see --list-templates).</source>
+        <translation>Die zu druckende Vorlage, nach ihrem Schlüssel (siehe --list-templates).</translation>
+    </message>
+    <message>
+        <source>Values from a document data file exported by Overprint (- for standard input). Names its template when --template is not given.</source>
+        <translation>Werte aus einer von Overprint exportierten Dokumentdatendatei (- für die Standardeingabe). Nennt ihre Vorlage, wenn --template fehlt.</translation>
+    </message>
+    <message>
+        <source>Values from a CSV table: a header row of field names, then one page per row (- for standard input).</source>
+        <translation>Werte aus einer CSV-Tabelle: eine Kopfzeile mit Feldnamen, dann eine Seite je Zeile (- für die Standardeingabe).</translation>
+    </message>
+    <message>
+        <source>The CSV cell separator: one character, or &quot;tab&quot; (found from the header row when not given: comma or semicolon).</source>
+        <translation>Das CSV-Trennzeichen: ein Zeichen oder &quot;tab&quot; (ohne Angabe aus der Kopfzeile ermittelt: Komma oder Semikolon).</translation>
+    </message>
+    <message>
+        <source>Print on this printer instead of the default one.</source>
+        <translation>Auf diesem Drucker statt auf dem Standarddrucker drucken.</translation>
+    </message>
+    <message>
+        <source>Write a PDF instead of printing: every page in one file, or one file per page where the name holds %n (the page number).</source>
+        <translation>Ein PDF schreiben statt zu drucken: alle Seiten in einer Datei, oder eine Datei je Seite, wenn der Name %n (die Seitennummer) enthält.</translation>
+    </message>
+    <message>
+        <source>Copies of each page (default 1).</source>
+        <translation>Exemplare je Seite (Standard 1).</translation>
+    </message>
+    <message>
+        <source>List the templates, key and name, and exit.</source>
+        <translation>Die Vorlagen mit Schlüssel und Namen auflisten und beenden.</translation>
+    </message>
+    <message>
+        <source>Check everything and show what would be printed, without printing.</source>
+        <translation>Alles prüfen und zeigen, was gedruckt würde, ohne zu drucken.</translation>
+    </message>
+    <message>
+        <source>Treat a value whose name matches no field as an error.</source>
+        <translation>Einen Wert, dessen Name zu keinem Feld passt, als Fehler behandeln.</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Diese Hilfe zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Die Version zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Prints an Overprint template&apos;s document without opening the window, with the print offsets set in Overprint&apos;s options.</source>
+        <translation>Druckt das Dokument einer Overprint-Vorlage, ohne das Fenster zu öffnen, mit dem in Overprints Optionen eingestellten Druckversatz.</translation>
+    </message>
+    <message>
+        <source>A field&apos;s value; given after the files, so it wins.</source>
+        <translation>Der Wert eines Feldes; nach den Dateien angegeben, daher gilt er.</translation>
     </message>
 </context>
 <context>
     <name>PdfPage</name>
     <message>
         <source>The file could not be opened as a PDF document.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei konnte nicht als PDF-Dokument geöffnet werden.</translation>
     </message>
     <message>
         <source>The PDF document is protected by a password.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das PDF-Dokument ist durch ein Passwort geschützt.</translation>
     </message>
     <message>
         <source>The PDF document has no pages.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das PDF-Dokument hat keine Seiten.</translation>
+    </message>
+</context>
+<context>
+    <name>PictureCommands</name>
+    <message>
+        <source>No template has a picture yet, so there is nothing to compact.</source>
+        <translation>Noch keine Vorlage hat ein Bild, es gibt also nichts zu verdichten.</translation>
+    </message>
+    <message>
+        <source>The picture is already stored compactly; nothing changed.</source>
+        <translation>Das Bild ist bereits platzsparend gespeichert; nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>All %1 pictures are already stored compactly; nothing changed.</source>
+        <translation>Alle %1 Bilder sind bereits platzsparend gespeichert; nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>1 grey picture was stored in colour; it is now stored as grey, with the same pixels.</source>
+        <translation>1 graues Bild war farbig gespeichert; es ist jetzt in Graustufen gespeichert, mit denselben Pixeln.</translation>
+    </message>
+    <message>
+        <source>%1 grey pictures were stored in colour; they are now stored as grey, with the same pixels.</source>
+        <translation>%1 graue Bilder waren farbig gespeichert; sie sind jetzt in Graustufen gespeichert, mit denselben Pixeln.</translation>
+    </message>
+    <message>
+        <source>The pictures now take %1 instead of %2: %3 less.</source>
+        <translation>Die Bilder belegen jetzt %1 statt %2: %3 weniger.</translation>
+    </message>
+</context>
+<context>
+    <name>PrintOptions</name>
+    <message>
+        <source>--template-id needs a template&apos;s key, a whole number above 0</source>
+        <translation>--template-id braucht den Schlüssel einer Vorlage, eine ganze Zahl über 0</translation>
+    </message>
+    <message>
+        <source>give the template by --template or by --template-id, not both</source>
+        <translation>geben Sie die Vorlage mit --template oder mit --template-id an, nicht mit beiden</translation>
+    </message>
+    <message>
+        <source>only one of --values and --csv can read standard input</source>
+        <translation>nur eines von --values und --csv kann die Standardeingabe lesen</translation>
+    </message>
+    <message>
+        <source>--delimiter needs one character (not a quote), or &quot;tab&quot;</source>
+        <translation>--delimiter braucht ein Zeichen (kein Anführungszeichen) oder &quot;tab&quot;</translation>
+    </message>
+    <message>
+        <source>print on a printer or write a PDF, not both</source>
+        <translation>auf einem Drucker drucken oder ein PDF schreiben, nicht beides</translation>
+    </message>
+    <message>
+        <source>--pdf needs a file name</source>
+        <translation>--pdf braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>--copies needs a whole number from 1 to 999</source>
+        <translation>--copies braucht eine ganze Zahl von 1 bis 999</translation>
+    </message>
+    <message>
+        <source>“%1” is not a value: write it as NAME=VALUE</source>
+        <translation>„%1“ ist kein Wert: schreiben Sie ihn als NAME=WERT</translation>
+    </message>
+    <message>
+        <source>say which template to print: --template NAME or --template-id KEY (or --values with a file that names it)</source>
+        <translation>sagen Sie, welche Vorlage gedruckt werden soll: --template NAME oder --template-id SCHLÜSSEL (oder --values mit einer Datei, die sie nennt)</translation>
+    </message>
+    <message>
+        <source>
+Exit codes:
+  0  printed (or listed, or checked with --dry-run)
+  1  the command line is wrong
+  2  no such template, or no database to find it in
+  3  bad input: a values file or CSV table that cannot be used; the message
+     names the file and the line
+  4  printing failed: no such printer, or the printer or PDF file refused
+
+Examples:
+  overprint-print --list-templates
+  overprint-print --template &quot;Delivery note&quot; Customer=&quot;Smith &amp; Sons&quot; 
+  overprint-print --template &quot;Delivery note&quot; --csv orders.csv --pdf notes.pdf
+  overprint-print --values saved.xml --printer Office --copies 2
+</source>
+        <translation>
+Rückgabewerte:
+  0  gedruckt (oder aufgelistet, oder mit --dry-run geprüft)
+  1  die Befehlszeile ist falsch
+  2  keine solche Vorlage, oder keine Datenbank, um sie zu finden
+  3  ungültige Eingabe: eine Wertedatei oder CSV-Tabelle, die nicht verwendbar ist; die Meldung
+     nennt die Datei und die Zeile
+  4  Drucken gescheitert: kein solcher Drucker, oder Drucker oder PDF-Datei verweigerten
+
+Beispiele:
+  overprint-print --list-templates
+  overprint-print --template &quot;Lieferschein&quot; Kunde=&quot;Schmidt &amp; Söhne&quot; 
+  overprint-print --template &quot;Lieferschein&quot; --csv auftraege.csv --pdf scheine.pdf
+  overprint-print --values gespeichert.xml --printer Buero --copies 2
+</translation>
     </message>
 </context>
 <context>
     <name>Printing</name>
     <message>
         <source>The page could not be printed. Check that the printer is switched on and connected, then try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Seite konnte nicht gedruckt werden. Prüfen Sie, ob der Drucker eingeschaltet und angeschlossen ist, und versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>
     <name>RegularFile</name>
     <message>
         <source>The file does not exist.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei existiert nicht.</translation>
     </message>
     <message>
         <source>It is %1, not a file, so it was not read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es ist %1, keine Datei, und wurde daher nicht gelesen.</translation>
     </message>
     <message>
         <source>missing</source>
-        <translation type="unfinished"></translation>
+        <translation>fehlt</translation>
     </message>
     <message>
         <source>a file</source>
-        <translation type="unfinished"></translation>
+        <translation>eine Datei</translation>
     </message>
     <message>
         <source>a folder</source>
-        <translation type="unfinished"></translation>
+        <translation>ein Ordner</translation>
     </message>
     <message>
         <source>a named pipe</source>
-        <translation type="unfinished"></translation>
+        <translation>eine benannte Pipe</translation>
     </message>
     <message>
         <source>a device</source>
-        <translation type="unfinished"></translation>
+        <translation>ein Gerät</translation>
     </message>
     <message>
         <source>a socket</source>
-        <translation type="unfinished"></translation>
+        <translation>ein Socket</translation>
     </message>
     <message>
         <source>a special file</source>
-        <translation type="unfinished"></translation>
+        <translation>eine Spezialdatei</translation>
     </message>
     <message>
         <source>The file is larger than %1 bytes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei ist größer als %1 Bytes.</translation>
     </message>
 </context>
 <context>
     <name>SafeFileWrite</name>
     <message>
         <source>&quot;%1&quot; is a symbolic link that leads round in circles.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist eine symbolische Verknüpfung, die im Kreis führt.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is %2, not a file; nothing was written to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist %2, keine Datei; es wurde nichts hineingeschrieben.</translation>
     </message>
     <message>
         <source>No file can be written in the folder &quot;%1&quot;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Im Ordner „%1“ kann keine Datei geschrieben werden: %2</translation>
     </message>
     <message>
         <source>&quot;%1&quot; could not be replaced: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ konnte nicht ersetzt werden: %2</translation>
     </message>
 </context>
 <context>
     <name>SampleData</name>
     <message>
         <source>Delivery note no.</source>
-        <translation type="unfinished"></translation>
+        <translation>Lieferschein Nr.</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>Deliver to</source>
-        <translation type="unfinished"></translation>
+        <translation>Lieferung an</translation>
     </message>
     <message>
         <source>Carrier</source>
-        <translation type="unfinished"></translation>
+        <translation>Spediteur</translation>
     </message>
     <message>
         <source>Packages</source>
-        <translation type="unfinished"></translation>
+        <translation>Packstücke</translation>
     </message>
     <message>
         <source>Remarks</source>
-        <translation type="unfinished"></translation>
+        <translation>Bemerkungen</translation>
     </message>
     <message>
         <source>DELIVERY NOTE</source>
-        <translation type="unfinished"></translation>
+        <translation>LIEFERSCHEIN</translation>
     </message>
     <message>
         <source>Northwind Supplies</source>
-        <translation type="unfinished"></translation>
+        <translation>Northwind Supplies</translation>
     </message>
     <message>
         <source>4 Harbour Road · Portsmouth PO1 3AB</source>
-        <translation type="unfinished"></translation>
+        <translation>4 Harbour Road · Portsmouth PO1 3AB</translation>
     </message>
     <message>
         <source>Item</source>
-        <translation type="unfinished"></translation>
+        <translation>Pos.</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschreibung</translation>
     </message>
     <message>
         <source>Quantity</source>
-        <translation type="unfinished"></translation>
+        <translation>Menge</translation>
     </message>
     <message>
         <source>Received in good order (signature)</source>
-        <translation type="unfinished"></translation>
+        <translation>Ware in gutem Zustand erhalten (Unterschrift)</translation>
     </message>
     <message>
         <source>Thank you for your business.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vielen Dank für Ihren Auftrag.</translation>
     </message>
     <message>
         <source>Carriers</source>
-        <translation type="unfinished"></translation>
+        <translation>Spediteure</translation>
     </message>
     <message>
         <source>Collected by customer</source>
-        <translation type="unfinished"></translation>
+        <translation>Vom Kunden abgeholt</translation>
     </message>
     <message>
         <source>Delivery note (sample)</source>
-        <translation type="unfinished"></translation>
+        <translation>Lieferschein (Muster)</translation>
     </message>
     <message>
         <source>Note number</source>
-        <translation type="unfinished"></translation>
+        <translation>Lieferscheinnummer</translation>
     </message>
     <message>
         <source>Customer</source>
-        <translation type="unfinished"></translation>
+        <translation>Kunde</translation>
     </message>
     <message>
         <source>Harbour View Hotel</source>
-        <translation type="unfinished"></translation>
+        <translation>Harbour View Hotel</translation>
     </message>
     <message>
         <source>Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Anschrift</translation>
     </message>
     <message>
         <source>Attn. Mrs J. Fairweather
 22 Esplanade
 Southsea PO4 0SW</source>
-        <translation type="unfinished"></translation>
+        <translation>z. Hd. Frau J. Fairweather
+22 Esplanade
+Southsea PO4 0SW</translation>
     </message>
     <message>
         <source>Bath towels, white, 70 x 140 cm</source>
-        <translation type="unfinished"></translation>
+        <translation>Badetücher, weiß, 70 x 140 cm</translation>
     </message>
     <message>
         <source>DPD Classic</source>
-        <translation type="unfinished"></translation>
+        <translation>DPD Classic</translation>
     </message>
 </context>
 <context>
     <name>SingleInstance</name>
     <message>
         <source>The folder %1 cannot hold the lock that keeps Overprint from running twice.</source>
-        <translation type="unfinished"></translation>
+        <translation>Im Ordner %1 kann die Sperre nicht angelegt werden, die verhindert, dass Overprint zweimal läuft.</translation>
     </message>
     <message>
         <source>Overprint is already running, but it did not answer. Close it and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Overprint läuft bereits, hat aber nicht geantwortet. Schließen Sie es und versuchen Sie es erneut.</translation>
     </message>
 </context>
 <context>
     <name>SocketListener</name>
     <message>
         <source>No listener: the port &quot;%1&quot; is not a number from 1 to 65535.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Empfang: Der Port „%1“ ist keine Zahl von 1 bis 65535.</translation>
     </message>
     <message>
         <source>No listener on port %1: the code page &quot;%2&quot; is unknown.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Empfang auf Port %1: Die Codepage „%2“ ist unbekannt.</translation>
     </message>
     <message>
         <source>No listener on port %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Empfang auf Port %1: %2</translation>
     </message>
     <message>
         <source>No listener on port %1: the address %2 is not valid.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Empfang auf Port %1: Die Adresse %2 ist ungültig.</translation>
     </message>
     <message>
         <source>No listener: port %1 is already in use.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Empfang: Port %1 ist bereits belegt.</translation>
     </message>
 </context>
 <context>
     <name>Splash</name>
     <message>
         <source>DELIVERY NOTE</source>
-        <translation type="unfinished"></translation>
+        <translation>LIEFERSCHEIN</translation>
     </message>
     <message>
         <source>Print data onto pre-printed forms</source>
-        <translation type="unfinished"></translation>
+        <translation>Daten auf vorgedruckte Formulare drucken</translation>
     </message>
     <message>
         <source>Version %1 · starting…</source>
-        <translation type="unfinished"></translation>
+        <translation>Version %1 · startet…</translation>
     </message>
 </context>
 <context>
     <name>TemplatePackage</name>
     <message>
         <source>The SQLite connection cannot be given its safety settings.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der SQLite-Verbindung können ihre Sicherheitseinstellungen nicht gegeben werden.</translation>
     </message>
     <message>
         <source>it holds a %1 (&quot;%2&quot;), which a template package never has</source>
-        <translation type="unfinished"></translation>
+        <translation>sie enthält ein %1 („%2“), das ein Vorlagenpaket nie hat</translation>
     </message>
     <message>
         <source>its table &quot;%1&quot; is a virtual table</source>
-        <translation type="unfinished"></translation>
+        <translation>ihre Tabelle „%1“ ist eine virtuelle Tabelle</translation>
     </message>
     <message>
         <source>it has no table &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>sie hat keine Tabelle „%1“</translation>
     </message>
     <message>
         <source>the column &quot;%1&quot; of table &quot;%2&quot; is computed, not stored</source>
-        <translation type="unfinished"></translation>
+        <translation>die Spalte „%1“ der Tabelle „%2“ wird berechnet, nicht gespeichert</translation>
     </message>
     <message>
         <source>the table &quot;%1&quot; has no column &quot;%2&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>die Tabelle „%1“ hat keine Spalte „%2“</translation>
     </message>
     <message>
         <source>the template&apos;s picture is too large: %1 x %2 pixels, more than the %3 MB a picture may take once decoded</source>
-        <translation type="unfinished"></translation>
+        <translation>das Bild der Vorlage ist zu groß: %1 x %2 Pixel, mehr als die %3 MB, die ein Bild entpackt belegen darf</translation>
     </message>
     <message>
         <source>the template&apos;s picture is not a picture that can be read (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>das Bild der Vorlage ist kein lesbares Bild (%1)</translation>
     </message>
     <message>
         <source>the file does not exist</source>
-        <translation type="unfinished"></translation>
+        <translation>die Datei existiert nicht</translation>
     </message>
     <message>
         <source>it is %1, not a file</source>
-        <translation type="unfinished"></translation>
+        <translation>sie ist %1, keine Datei</translation>
     </message>
     <message>
         <source>the file is empty</source>
-        <translation type="unfinished"></translation>
+        <translation>die Datei ist leer</translation>
     </message>
     <message>
         <source>it holds no template (no template row with DocumentID 0)</source>
-        <translation type="unfinished"></translation>
+        <translation>sie enthält keine Vorlage (keine Vorlagenzeile mit DocumentID 0)</translation>
     </message>
     <message>
         <source>the template no longer exists</source>
-        <translation type="unfinished"></translation>
+        <translation>die Vorlage existiert nicht mehr</translation>
     </message>
     <message>
         <source>the built-in table definitions are missing</source>
-        <translation type="unfinished"></translation>
+        <translation>die eingebauten Tabellendefinitionen fehlen</translation>
     </message>
     <message>
         <source>The template package &quot;%1&quot; could not be written: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Vorlagenpaket „%1“ konnte nicht geschrieben werden: %2</translation>
     </message>
     <message>
         <source>&quot;%1&quot; cannot be imported as a template package: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ kann nicht als Vorlagenpaket importiert werden: %2</translation>
     </message>
     <message>
         <source>The template from &quot;%1&quot; could not be added to the database: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Vorlage aus „%1“ konnte nicht in die Datenbank aufgenommen werden: %2</translation>
     </message>
 </context>
 <context>
     <name>TemplateStore</name>
     <message>
         <source>The template table holds an empty (NULL) value in a column that needs one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Vorlagentabelle enthält einen leeren Wert (NULL) in einer Spalte, die einen braucht.</translation>
     </message>
     <message>
         <source>The picture could not be stored as PNG: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild konnte nicht als PNG gespeichert werden: %1</translation>
     </message>
     <message>
         <source>The picture &quot;%1&quot; could not be read: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild „%1“ konnte nicht gelesen werden: %2</translation>
     </message>
     <message>
         <source>The template %1 no longer exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Vorlage %1 existiert nicht mehr.</translation>
     </message>
 </context>
 <context>
     <name>WordListStore</name>
     <message>
         <source>The word list %1 no longer exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Wortliste %1 existiert nicht mehr.</translation>
     </message>
 </context>
 <context>
     <name>WordTableModel</name>
     <message>
         <source>No.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nr.</translation>
     </message>
     <message>
         <source>Word</source>
-        <translation type="unfinished"></translation>
+        <translation>Wort</translation>
     </message>
 </context>
 <context>
     <name>ZoomControl</name>
     <message>
         <source>Zoom (Ctrl+mouse wheel over the preview)</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom (Strg+Mausrad über der Vorschau)</translation>
     </message>
 </context>
 <context>
     <name>frmLoadingIndicator</name>
     <message>
         <source>Loading, please wait…</source>
-        <translation type="unfinished"></translation>
+        <translation>Wird geladen, bitte warten…</translation>
     </message>
 </context>
 <context>
     <name>frmOptions</name>
     <message>
         <source>Options</source>
-        <translation type="unfinished"></translation>
+        <translation>Optionen</translation>
     </message>
     <message>
         <source>Print offsets</source>
-        <translation type="unfinished"></translation>
+        <translation>Druckversatz</translation>
     </message>
     <message>
         <source>Move every printed text to make up for where your printer puts the page. Positive values move the print right and down. One unit is 1/96 inch.</source>
-        <translation type="unfinished"></translation>
+        <translation>Verschiebt jeden gedruckten Text, um auszugleichen, wo Ihr Drucker die Seite ansetzt. Positive Werte verschieben den Druck nach rechts und unten. Eine Einheit ist 1/96 Zoll.</translation>
     </message>
     <message>
         <source>&amp;Horizontal:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Waagerecht:</translation>
     </message>
     <message>
         <source>&amp;Vertical:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Senkrecht:</translation>
     </message>
     <message>
         <source> px</source>
-        <translation type="unfinished"></translation>
+        <translation> px</translation>
     </message>
     <message>
         <source>= %1 mm</source>
-        <translation type="unfinished"></translation>
+        <translation>= %1 mm</translation>
     </message>
 </context>
 <context>
     <name>main</name>
     <message>
         <source>Prints data onto pre-printed paper forms.</source>
-        <translation type="unfinished"></translation>
+        <translation>Druckt Daten auf vorgedruckte Formulare.</translation>
     </message>
     <message>
         <source>Template packages to import and document value files to fill in.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorlagenpakete zum Importieren und Dokumentwerte-Dateien zum Ausfüllen.</translation>
     </message>
 </context>
 <context>
     <name>ucAD</name>
     <message>
         <source>Dates that fill themselves</source>
-        <translation type="unfinished"></translation>
+        <translation>Daten, die sich selbst eintragen</translation>
     </message>
     <message>
         <source>Date placeholders</source>
-        <translation type="unfinished"></translation>
+        <translation>Datumsplatzhalter</translation>
     </message>
     <message>
         <source>Type {dd}.{mm}.{yyyy} into a field and the form shows and prints today&apos;s date. Twelve placeholders cover the date and the time.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tippen Sie {dd}.{mm}.{yyyy} in ein Feld, und das Formular zeigt und druckt das heutige Datum. Zwölf Platzhalter decken Datum und Uhrzeit ab.</translation>
     </message>
     <message>
         <source>Hit the boxes</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Kästchen treffen</translation>
     </message>
     <message>
         <source>Print offsets</source>
-        <translation type="unfinished"></translation>
+        <translation>Druckversatz</translation>
     </message>
     <message>
         <source>Texts land a little off on paper? Measure the gap on one test print and set it once under Tools &gt; Print offsets. 10 mm are 37.8 units.</source>
-        <translation type="unfinished"></translation>
+        <translation>Texte landen auf dem Papier etwas daneben? Messen Sie den Abstand auf einem Probedruck und stellen Sie ihn einmal unter Extras &gt; Druckversatz ein. 10 mm sind 37,8 Einheiten.</translation>
     </message>
     <message>
         <source>Pick instead of typing</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen statt tippen</translation>
     </message>
     <message>
         <source>Word lists</source>
-        <translation type="unfinished"></translation>
+        <translation>Wortlisten</translation>
     </message>
     <message>
         <source>Give a field a word list and its input offers those words: customers, units, terms of payment.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie einem Feld eine Wortliste, und seine Eingabe bietet diese Wörter an: Kunden, Einheiten, Zahlungsbedingungen.</translation>
     </message>
     <message>
         <source>Filled in by your programs</source>
-        <translation type="unfinished"></translation>
+        <translation>Von Ihren Programmen ausgefüllt</translation>
     </message>
     <message>
         <source>The data listener</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Datenempfang</translation>
     </message>
     <message>
         <source>Your own programs can send field values over TCP, for example overprint-send Customer=&quot;ACME Ltd&quot;. You check and print.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre eigenen Programme können Feldwerte über TCP senden, zum Beispiel overprint-send Customer=&quot;ACME Ltd&quot;. Sie prüfen und drucken.</translation>
     </message>
     <message>
         <source>Share a template</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Vorlage weitergeben</translation>
     </message>
     <message>
         <source>Template packages</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorlagenpakete</translation>
     </message>
     <message>
         <source>Export a template with its fields and scan to one file; import it on another computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportieren Sie eine Vorlage mit ihren Feldern und ihrem Scan in eine Datei; importieren Sie sie auf einem anderen Rechner.</translation>
     </message>
     <message>
         <source>Keep what you typed</source>
-        <translation type="unfinished"></translation>
+        <translation>Behalten, was Sie getippt haben</translation>
     </message>
     <message>
         <source>Document data files</source>
-        <translation type="unfinished"></translation>
+        <translation>Dokumentdatendateien</translation>
     </message>
     <message>
         <source>Export the values of a form to an XML file and import them again when the same form needs printing once more.</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportieren Sie die Werte eines Formulars in eine XML-Datei und importieren Sie sie wieder, wenn dasselbe Formular noch einmal gedruckt werden muss.</translation>
     </message>
     <message>
         <source>Draw where a field goes</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeichnen, wo ein Feld hingehört</translation>
     </message>
     <message>
         <source>Drag placement</source>
-        <translation type="unfinished"></translation>
+        <translation>Platzieren durch Ziehen</translation>
     </message>
     <message>
         <source>While designing, drag a rectangle on the preview: the selected field takes its position and size.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ziehen Sie beim Gestalten ein Rechteck in der Vorschau: Das gewählte Feld übernimmt seine Lage und Größe.</translation>
     </message>
     <message>
         <source>Look closer</source>
-        <translation type="unfinished"></translation>
+        <translation>Genauer hinsehen</translation>
     </message>
     <message>
         <source>Zoom</source>
-        <translation type="unfinished"></translation>
+        <translation>Zoom</translation>
     </message>
     <message>
         <source>The slider in the status bar zooms the preview, so you can check small print against the scan before you print.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Schieberegler in der Statusleiste zoomt die Vorschau, damit Sie Kleingedrucktes vor dem Drucken mit dem Scan vergleichen können.</translation>
     </message>
     <message>
         <source>Fields nobody types</source>
-        <translation type="unfinished"></translation>
+        <translation>Felder, die niemand tippt</translation>
     </message>
     <message>
         <source>Hidden fields</source>
-        <translation type="unfinished"></translation>
+        <translation>Verborgene Felder</translation>
     </message>
     <message>
         <source>A field hidden from entry prints its default value without a slot on the form: a fixed text, or today&apos;s date.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein für die Eingabe verborgenes Feld druckt seinen Vorgabewert ohne Eingabezeile im Formular: einen festen Text oder das heutige Datum.</translation>
     </message>
     <message>
         <source>Dark, blue or silver</source>
-        <translation type="unfinished"></translation>
+        <translation>Dunkel, blau oder silbern</translation>
     </message>
     <message>
         <source>Themes</source>
-        <translation type="unfinished"></translation>
+        <translation>Designs</translation>
     </message>
     <message>
         <source>Tools &gt; Theme changes the look of every window at once; your choice is kept for the next start.</source>
-        <translation type="unfinished"></translation>
+        <translation>Extras &gt; Design ändert das Aussehen aller Fenster auf einmal; Ihre Wahl bleibt für den nächsten Start erhalten.</translation>
     </message>
     <message>
         <source>Click to read more in the manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Klicken, um im Handbuch mehr zu lesen</translation>
     </message>
 </context>
 <context>
     <name>ucDocument</name>
     <message>
         <source>Export document values</source>
-        <translation type="unfinished"></translation>
+        <translation>Dokumentwerte exportieren</translation>
     </message>
     <message>
         <source>Overprint document values (*.xml);;All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Overprint-Dokumentwerte (*.xml);;Alle Dateien (*)</translation>
     </message>
     <message>
         <source>The values could not be saved to
@@ -1168,458 +1427,473 @@ Southsea PO4 0SW</source>
 
 %2
 Any file that was there before is unchanged.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Werte konnten nicht gespeichert werden in
+
+%1
+
+%2
+Eine Datei, die vorher dort war, ist unverändert.</translation>
     </message>
     <message>
         <source>The values could not be read:
 
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Werte konnten nicht gelesen werden:
+
+%1</translation>
     </message>
     <message>
         <source>Only part of the values could be imported:
 
 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur ein Teil der Werte konnte importiert werden:
+
+%1</translation>
     </message>
 </context>
 <context>
     <name>ucFUW</name>
     <message>
         <source>e.g. Carriers</source>
-        <translation type="unfinished"></translation>
+        <translation>z. B. Spediteure</translation>
     </message>
     <message>
         <source>A choice offered by the linked fields</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Auswahl, die die verknüpften Felder anbieten</translation>
     </message>
     <message>
         <source>&amp;Add</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hinzufügen</translation>
     </message>
     <message>
         <source>Add the word as the last of the list</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Wort als letztes der Liste hinzufügen</translation>
     </message>
     <message>
         <source>&amp;Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Löschen</translation>
     </message>
     <message>
         <source>Delete the selected word</source>
-        <translation type="unfinished"></translation>
+        <translation>Das gewählte Wort löschen</translation>
     </message>
     <message>
         <source>&amp;Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach &amp;oben</translation>
     </message>
     <message>
         <source>Move the selected word up</source>
-        <translation type="unfinished"></translation>
+        <translation>Das gewählte Wort nach oben schieben</translation>
     </message>
     <message>
         <source>Do&amp;wn</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach &amp;unten</translation>
     </message>
     <message>
         <source>Move the selected word down</source>
-        <translation type="unfinished"></translation>
+        <translation>Das gewählte Wort nach unten schieben</translation>
     </message>
     <message>
         <source>&amp;Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Kopieren</translation>
     </message>
     <message>
         <source>Add a copy of the selected word</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Kopie des gewählten Wortes hinzufügen</translation>
     </message>
     <message>
         <source>A&amp;pply</source>
-        <translation type="unfinished"></translation>
+        <translation>Ü&amp;bernehmen</translation>
     </message>
     <message>
         <source>Write the text into the selected word</source>
-        <translation type="unfinished"></translation>
+        <translation>Den Text in das gewählte Wort schreiben</translation>
     </message>
     <message>
         <source>List &amp;name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Listen&amp;name:</translation>
     </message>
     <message>
         <source>&amp;Word:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Wort:</translation>
     </message>
     <message>
         <source>Words</source>
-        <translation type="unfinished"></translation>
+        <translation>Wörter</translation>
     </message>
     <message>
         <source>The word list needs a name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Wortliste braucht einen Namen.</translation>
     </message>
     <message>
         <source>The name must not be empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Name darf nicht leer sein.</translation>
     </message>
     <message>
         <source>Please type the word to add.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte tippen Sie das Wort, das hinzugefügt werden soll.</translation>
     </message>
     <message>
         <source>Select the word to delete first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie zuerst das Wort, das gelöscht werden soll.</translation>
     </message>
     <message>
         <source>Delete the word &quot;%1&quot;?</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Wort „%1“ löschen?</translation>
     </message>
     <message>
         <source>Select the word to move up first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie zuerst das Wort, das nach oben soll.</translation>
     </message>
     <message>
         <source>This word is already the first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Wort ist bereits das erste.</translation>
     </message>
     <message>
         <source>Select the word to move down first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie zuerst das Wort, das nach unten soll.</translation>
     </message>
     <message>
         <source>This word is already the last.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Wort ist bereits das letzte.</translation>
     </message>
 </context>
 <context>
     <name>ucField</name>
     <message>
         <source> mm</source>
-        <translation type="unfinished"></translation>
+        <translation> mm</translation>
     </message>
     <message>
         <source>Label in the data-entry form</source>
-        <translation type="unfinished"></translation>
+        <translation>Beschriftung im Eingabeformular</translation>
     </message>
     <message>
         <source>Text the field starts with</source>
-        <translation type="unfinished"></translation>
+        <translation>Text, mit dem das Feld beginnt</translation>
     </message>
     <message>
         <source>Em size in pixels of 1/96 inch (12 px = 9 pt)</source>
-        <translation type="unfinished"></translation>
+        <translation>Geviertgröße in Pixeln zu 1/96 Zoll (12 px = 9 pt)</translation>
     </message>
     <message>
         <source>&amp;Bold</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Fett</translation>
     </message>
     <message>
         <source>&amp;Italic</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Kursiv</translation>
     </message>
     <message>
         <source>&amp;Wrap text at the field&apos;s width</source>
-        <translation type="unfinished"></translation>
+        <translation>Text an der Feldbreite &amp;umbrechen</translation>
     </message>
     <message>
         <source>Hidden in &amp;data entry</source>
-        <translation type="unfinished"></translation>
+        <translation>Bei der &amp;Dateneingabe verborgen</translation>
     </message>
     <message>
         <source>The field gets no entry row in the document; it still prints its default value.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Feld bekommt keine Eingabezeile im Dokument; es druckt trotzdem seinen Vorgabewert.</translation>
     </message>
     <message>
         <source>Drag a rectangle on the preview to set the position and size.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ziehen Sie ein Rechteck in der Vorschau, um Lage und Größe festzulegen.</translation>
     </message>
     <message>
         <source>&amp;Add</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hinzufügen</translation>
     </message>
     <message>
         <source>Add a field made from the editors</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Feld aus den Eingaben hinzufügen</translation>
     </message>
     <message>
         <source>&amp;Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Löschen</translation>
     </message>
     <message>
         <source>Delete the selected field</source>
-        <translation type="unfinished"></translation>
+        <translation>Das gewählte Feld löschen</translation>
     </message>
     <message>
         <source>&amp;Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach &amp;oben</translation>
     </message>
     <message>
         <source>Move the selected field up</source>
-        <translation type="unfinished"></translation>
+        <translation>Das gewählte Feld nach oben schieben</translation>
     </message>
     <message>
         <source>Do&amp;wn</source>
-        <translation type="unfinished"></translation>
+        <translation>Nach &amp;unten</translation>
     </message>
     <message>
         <source>Move the selected field down</source>
-        <translation type="unfinished"></translation>
+        <translation>Das gewählte Feld nach unten schieben</translation>
     </message>
     <message>
         <source>&amp;Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Kopieren</translation>
     </message>
     <message>
         <source>Add a copy of the selected field</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Kopie des gewählten Feldes hinzufügen</translation>
     </message>
     <message>
         <source>A&amp;pply</source>
-        <translation type="unfinished"></translation>
+        <translation>Ü&amp;bernehmen</translation>
     </message>
     <message>
         <source>Write the editors into the selected field</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Eingaben in das gewählte Feld schreiben</translation>
     </message>
     <message>
         <source>&amp;Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Name:</translation>
     </message>
     <message>
         <source>De&amp;fault value:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Vorgabewert:</translation>
     </message>
     <message>
         <source>Word &amp;list:</source>
-        <translation type="unfinished"></translation>
+        <translation>Wort&amp;liste:</translation>
     </message>
     <message>
         <source>F&amp;ont:</source>
-        <translation type="unfinished"></translation>
+        <translation>Sch&amp;rift:</translation>
     </message>
     <message>
         <source>&amp;Size:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Größe:</translation>
     </message>
     <message>
         <source>Co&amp;lour:</source>
-        <translation type="unfinished"></translation>
+        <translation>F&amp;arbe:</translation>
     </message>
     <message>
         <source>L&amp;eft:</source>
-        <translation type="unfinished"></translation>
+        <translation>L&amp;inks:</translation>
     </message>
     <message>
         <source>&amp;Top:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Oben:</translation>
     </message>
     <message>
         <source>Wi&amp;dth:</source>
-        <translation type="unfinished"></translation>
+        <translation>B&amp;reite:</translation>
     </message>
     <message>
         <source>&amp;Height:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Höhe:</translation>
     </message>
     <message>
         <source>Field</source>
-        <translation type="unfinished"></translation>
+        <translation>Feld</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>Text</translation>
     </message>
     <message>
         <source>Position on the form</source>
-        <translation type="unfinished"></translation>
+        <translation>Lage auf dem Formular</translation>
     </message>
     <message>
         <source>(no word list)</source>
-        <translation type="unfinished"></translation>
+        <translation>(keine Wortliste)</translation>
     </message>
     <message>
         <source>The field needs a name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Feld braucht einen Namen.</translation>
     </message>
     <message>
         <source>The name must not be empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Name darf nicht leer sein.</translation>
     </message>
     <message>
         <source>The size must be at least 1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Größe muss mindestens 1 sein.</translation>
     </message>
     <message>
         <source>Enter the size as a number, for example 12.</source>
-        <translation type="unfinished"></translation>
+        <translation>Geben Sie die Größe als Zahl ein, zum Beispiel 12.</translation>
     </message>
     <message>
         <source>A template holds at most %1 fields; this one is full.</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Vorlage fasst höchstens %1 Felder; diese ist voll.</translation>
     </message>
     <message>
         <source>Please give the new field a name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte geben Sie dem neuen Feld einen Namen.</translation>
     </message>
     <message>
         <source>Select the field to delete first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie zuerst das Feld, das gelöscht werden soll.</translation>
     </message>
     <message>
         <source>Delete the field &quot;%1&quot;?</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Feld „%1“ löschen?</translation>
     </message>
     <message>
         <source>Select the field to move up first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie zuerst das Feld, das nach oben soll.</translation>
     </message>
     <message>
         <source>This field is already the first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Feld ist bereits das erste.</translation>
     </message>
     <message>
         <source>Select the field to move down first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie zuerst das Feld, das nach unten soll.</translation>
     </message>
     <message>
         <source>This field is already the last.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieses Feld ist bereits das letzte.</translation>
     </message>
 </context>
 <context>
     <name>ucTemplate</name>
     <message>
         <source>%1 x %2 mm</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 x %2 mm</translation>
     </message>
     <message>
         <source>%1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2)</translation>
     </message>
     <message>
         <source> mm</source>
-        <translation type="unfinished"></translation>
+        <translation> mm</translation>
     </message>
     <message>
         <source>e.g. Delivery note</source>
-        <translation type="unfinished"></translation>
+        <translation>z. B. Lieferschein</translation>
     </message>
     <message>
         <source>Templates are listed in ascending order of this number.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorlagen werden aufsteigend nach dieser Zahl aufgelistet.</translation>
     </message>
     <message>
         <source>No picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Bild</translation>
     </message>
     <message>
         <source>The scanned blank form shown under the fields. Clear it to remove the picture.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das gescannte leere Formular unter den Feldern. Leeren Sie es, um das Bild zu entfernen.</translation>
     </message>
     <message>
         <source>Browse…</source>
-        <translation type="unfinished"></translation>
+        <translation>Durchsuchen…</translation>
     </message>
     <message>
         <source>Choose the scanned picture of the blank form, or a PDF file of it</source>
-        <translation type="unfinished"></translation>
+        <translation>Das gescannte Bild des leeren Formulars wählen, oder eine PDF-Datei davon</translation>
     </message>
     <message>
         <source>Straighten picture…</source>
-        <translation type="unfinished"></translation>
+        <translation>Bild begradigen…</translation>
     </message>
     <message>
         <source>Level a scan that was fed slightly crooked, so its boxes run straight</source>
-        <translation type="unfinished"></translation>
+        <translation>Einen leicht schief eingezogenen Scan ausrichten, damit seine Kästchen gerade verlaufen</translation>
     </message>
     <message>
         <source>&amp;Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Name:</translation>
     </message>
     <message>
         <source>&amp;Order:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Reihenfolge:</translation>
     </message>
     <message>
         <source>Paper &amp;width:</source>
-        <translation type="unfinished"></translation>
+        <translation>Papier&amp;breite:</translation>
     </message>
     <message>
         <source>Paper &amp;height:</source>
-        <translation type="unfinished"></translation>
+        <translation>Papier&amp;höhe:</translation>
     </message>
     <message>
         <source>&amp;Picture:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Bild:</translation>
     </message>
     <message>
         <source>The template needs a name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Vorlage braucht einen Namen.</translation>
     </message>
     <message>
         <source>The name must not be empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Name darf nicht leer sein.</translation>
     </message>
     <message>
         <source>Pictures and PDF files (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Bilder und PDF-Dateien (%1)</translation>
     </message>
     <message>
         <source>All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Dateien (*)</translation>
     </message>
     <message>
         <source>Choose the form&apos;s picture</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild des Formulars wählen</translation>
     </message>
     <message>
         <source>&quot;%1&quot; could not be used as the form&apos;s picture: %2
 
 The template keeps its current picture.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ konnte nicht als Bild des Formulars verwendet werden: %2
+
+Die Vorlage behält ihr bisheriges Bild.</translation>
     </message>
     <message>
         <source>Page %1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Seite %1 (%2)</translation>
     </message>
     <message>
         <source>Choose the page</source>
-        <translation type="unfinished"></translation>
+        <translation>Seite wählen</translation>
     </message>
     <message>
         <source>&quot;%1&quot; has %2 pages. Which one is the blank form?</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ hat %2 Seiten. Welche ist das leere Formular?</translation>
     </message>
     <message>
         <source>Page %1 of &quot;%2&quot; could not be rendered.
 
 The template keeps its current picture.</source>
-        <translation type="unfinished"></translation>
+        <translation>Seite %1 von „%2“ konnte nicht gezeichnet werden.
+
+Die Vorlage behält ihr bisheriges Bild.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; could not be read as a picture (%2).
 
 The template keeps its current picture.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ konnte nicht als Bild gelesen werden (%2).
+
+Die Vorlage behält ihr bisheriges Bild.</translation>
     </message>
     <message>
         <source>Set the paper size to %1 from the picture?</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Papiergröße aus dem Bild auf %1 setzen?</translation>
     </message>
     <message>
         <source>The picture is turned %1° clockwise. Straighten it?</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild ist um %1° im Uhrzeigersinn gedreht. Begradigen?</translation>
     </message>
     <message>
         <source>The picture is turned %1° anticlockwise. Straighten it?</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild ist um %1° gegen den Uhrzeigersinn gedreht. Begradigen?</translation>
     </message>
     <message>
         <source>This template has no picture to straighten.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Vorlage hat kein Bild zum Begradigen.</translation>
     </message>
     <message>
         <source>The picture is straight: it is turned by less than %1°.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Bild ist gerade: Es ist um weniger als %1° gedreht.</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,120 @@
+#include "ChildProcess.h"
+#include "Dialogs.h"
+#include "Help.h"
+#include "Translations.h"
+#include "WindowFixture.h"
+#include "ucTemplate.h"
+
+#include <QAbstractButton>
+#include <QDoubleSpinBox>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+QStringList menuTitles(MainWindow &window)
+{
+    QStringList titles;
+    for (QAction *action : window.menuBar()->actions())
+        titles << action->text();
+    return titles;
+}
+
+} // namespace
+
+// Runs in a process started with LANG=de_DE.UTF-8 (GermanTest below), set up as main() sets
+// the program up.
+class GermanWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCOMPARE(QLocale().language(), QLocale::German);
+        QVERIFY2(Translations::Install(*QCoreApplication::instance()),
+                 "the German translation was not found beside the program");
+    }
+
+    void menusAreGerman()
+    {
+        WindowFixture f;
+        QCOMPARE(menuTitles(*f.window),
+                 (QStringList{QStringLiteral("&Dokument"), QStringLiteral("&Vorlage"),
+                              QStringLiteral("&Wortlisten"), QStringLiteral("E&xtras"),
+                              QStringLiteral("&Hilfe")}));
+        QCOMPARE(f.window->action(QStringLiteral("bTemplateDelete"))->text(),
+                 QStringLiteral("Vorlage &löschen…"));
+    }
+
+    // A real message box: our question in German, Qt's buttons in German.
+    void messageBoxIsGerman()
+    {
+        WindowFixture f;
+        Dialogs::install(std::make_unique<DesktopDialogs>());
+        f.selectTemplate(0);
+        QString text, title;
+        QStringList buttons;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            answer.stop();
+            text = box->text();
+            title = box->windowTitle();
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            box->button(QMessageBox::No)->click();
+        });
+        answer.start(0);
+        f.window->action(QStringLiteral("bTemplateDelete"))->trigger();
+        QVERIFY2(text.startsWith(QStringLiteral("Soll die Vorlage")), qPrintable(text));
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{QStringLiteral("&Ja"), QStringLiteral("&Nein")}));
+        // No was the answer: the template is still there.
+        QCOMPARE(f.templates()->count(), 1);
+    }
+
+    // Sizes show with a decimal comma, and the editors read what they show.
+    void numbersInGermanFormat()
+    {
+        WindowFixture f;
+        f.selectTemplate(0);
+        f.trigger("bTemplateEdit");
+        auto *width =
+            f.window->templatePanel()->findChild<QDoubleSpinBox *>(QStringLiteral("sptWidth"));
+        QVERIFY(width);
+        QVERIFY2(width->text().startsWith(QStringLiteral("148,00")), qPrintable(width->text()));
+        QCOMPARE(width->valueFromText(QStringLiteral("12,5 mm")), 12.5);
+    }
+
+    void manualIsGerman()
+    {
+        QVERIFY2(Help::ManualPath().endsWith(QStringLiteral("/help/index.de.html")),
+                 qPrintable(Help::ManualPath()));
+        QVERIFY(QFileInfo::exists(Help::ManualPath()));
+    }
+};
+
+OVERPRINT_CHILD_TEST(GermanWindow);
+
+class GermanTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // The language follows the user's locale as a minimal system sets it: LANG alone, with no
+    // other locale variable.
+    void windowFollowsTheLocale()
+    {
+        const ChildRun run = runChildTest(
+            "GermanWindow", {{QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8")}},
+            {QStringLiteral("LC_ALL"), QStringLiteral("LC_MESSAGES"), QStringLiteral("LANGUAGE")});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("Totals: 6 passed, 0 failed")),
+                 qPrintable(run.output));
+    }
+};
+
+OVERPRINT_TEST(GermanTest);
+#include "tst_german.moc"

@@ -1,0 +1,175 @@
+#include "TestMain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+
+struct Message
+{
+    QString context;
+    QString source;
+    QString type;             // "", "unfinished", "vanished" or "obsolete"
+    QStringList translations; // one, or one per plural form
+};
+
+QList<Message> readTs(const QString &path)
+{
+    QList<Message> messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return messages;
+    QXmlStreamReader xml(&file);
+    QString context;
+    Message current;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("message")) {
+            current = Message{context, QString(), QString(), {}};
+        } else if (xml.name() == QLatin1String("source")) {
+            current.source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            current.type = xml.attributes().value(QLatin1String("type")).toString();
+            bool plural = false;
+            QString text;
+            while (!(xml.isEndElement() && xml.name() == QLatin1String("translation")) &&
+                   !xml.atEnd()) {
+                xml.readNext();
+                if (xml.isStartElement() && xml.name() == QLatin1String("numerusform")) {
+                    plural = true;
+                    current.translations << xml.readElementText();
+                } else if (xml.isCharacters() && !plural) {
+                    text += xml.text();
+                }
+            }
+            if (!plural)
+                current.translations << text;
+            messages << current;
+        }
+    }
+    return messages;
+}
+
+QStringList tsFiles()
+{
+    return QString::fromUtf8(OVERPRINT_TS_FILES).split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+QString describe(const Message &m)
+{
+    return QStringLiteral("  [%1] %2").arg(m.context, m.source.left(160));
+}
+
+// The placeholders %1, %2 ... of a text, sorted, each once.
+QStringList placeholders(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("%L?(\\d+)"));
+    QStringList found;
+    for (const QRegularExpressionMatch &m : pattern.globalMatch(text))
+        found << m.captured(1);
+    found.sort();
+    found.removeDuplicates();
+    return found;
+}
+
+void tsRows()
+{
+    QTest::addColumn<QString>("ts");
+    for (const QString &ts : tsFiles())
+        QTest::newRow(qPrintable(QFileInfo(ts).fileName())) << ts;
+}
+
+} // namespace
+
+class TranslationsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // Every text of the code has a translation, and the translation file holds no text that
+    // the code no longer has. lupdate works on a copy, so the file in the repository is
+    // only read.
+    void everyTextIsTranslated_data() { tsRows(); }
+    void everyTextIsTranslated()
+    {
+        QFETCH(QString, ts);
+        QVERIFY2(!tsFiles().isEmpty(), "no translation files are listed");
+        const QString lupdate = QString::fromUtf8(OVERPRINT_LUPDATE);
+        if (!QFileInfo(lupdate).isExecutable())
+            QSKIP("lupdate (qt6-l10n-tools) is not installed");
+        QTemporaryDir work;
+        const QString copy = work.filePath(QFileInfo(ts).fileName());
+        QVERIFY(QFile::copy(ts, copy));
+
+        QStringList arguments{QStringLiteral("-locations"), QStringLiteral("none"),
+                              QStringLiteral("-extensions"), QStringLiteral("cpp,h")};
+        arguments << QString::fromUtf8(OVERPRINT_TRANSLATED_DIRS).split(QLatin1Char(','));
+        arguments << QStringLiteral("-ts") << copy;
+        QProcess process;
+        process.setWorkingDirectory(QString::fromUtf8(OVERPRINT_SOURCE_DIR));
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(lupdate, arguments);
+        QVERIFY(process.waitForFinished(120000));
+        QVERIFY2(process.exitCode() == 0, process.readAll().constData());
+
+        QStringList untranslated, gone;
+        for (const Message &m : readTs(copy)) {
+            if (m.type == QLatin1String("vanished") || m.type == QLatin1String("obsolete"))
+                gone << describe(m);
+            else if (m.type == QLatin1String("unfinished") ||
+                     std::any_of(m.translations.begin(), m.translations.end(),
+                                 [](const QString &t) { return t.isEmpty(); }))
+                untranslated << describe(m);
+        }
+        const QString how =
+            QStringLiteral(
+                "Run `cmake --build build --target overprint_lupdate`, translate the texts in %1 "
+                "(Qt Linguist, or by hand: fill in <translation> and drop type=\"unfinished\") and "
+                "build again.")
+                .arg(QDir(QString::fromUtf8(OVERPRINT_SOURCE_DIR)).relativeFilePath(ts));
+        QVERIFY2(
+            untranslated.isEmpty(),
+            qPrintable(QStringLiteral("%1 text(s) of the code have no translation in %2. %3\n%4")
+                           .arg(untranslated.size())
+                           .arg(QFileInfo(ts).fileName(), how, untranslated.join('\n'))));
+        QVERIFY2(gone.isEmpty(),
+                 qPrintable(QStringLiteral("%1 text(s) in %2 are no longer in the code. %3\n%4")
+                                .arg(gone.size())
+                                .arg(QFileInfo(ts).fileName(), how, gone.join('\n'))));
+    }
+
+    // A translation that drops or adds a placeholder shows the wrong value, or a bare "%2",
+    // to the user; one that loses the & of a menu text loses its keyboard shortcut.
+    void translationsKeepPlaceholdersAndShortcuts_data() { tsRows(); }
+    void translationsKeepPlaceholdersAndShortcuts()
+    {
+        QFETCH(QString, ts);
+        const QList<Message> messages = readTs(ts);
+        QVERIFY(!messages.isEmpty());
+        static const QRegularExpression shortcut(QStringLiteral("&[^&\\s]"));
+        QStringList wrong;
+        for (const Message &m : messages) {
+            for (const QString &t : m.translations) {
+                if (t.isEmpty())
+                    continue;
+                if (placeholders(t) != placeholders(m.source))
+                    wrong << describe(m) + QStringLiteral("\n    placeholders differ: ") + t;
+                if (m.source.contains(shortcut) != t.contains(shortcut))
+                    wrong << describe(m) + QStringLiteral("\n    shortcut & differs: ") + t;
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('\n')));
+    }
+};
+
+OVERPRINT_TEST(TranslationsTest);
+#include "tst_translations.moc"
