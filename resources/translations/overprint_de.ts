@@ -384,10 +384,6 @@ Sie können sie selbst in einen Browser kopieren.</translation>
         <translation>Werkzeuge</translation>
     </message>
     <message>
-        <source>Not a number in the settings, so the default is used: %1</source>
-        <translation>Keine Zahl in den Einstellungen, daher gilt der Standardwert: %1</translation>
-    </message>
-    <message>
         <source>Correct or remove these lines in %1</source>
         <translation>Korrigieren oder entfernen Sie diese Zeilen in %1</translation>
     </message>
@@ -638,6 +634,10 @@ Felder, die sie verwenden, bieten dann keine Auswahl mehr an.</translation>
     <message>
         <source>Store grey scans as grey, in much less space and memory</source>
         <translation>Graue Scans als Graustufen speichern, mit viel weniger Platz- und Speicherbedarf</translation>
+    </message>
+    <message>
+        <source>Settings that cannot be used, so their defaults apply: %1</source>
+        <translation>Einstellungen, die nicht verwendbar sind, daher gelten ihre Standardwerte: %1</translation>
     </message>
 </context>
 <context>
