@@ -1,5 +1,7 @@
 #include "PreviewCanvas.h"
 
+#include "PictureFormat.h"
+
 #include "Ruler.h"
 
 #include <QGraphicsRectItem>
@@ -98,8 +100,11 @@ private:
     {
         if (source_.isNull() || size.isEmpty())
             return;
-        cache_ = source_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage grey = PictureFormat::ShrunkGrey(source_, size);
+        cache_ =
+            (grey.isNull() ? source_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           : grey)
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         cache_.setDevicePixelRatio(ratio);
     }
 

@@ -1,5 +1,8 @@
 #include "PictureFormat.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 bool greyRow32(const QRgb *row, int width)
@@ -100,4 +103,43 @@ bool PictureFormat::IsGreyPng(const QByteArray &png)
         return false;
     const int colourType = quint8(png.at(25));
     return colourType == 0 || colourType == 4;
+}
+
+QImage PictureFormat::ShrunkGrey(const QImage &picture, const QSize &size)
+{
+    if (picture.format() != QImage::Format_Grayscale8 || size.isEmpty() ||
+        size.width() > picture.width() || size.height() > picture.height())
+        return QImage();
+    QImage result(size, QImage::Format_Grayscale8);
+    if (result.isNull())
+        return QImage();
+    const int sw = picture.width();
+    const int sh = picture.height();
+    const int dw = size.width();
+    const int dh = size.height();
+    // Source column x adds to result column column[x]; each result pixel averages the block of
+    // whole source pixels whose centres fall in it.
+    std::vector<int> column(static_cast<size_t>(sw));
+    std::vector<int> across(static_cast<size_t>(dw), 0);
+    for (int x = 0; x < sw; ++x) {
+        column[size_t(x)] = int((qint64(x) * 2 + 1) * dw / (qint64(sw) * 2));
+        ++across[size_t(column[size_t(x)])];
+    }
+    std::vector<quint32> sums(static_cast<size_t>(dw));
+    int y = 0;
+    for (int row = 0; row < dh; ++row) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        int rows = 0;
+        for (; y < sh && int((qint64(y) * 2 + 1) * dh / (qint64(sh) * 2)) == row; ++y, ++rows) {
+            const uchar *in = picture.constScanLine(y);
+            for (int x = 0; x < sw; ++x)
+                sums[size_t(column[size_t(x)])] += in[x];
+        }
+        uchar *out = result.scanLine(row);
+        for (int x = 0; x < dw; ++x) {
+            const quint32 count = quint32(across[size_t(x)]) * quint32(qMax(rows, 1));
+            out[x] = uchar(count ? (sums[size_t(x)] + count / 2) / count : 255);
+        }
+    }
+    return result;
 }

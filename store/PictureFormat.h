@@ -16,6 +16,11 @@ public:
     static QImage Storable(const QImage &image);
     // Whether Storable() would give a different image.
     static bool WouldConvert(const QImage &image);
+    // An 8-bit grey picture made smaller by averaging the pixels each new pixel covers. Qt's
+    // smooth scaling first copies a grey picture into a 32-bit one four times its size, which
+    // for an A4 scan costs more than the scaling itself. Null unless picture is
+    // Format_Grayscale8 and size is no larger than it.
+    static QImage ShrunkGrey(const QImage &picture, const QSize &size);
     // Whether PNG bytes already hold a grey or 1-bit picture, read from the header alone.
     static bool IsGreyPng(const QByteArray &png);
 };

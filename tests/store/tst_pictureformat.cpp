@@ -213,6 +213,62 @@ private Q_SLOTS:
         QCOMPARE(decoded.constBits() == memory, sameMemory);
     }
 
+    // The preview's small copy of a grey scan averages the pixels each of its pixels covers.
+    void shrunkGreyAveragesTheCoveredPixels_data()
+    {
+        QTest::addColumn<QSize>("from");
+        QTest::addColumn<QSize>("to");
+        QTest::newRow("halved") << QSize(300, 200) << QSize(150, 100);
+        QTest::newRow("a third, unevenly") << QSize(301, 203) << QSize(100, 67);
+        QTest::newRow("A4 scan to screen") << QSize(2480, 3508) << QSize(794, 1123);
+        QTest::newRow("same size") << QSize(300, 200) << QSize(300, 200);
+    }
+    void shrunkGreyAveragesTheCoveredPixels()
+    {
+        QFETCH(QSize, from);
+        QFETCH(QSize, to);
+        QImage picture(from, QImage::Format_Grayscale8);
+        QRandomGenerator random(3);
+        for (int y = 0; y < from.height(); ++y) {
+            uchar *line = picture.scanLine(y);
+            for (int x = 0; x < from.width(); ++x)
+                line[x] = uchar((x / 7 + y / 5) % 2 ? 250 - random.bounded(10) : 20);
+        }
+        const QImage shrunk = PictureFormat::ShrunkGrey(picture, to);
+        QCOMPARE(shrunk.size(), to);
+        QCOMPARE(shrunk.format(), QImage::Format_Grayscale8);
+        // Each pixel against the plain average of the source pixels whose centres it covers.
+        for (int y = 0; y < to.height(); y += 13) {
+            for (int x = 0; x < to.width(); x += 11) {
+                double sum = 0;
+                int count = 0;
+                for (int sy = 0; sy < from.height(); ++sy) {
+                    if (int((sy + 0.5) * to.height() / from.height()) != y)
+                        continue;
+                    for (int sx = 0; sx < from.width(); ++sx) {
+                        if (int((sx + 0.5) * to.width() / from.width()) == x) {
+                            sum += picture.constScanLine(sy)[sx];
+                            ++count;
+                        }
+                    }
+                }
+                QVERIFY(count > 0);
+                QVERIFY2(qAbs(shrunk.constScanLine(y)[x] - sum / count) <= 0.5,
+                         qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+
+    void shrunkGreyRefusesWhatItCannotShrink()
+    {
+        QImage grey(30, 20, QImage::Format_Grayscale8);
+        grey.fill(0);
+        QVERIFY(PictureFormat::ShrunkGrey(grey, QSize(31, 20)).isNull());
+        QVERIFY(PictureFormat::ShrunkGrey(grey, QSize(0, 10)).isNull());
+        QVERIFY(PictureFormat::ShrunkGrey(grey.convertToFormat(QImage::Format_RGB32), QSize(10, 10))
+                    .isNull());
+    }
+
     void compactionConvertsOnlyGreyPicturesStoredInColour()
     {
         TestDatabase db;

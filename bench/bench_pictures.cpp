@@ -1,0 +1,268 @@
+// Opening a 100-field document whose template has an A4 300-dpi grey scan, stored as 8-bit
+// grey PNG against the same scan stored as RGB PNG (as grey scans were kept before), and the
+// resident memory each open adds to the empty window.
+
+#include "App.h"
+#include "BenchForm.h"
+#include "DatabasePath.h"
+#include "FieldStore.h"
+#include "MainWindow.h"
+#include "NavGroup.h"
+#include "PreviewCanvas.h"
+#include "Schema.h"
+#include "Settings.h"
+#include "TemplateStore.h"
+#include "ucDocument.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// Kind 0: the scan stored as 8-bit grey PNG; kind 1: the same scan stored as RGB PNG.
+enum Kind { Grey = 0, Rgb = 1 };
+
+QByteArray rgbPng(const QImage &scan)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(scan.convertToFormat(QImage::Format_RGB32));
+    return bytes;
+}
+
+// Six templates: 1 and 2 with grey PNG scans, 3 and 4 with the same scans as RGB PNG, 5 and 6
+// without a picture. Each kind has two, so that opening them in turn decodes a picture each
+// time.
+void makeDatabase()
+{
+    QFile::remove(Settings::FilePath());
+    Settings::instance().Reload();
+    Settings::instance().setListen(QStringLiteral("No"));
+    const QString path = DatabasePath::FullPath();
+    QFile::remove(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    App::OpenConnection(path);
+    Schema::Apply(App::Connection());
+    for (int id = 1; id <= 6; ++id) {
+        const QImage scan = BenchForm::a4Scan(quint32((id - 1) % 2 + 1));
+        TemplateStore form;
+        form.IsNew = true;
+        form.DocumentID = id;
+        form.DocumentName = QStringLiteral("A4 form %1").arg(id);
+        form.DocumentOrder = id;
+        form.Width = 210;
+        form.Height = 297;
+        form.TemplatePictureFile = QStringLiteral("scan%1.png").arg(id);
+        if (id <= 4)
+            form.setTemplatePicture(scan); // stored as grey PNG
+        else
+            form.TemplatePictureFile.clear();
+        form.Save();
+        if (id == 3 || id == 4) {
+            QSqlQuery q(App::Connection());
+            q.prepare(
+                QStringLiteral("UPDATE Template SET TemplatePicture = ? WHERE DocumentID = ?"));
+            q.addBindValue(rgbPng(scan));
+            q.addBindValue(id);
+            q.exec();
+        }
+        FieldStore::ReplaceTemplateFields(App::Connection(), id, BenchForm::hundredFields());
+    }
+    App::CloseConnection();
+}
+
+QByteArray storedPng(int id)
+{
+    App::OpenConnection(DatabasePath::FullPath());
+    QSqlQuery q(App::Connection());
+    q.prepare(QStringLiteral("SELECT TemplatePicture FROM Template WHERE DocumentID = ?"));
+    q.addBindValue(id);
+    q.exec();
+    const QByteArray bytes = q.next() ? q.value(0).toByteArray() : QByteArray();
+    q.finish();
+    App::CloseConnection();
+    return bytes;
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+std::unique_ptr<MainWindow> openWindow()
+{
+    auto window = std::make_unique<MainWindow>();
+    window->resize(1500, 950);
+    window->show();
+    window->OnMainWindowLoaded();
+    settle();
+    return window;
+}
+
+void select(MainWindow &window, int row)
+{
+    NavGroup *group = window.templateGroup();
+    group->selectItem(group->item(row));
+    settle();
+}
+
+long residentKiB()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+struct Fixture
+{
+    QByteArray png[2]; // template 1's picture as grey, and as RGB
+    std::unique_ptr<MainWindow> window;
+    Fixture()
+    {
+        makeDatabase();
+        png[Grey] = storedPng(1);
+        png[Rgb] = storedPng(3);
+        window = openWindow();
+    }
+    ~Fixture()
+    {
+        window.reset();
+        App::CloseConnection();
+        QFile::remove(DatabasePath::FullPath());
+    }
+};
+
+std::unique_ptr<Fixture> theFixture;
+
+void BM_DecodeScan(benchmark::State &state)
+{
+    const QByteArray &png = theFixture->png[state.range(0)];
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.setData(png);
+        QImageReader reader(&buffer);
+        const QImage image = reader.read();
+        if (image.width() != 2480)
+            state.SkipWithError("the scan did not decode");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["png_MB"] = double(png.size()) / 1e6;
+}
+
+// Selecting the other template of the same kind: the old form goes, the new one is built and
+// filled, its scan decoded and the preview composed and painted. Kind 2, without a picture, is
+// the floor: the form alone.
+void BM_OpenDocument(benchmark::State &state)
+{
+    MainWindow &window = *theFixture->window;
+    const int first = int(state.range(0)) * 2;
+    int n = 0;
+    select(window, first);
+    for (auto _ : state)
+        select(window, first + (++n % 2));
+    if (!window.documentPanel() || window.preview()->content().texts().size() != 100)
+        state.SkipWithError("the document did not open");
+}
+
+// Resident memory a first open adds to the empty window, each measured in a process of its
+// own (this program, started again), so that neither kind inherits the other's heap. Kind 2 is
+// a template without a picture: what the form alone adds.
+void BM_OpenDocumentMemory(benchmark::State &state)
+{
+    double added = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--measure-open=%1").arg(state.range(0))});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            state.SkipWithError("the measuring process failed");
+            return;
+        }
+        added = child.readAllStandardOutput().trimmed().toDouble();
+    }
+    state.counters["added_MiB"] = added / 1024.0;
+}
+
+// In the child: the database is the parent's, so nothing of making it is in this heap.
+int measureOpen(int kind)
+{
+    if (!QFileInfo::exists(DatabasePath::FullPath()))
+        return 1;
+    Settings::instance().setListen(QStringLiteral("No"));
+    std::unique_ptr<MainWindow> window = openWindow();
+    const long before = residentKiB();
+    select(*window, kind * 2);
+    const long after = residentKiB();
+    std::printf("%ld\n", after - before);
+    window.reset();
+    App::CloseConnection();
+    return 0;
+}
+
+BENCHMARK(BM_DecodeScan)
+    ->ArgName("kind")
+    ->Arg(Grey)
+    ->Arg(Rgb)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenDocument)
+    ->ArgName("kind")
+    ->Arg(Grey)
+    ->Arg(Rgb)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenDocumentMemory)
+    ->ArgName("kind")
+    ->Arg(Grey)
+    ->Arg(Rgb)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Keeps the settings and the database away from the user's own.
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--measure-open="))
+            return measureOpen(arg.mid(15).toInt());
+        if (arg == "--make-database") { // for measuring by hand
+            makeDatabase();
+            return 0;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    theFixture = std::make_unique<Fixture>();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theFixture.reset();
+    return 0;
+}
