@@ -43,13 +43,9 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
-#include <chrono>
-#include <future>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -735,51 +731,8 @@ void MainWindow::ShowDocumentPanel(int templateID)
     WaitCursor wait;
     setStatusText(tr("Type or pick the values, then Apply (F5) to see them on the preview."));
     // A scan takes about as long to decode as the form takes to build, so the two run side by
-    // side: the picture is read on another thread through a read-only connection of its own.
-    // Whatever goes wrong there only leaves the picture to the usual way below.
-    struct Scan
-    {
-        QImage picture;
-        bool unreadable = false;
-    };
-    std::future<std::optional<Scan>> scan;
-    const QString databasePath = App::Connection().databaseName();
-    if (pictureID_ != templateID && QFileInfo(databasePath).isFile()) {
-        auto store = std::make_unique<TemplateStore>();
-        store->StoreConnection = QSqlDatabase();
-        scan = std::async(
-            std::launch::async,
-            [store = std::move(store), databasePath, templateID,
-             reuse = std::exchange(sparePicture_, QImage())]() mutable -> std::optional<Scan> {
-                const QString connection =
-                    QStringLiteral("overprint-scan-%1").arg(quintptr(QThread::currentThreadId()));
-                std::optional<Scan> result;
-                {
-                    QSqlDatabase db =
-                        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-                    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-                    db.setDatabaseName(databasePath);
-                    if (db.open()) {
-                        try {
-                            store->StoreConnection = db;
-                            store->OpenByID(templateID);
-                            if (store->Read()) {
-                                Scan read;
-                                read.picture = store->TemplatePicture(std::move(reuse));
-                                read.unreadable = read.picture.isNull() && store->HasPictureData();
-                                result = std::move(read);
-                            }
-                        } catch (const StoreError &) {
-                        }
-                        store->Close();
-                        store->StoreConnection = QSqlDatabase();
-                    }
-                    db.close();
-                }
-                QSqlDatabase::removeDatabase(connection);
-                return result;
-            });
-    }
+    // side: the picture is decoded on another thread while the form is filled.
+    pictures_.Prefetch(templateID, App::Connection().databaseName());
     // The panels of the previous workspace go now, while the scan decodes, rather than after.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ucDocument *document = spareDocument_ ? spareDocument_.data() : new ucDocument(dgMain);
@@ -794,20 +747,12 @@ void MainWindow::ShowDocumentPanel(int templateID)
     // another pass, and that one for the viewport's.
     for (int pass = 0; pass < 3; ++pass)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QImage previous;
-    if (scan.valid()) {
-        if (scan.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            dgMain->repaint();
-        if (std::optional<Scan> read = scan.get()) {
-            previous = std::exchange(picture_, read->picture);
-            pictureUnreadable_ = read->unreadable;
-            pictureID_ = templateID;
-        }
-    }
+    if (pictures_.IsDecoding())
+        dgMain->repaint();
+    pictures_.TakePrefetched();
     DrawDocumentPreview(templateID);
     // The preview has let go of the old scan; when nothing else holds it, its memory is kept.
-    if (!previous.isNull() && previous.isDetached())
-        sparePicture_ = std::move(previous);
+    pictures_.RecycleReleased();
     activeWindow = ActiveWindow::Document;
     panPreview->show();
     updateTitle();
@@ -1097,23 +1042,16 @@ QIcon MainWindow::templateItemIcon()
 
 void MainWindow::forgetPicture(int templateID)
 {
-    if (pictureID_ == templateID) {
-        pictureID_ = 0;
-        picture_ = QImage();
-    }
+    pictures_.Forget(templateID);
 }
 
 QImage MainWindow::pictureFor(TemplateStore &store)
 {
-    if (pictureID_ != store.DocumentID) {
-        picture_ = store.TemplatePicture();
-        pictureUnreadable_ = picture_.isNull() && store.HasPictureData();
-        pictureID_ = store.DocumentID;
-    }
-    if (pictureUnreadable_)
+    const QImage picture = pictures_.PictureFor(store);
+    if (pictures_.IsUnreadable())
         setStatusText(tr("The scan of this template could not be read; the preview shows the "
                          "texts on an empty page."));
-    return picture_;
+    return picture;
 }
 
 void MainWindow::composePreview(int templateID, bool design)

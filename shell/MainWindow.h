@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ActiveWindow.h"
+#include "PictureCache.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -178,15 +179,10 @@ private:
 
     // The decoded picture of the template last composed, so that Apply and every edit of the
     // design do not decode a large scan again. Saving or deleting the template forgets it.
-    int pictureID_ = 0;
+    PictureCache pictures_;
     // The document form of the last document, kept out of sight for the next one: building and
     // styling a hundred inputs costs far more than filling them again.
     QPointer<ucDocument> spareDocument_;
-    // The scan shown before the current one, once nothing shows it any more: the next scan is
-    // decoded into its memory.
-    QImage sparePicture_;
-    QImage picture_;
-    bool pictureUnreadable_ = false;
 
     QString listenerProblem;
     bool suppressNav_ = false;

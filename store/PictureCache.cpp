@@ -1,0 +1,112 @@
+#include "PictureCache.h"
+
+#include "StoreError.h"
+#include "TemplateStore.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QThread>
+#include <chrono>
+#include <memory>
+#include <utility>
+
+PictureCache::~PictureCache()
+{
+    // The worker holds nothing of ours but its own connection; let it finish before we go.
+    if (pending_.valid())
+        pending_.wait();
+}
+
+void PictureCache::Prefetch(int templateID, const QString &databasePath)
+{
+    if (pending_.valid())
+        TakePrefetched();
+    if (templateID == pictureID_ || !QFileInfo(databasePath).isFile())
+        return;
+    auto store = std::make_unique<TemplateStore>();
+    store->StoreConnection = QSqlDatabase();
+    pendingID_ = templateID;
+    pending_ = std::async(
+        std::launch::async,
+        [store = std::move(store), databasePath, templateID,
+         reuse = std::exchange(spare_, QImage())]() mutable -> std::optional<Decoded> {
+            const QString connection =
+                QStringLiteral("overprint-scan-%1").arg(quintptr(QThread::currentThreadId()));
+            std::optional<Decoded> result;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+                db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+                db.setDatabaseName(databasePath);
+                if (db.open()) {
+                    try {
+                        store->StoreConnection = db;
+                        store->OpenByID(templateID);
+                        if (store->Read()) {
+                            Decoded read;
+                            read.picture = store->TemplatePicture(std::move(reuse));
+                            read.unreadable = read.picture.isNull() && store->HasPictureData();
+                            result = std::move(read);
+                        }
+                    } catch (const StoreError &) {
+                    }
+                    store->Close();
+                    store->StoreConnection = QSqlDatabase();
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(connection);
+            return result;
+        });
+}
+
+bool PictureCache::IsDecoding() const
+{
+    return pending_.valid() &&
+           pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+void PictureCache::TakePrefetched()
+{
+    if (!pending_.valid())
+        return;
+    if (std::optional<Decoded> read = pending_.get()) {
+        previous_ = std::exchange(picture_, std::move(read->picture));
+        unreadable_ = read->unreadable;
+        pictureID_ = pendingID_;
+    }
+    pendingID_ = 0;
+}
+
+QImage PictureCache::PictureFor(TemplateStore &store)
+{
+    if (pending_.valid() && pendingID_ == store.DocumentID)
+        TakePrefetched();
+    if (pictureID_ != store.DocumentID) {
+        picture_ = store.TemplatePicture();
+        unreadable_ = picture_.isNull() && store.HasPictureData();
+        pictureID_ = store.DocumentID;
+    }
+    return picture_;
+}
+
+void PictureCache::Forget(int templateID)
+{
+    if (pending_.valid() && pendingID_ == templateID) {
+        // What the worker decodes is already out of date; its result goes unused.
+        pending_.wait();
+        pending_ = {};
+        pendingID_ = 0;
+    }
+    if (pictureID_ == templateID) {
+        pictureID_ = 0;
+        picture_ = QImage();
+        unreadable_ = false;
+    }
+}
+
+void PictureCache::RecycleReleased()
+{
+    if (!previous_.isNull() && previous_.isDetached())
+        spare_ = std::move(previous_);
+    previous_ = QImage();
+}

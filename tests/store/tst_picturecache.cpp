@@ -1,0 +1,166 @@
+#include "App.h"
+#include "PictureCache.h"
+#include "TemplateStore.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+
+#include <QPainter>
+
+namespace {
+
+// A picture that differs from the others made with another shade.
+QImage scan(int shade)
+{
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(QColor(shade, 255 - shade, 128));
+    QPainter p(&image);
+    p.fillRect(20 + shade % 100, 30, 60, 40, Qt::black);
+    return image;
+}
+
+bool samePixels(const QImage &a, const QImage &b)
+{
+    return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
+}
+
+int templateWith(const QImage &picture)
+{
+    const int key = TemplateStore::CreateBlank(QStringLiteral("Form"), 0);
+    TemplateStore store;
+    store.OpenByID(key);
+    store.Read();
+    store.Close();
+    store.TemplatePictureFile = QStringLiteral("scan.png");
+    store.setTemplatePicture(picture);
+    store.Save();
+    return key;
+}
+
+// Asks the cache for the picture of key as the preview does: with the template's row read.
+QImage pictureOf(PictureCache &cache, int key)
+{
+    TemplateStore store;
+    store.OpenByID(key);
+    if (!store.Read())
+        return QImage();
+    const QImage picture = cache.PictureFor(store);
+    store.Close();
+    return picture;
+}
+
+// Shows key the way the window opens a document: prefetch, take, compose, recycle.
+QImage show(PictureCache &cache, int key, const QString &database)
+{
+    cache.Prefetch(key, database);
+    cache.TakePrefetched();
+    const QImage picture = pictureOf(cache, key);
+    cache.RecycleReleased();
+    return picture;
+}
+
+} // namespace
+
+class PictureCacheTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // The third scan is decoded into the memory of the first, once nothing shows the first.
+    void aReleasedScanGivesItsMemoryToTheNext_data()
+    {
+        QTest::addColumn<bool>("firstStillHeld");
+        QTest::newRow("released") << false;
+        QTest::newRow("still held elsewhere") << true;
+    }
+    void aReleasedScanGivesItsMemoryToTheNext()
+    {
+        QFETCH(bool, firstStillHeld);
+        TestDatabase db;
+        const int a = templateWith(scan(10)), b = templateWith(scan(90)),
+                  c = templateWith(scan(170));
+        PictureCache cache;
+        QImage held = show(cache, a, db.path());
+        QVERIFY(samePixels(held, scan(10)));
+        const uchar *memory = held.constBits();
+        const QImage heldBefore = firstStillHeld ? held.copy() : QImage();
+        if (!firstStillHeld)
+            held = QImage();
+        QVERIFY(samePixels(show(cache, b, db.path()), scan(90)));
+        // Memory let go of by then would go to this, not to the next scan.
+        QImage other(320, 200, QImage::Format_RGB32);
+        other.fill(Qt::white);
+        const QImage third = show(cache, c, db.path());
+        QVERIFY(samePixels(third, scan(170)));
+        QCOMPARE(third.constBits() == memory, !firstStillHeld);
+        if (firstStillHeld)
+            QCOMPARE(held, heldBefore); // never written into while something shows it
+        QCOMPARE(cache.CachedID(), c);
+    }
+
+    void theCachedPictureIsNotDecodedAgain()
+    {
+        TestDatabase db;
+        const int key = templateWith(scan(40));
+        PictureCache cache;
+        const QImage first = show(cache, key, db.path());
+        // Changed behind the cache's back: the cached picture stands until it is forgotten.
+        TestDatabase::exec(QStringLiteral("UPDATE Template SET TemplatePicture = NULL"));
+        QCOMPARE(pictureOf(cache, key).constBits(), first.constBits());
+        cache.Prefetch(key, db.path());
+        QVERIFY(!cache.IsDecoding());
+        cache.Forget(key);
+        QVERIFY(pictureOf(cache, key).isNull());
+    }
+
+    void forgettingDropsAPrefetchUnderWay()
+    {
+        TestDatabase db;
+        const int key = templateWith(scan(40));
+        PictureCache cache;
+        cache.Prefetch(key, db.path());
+        cache.Forget(key);
+        TemplateStore store;
+        store.OpenByID(key);
+        QVERIFY(store.Read());
+        store.Close();
+        store.setTemplatePicture(scan(200));
+        store.Save();
+        QVERIFY(samePixels(pictureOf(cache, key), scan(200)));
+    }
+
+    void withoutADatabaseFileThePictureIsReadOnRequest()
+    {
+        TestDatabase db;
+        const int key = templateWith(scan(60));
+        PictureCache cache;
+        cache.Prefetch(key, db.path() + QStringLiteral(".missing"));
+        QVERIFY(!cache.IsDecoding());
+        cache.TakePrefetched();
+        QCOMPARE(cache.CachedID(), 0);
+        QVERIFY(samePixels(pictureOf(cache, key), scan(60)));
+        QVERIFY(!cache.IsUnreadable());
+    }
+
+    void bytesThatDoNotDecodeAreUnreadable_data()
+    {
+        QTest::addColumn<bool>("prefetched");
+        QTest::newRow("prefetched") << true;
+        QTest::newRow("on request") << false;
+    }
+    void bytesThatDoNotDecodeAreUnreadable()
+    {
+        QFETCH(bool, prefetched);
+        TestDatabase db;
+        const int key = templateWith(scan(60));
+        TestDatabase::exec(
+            QStringLiteral("UPDATE Template SET TemplatePicture = X'89504E470D0A1A0A0000'"));
+        PictureCache cache;
+        if (prefetched)
+            cache.Prefetch(key, db.path());
+        QVERIFY(pictureOf(cache, key).isNull());
+        QVERIFY(cache.IsUnreadable());
+        QCOMPARE(cache.CachedID(), key);
+    }
+};
+
+OVERPRINT_TEST(PictureCacheTest);
+#include "tst_picturecache.moc"
