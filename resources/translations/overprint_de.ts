@@ -1407,7 +1407,7 @@ Southsea PO4 0SW</translation>
     </message>
     <message>
         <source>Click to read more in the manual</source>
-        <translation>Klicken, um im Handbuch mehr zu lesen</translation>
+        <translation>Mehr dazu im Handbuch</translation>
     </message>
 </context>
 <context>
