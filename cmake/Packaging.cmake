@@ -4,7 +4,7 @@ set(CPACK_PACKAGE_NAME overprint)
 set(CPACK_PACKAGE_VENDOR "The Overprint developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Print data onto pre-printed paper forms")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Overprint prints field values into the boxes of paper forms that are already printed:\n"
     "delivery notes, cheques, customs declarations, certificates. Each kind of form is\n"
     "described once as a template with a scan of the blank form and up to 100 fields.")
