@@ -6,6 +6,7 @@
 #include "CodePage.h"
 #include "FuzzSupport.h"
 #include "ListenerMessage.h"
+#include "SocketListener.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -118,6 +119,76 @@ void checkPairs(const QString &text)
     expectEqual("the pairs do not give back the message", text, rebuilt);
 }
 
+// The trace line of a message: one line of UTF-8 that no character of the message can end
+// early or turn into a terminal command, and from which the message reads back exactly.
+void checkTrace(const QString &text)
+{
+    const QByteArray trace = SocketListener::ReceivedTrace(text);
+    const QByteArray prefix("Received: ");
+    if (!trace.startsWith(prefix) || !trace.endsWith('\n'))
+        fail("the trace is not one line after its prefix", QString::fromUtf8(trace));
+    const QString line =
+        QString::fromUtf8(trace.mid(prefix.size(), trace.size() - prefix.size() - 1));
+    if (line.toUtf8() != trace.mid(prefix.size(), trace.size() - prefix.size() - 1))
+        fail("the trace is not valid UTF-8", FuzzSupport::quoted(text));
+    QList<char32_t> read;
+    const QList<uint> chars = line.toUcs4();
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        const char32_t c = chars[i];
+        const QChar::Category category = QChar::category(c);
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0) || category == QChar::Other_Format ||
+            category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            fail("the trace holds a control or format character",
+                 FuzzSupport::quoted(QString::fromUcs4(&c, 1)) + QStringLiteral(" from ") +
+                     FuzzSupport::quoted(text));
+        if (c != U'\\') {
+            read << c;
+            continue;
+        }
+        if (++i >= chars.size())
+            fail("the trace ends in half an escape", FuzzSupport::quoted(text));
+        const char32_t kind = chars[i];
+        int digits = 0;
+        switch (kind) {
+        case U't':
+            read << U'\t';
+            continue;
+        case U'r':
+            read << U'\r';
+            continue;
+        case U'n':
+            read << U'\n';
+            continue;
+        case U'\\':
+            read << U'\\';
+            continue;
+        case U'x':
+            digits = 2;
+            break;
+        case U'u':
+            digits = 4;
+            break;
+        case U'U':
+            digits = 8;
+            break;
+        default:
+            fail("the trace holds an unknown escape", FuzzSupport::quoted(text));
+        }
+        if (i + digits >= chars.size())
+            fail("the trace ends in half an escape", FuzzSupport::quoted(text));
+        bool ok = false;
+        const uint value =
+            QString::fromUcs4(reinterpret_cast<const char32_t *>(chars.constData()) + i + 1, digits)
+                .toUInt(&ok, 16);
+        if (!ok)
+            fail("the trace holds an escape that is no number", FuzzSupport::quoted(text));
+        read << char32_t(value);
+        i += digits;
+    }
+    expectEqual("the trace does not read back as the message", text,
+                QString::fromUcs4(read.constData(), read.size()));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -157,6 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const size_t n = qMin(piece, left);
         const QString text = page->decode(bytes, n);
         checkPairs(text);
+        checkTrace(text);
         // The reply's encoder on any text in this code page: a character it cannot hold becomes
         // '?', so no text vanishes.
         if (!text.isEmpty() && page->encode(text).isEmpty())
