@@ -100,11 +100,12 @@ private:
     {
         if (source_.isNull() || size.isEmpty())
             return;
-        const QImage grey = PictureFormat::ShrunkGrey(source_, size);
-        cache_ =
-            (grey.isNull() ? source_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                           : grey)
-                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // A grey scan keeps a grey copy: a quarter of the memory, and drawn unscaled it costs
+        // the painter no more than a 32-bit one.
+        cache_ = PictureFormat::ShrunkGrey(source_, size);
+        if (cache_.isNull())
+            cache_ = source_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         cache_.setDevicePixelRatio(ratio);
     }
 
