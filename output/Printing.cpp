@@ -50,11 +50,14 @@ bool PaintPages(QPrinter &printer, int pageCount, const std::function<Drawing(in
 bool PrintDrawing(QWidget *parent, const Drawing &drawing)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
+    // The dialog gets the printer in its own page mode. A full-page printer handed to it loses
+    // the paper the user picks there after switching to a printer with margins: the dialog's
+    // margin-less page layout is refused by that printer, and the job keeps the earlier paper.
     printer.setDocName(App::Title());
     if (!Dialogs::instance().print(parent, printer))
         return false;
-    // The dialog may have changed the printer; the job keeps our name and page origin.
+    // The dialog may have changed the printer; the job keeps our name, and its page origin is
+    // the paper's corner on whatever paper was chosen.
     printer.setDocName(App::Title());
     printer.setFullPage(true);
     PaintPage(printer, drawing);

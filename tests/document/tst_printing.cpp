@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGlyphRun>
 #include <QImage>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -243,7 +244,6 @@ private Q_SLOTS:
         PrintRun print(resolution);
         const Drawing drawing = doc.DoDrawField(offsetX, offsetY);
         QVERIFY(Printing::PrintDrawing(&doc, drawing));
-        QVERIFY(print.fullPageAtDialog);
 
         const QList<PdfWord> words = wordsOf(print.pdf);
         QVERIFY(!words.isEmpty());
@@ -276,6 +276,58 @@ private Q_SLOTS:
                                     .arg(word.bottom - word.top)
                                     .arg(lineHeight)));
         }
+    }
+
+    // What the user picks in the print dialog is the page the job prints on, and the form's
+    // origin stays the paper's corner whatever margins the chosen printer has.
+    void thePaperChosenInTheDialogIsThePrintedPage_data()
+    {
+        QTest::addColumn<QPageSize>("paper");
+        QTest::addColumn<QPageLayout::Orientation>("orientation");
+        QTest::newRow("A5") << QPageSize(QPageSize::A5) << QPageLayout::Portrait;
+        QTest::newRow("Letter") << QPageSize(QPageSize::Letter) << QPageLayout::Portrait;
+        QTest::newRow("A5 landscape") << QPageSize(QPageSize::A5) << QPageLayout::Landscape;
+        QTest::newRow("custom 100 x 150 mm")
+            << QPageSize(QSizeF(100, 150), QPageSize::Millimeter) << QPageLayout::Portrait;
+    }
+    void thePaperChosenInTheDialogIsThePrintedPage()
+    {
+        QFETCH(QPageSize, paper);
+        QFETCH(QPageLayout::Orientation, orientation);
+        TestDatabase db;
+        ucDocument doc;
+        doc.DoGetDocumentField(newTemplate(
+            {field(QStringLiteral("Number"), 10, 20, 40, QStringLiteral("Alpha-1187"))}));
+        PrintRun print;
+        auto pointAtPdf = print.dialogs->onPrint;
+        // The dialog hands back the chosen paper in the printer's own page mode, with margins.
+        print.dialogs->onPrint = [&](QPrinter &printer) {
+            pointAtPdf(printer);
+            QVERIFY(printer.setPageLayout(
+                QPageLayout(paper, orientation, QMarginsF(12, 12, 12, 12), QPageLayout::Point)));
+        };
+        QVERIFY(Printing::PrintDrawing(&doc, doc.DoDrawField(0, 0)));
+        // Handed over in full-page mode, a printer with margins would drop the choice.
+        QVERIFY(!print.fullPageAtDialog);
+
+        const QString info = run(QStringLiteral("pdfinfo"), {print.pdf});
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
+                .match(info);
+        QVERIFY2(size.hasMatch(), qPrintable(info));
+        QSizeF expected = paper.sizePoints();
+        if (orientation == QPageLayout::Landscape)
+            expected.transpose();
+        QVERIFY2(std::abs(size.captured(1).toDouble() - expected.width()) < 1 &&
+                     std::abs(size.captured(2).toDouble() - expected.height()) < 1,
+                 qPrintable(info));
+        const QList<PdfWord> found = named(wordsOf(print.pdf), QStringLiteral("Alpha-1187"));
+        QCOMPARE(found.size(), 1);
+        QVERIFY2(
+            std::abs(found.first().left - 10) < kToleranceMM &&
+                std::abs(found.first().top - 20) < kToleranceMM,
+            qPrintable(
+                QStringLiteral("at %1, %2 mm").arg(found.first().left).arg(found.first().top)));
     }
 
     void wrapsIntoTheSameLinesAsThePreview_data()
