@@ -3,6 +3,7 @@
 #include "Deskew.h"
 #include "Dialogs.h"
 #include "EditorMessage.h"
+#include "LengthSpinBox.h"
 #include "PaperSizes.h"
 #include "PdfPage.h"
 #include "PictureResolution.h"
@@ -55,9 +56,9 @@ QString sizeText(const QSizeF &mm)
 
 QDoubleSpinBox *lengthSpin(QWidget *parent, const QString &name)
 {
-    auto *spin = new QDoubleSpinBox(parent);
+    // The stored size is kept as it is: saving a renamed template must not round it.
+    auto *spin = new LengthSpinBox(parent);
     spin->setObjectName(name);
-    spin->setDecimals(2);
     spin->setSingleStep(0.1);
     spin->setRange(0.0, 10000.0);
     spin->setSuffix(ucTemplate::tr(" mm"));

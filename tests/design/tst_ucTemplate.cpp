@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -144,6 +145,77 @@ private Q_SLOTS:
         QCOMPARE(column("Width").toDouble(), 210.25);
         QCOMPARE(column("DocumentName").toString(), QStringLiteral("Renamed"));
         QCOMPARE(editor.templateName(), QStringLiteral("Renamed"));
+    }
+
+    // The editors show hundredths of a millimetre, but a save that changed no size writes back
+    // the sizes as stored, to the last bit.
+    void storedSizesSurviveASave_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<QString>("touch");
+        const double fromPixels = 1000 * (25.4 / 96); // 264.58333333333337
+        const double justAbove297 = std::nextafter(297.0, 1000.0);
+        for (const QString &touch :
+             {QStringLiteral("rename"), QStringLiteral("return"), QStringLiteral("focus")}) {
+            QTest::addRow("thousandths, %s", qPrintable(touch)) << 210.125 << 148.0625 << touch;
+            QTest::addRow("from pixels, %s", qPrintable(touch)) << fromPixels << 1.0 / 3 << touch;
+            QTest::addRow("last bit, %s", qPrintable(touch)) << 215.9 << justAbove297 << touch;
+        }
+    }
+    void storedSizesSurviveASave()
+    {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(QString, touch);
+        TestDatabase::exec(QStringLiteral("UPDATE Template SET Width = %1, Height = %2")
+                               .arg(width, 0, 'g', 17)
+                               .arg(height, 0, 'g', 17));
+        QCOMPARE(column("Width").toDouble(), width);
+        ucTemplate editor;
+        editor.show();
+        editor.DoGetTemplate(1);
+        auto *sptWidth = child<QDoubleSpinBox>(editor, "sptWidth");
+        auto *sptHeight = child<QDoubleSpinBox>(editor, "sptHeight");
+        if (touch == QLatin1String("rename")) {
+            child<QLineEdit>(editor, "txtTemplateName")->setText(QStringLiteral("Renamed"));
+        } else {
+            // The user passes through the size editors without changing them.
+            for (QDoubleSpinBox *spin : {sptWidth, sptHeight}) {
+                spin->setFocus();
+                if (touch == QLatin1String("return"))
+                    QTest::keyClick(spin, Qt::Key_Return);
+                child<QLineEdit>(editor, "txtTemplateName")->setFocus();
+            }
+        }
+        editor.DoSaveTemplate(1);
+        const double storedWidth = column("Width").toDouble();
+        const double storedHeight = column("Height").toDouble();
+        // QCOMPARE forgives the last bits of a double; these must be the very same numbers.
+        QVERIFY2(storedWidth == width, qPrintable(QString::number(storedWidth, 'g', 17)));
+        QVERIFY2(storedHeight == height, qPrintable(QString::number(storedHeight, 'g', 17)));
+    }
+
+    void aTypedSizeReplacesTheStoredOne()
+    {
+        TestDatabase::exec(QStringLiteral("UPDATE Template SET Width = 210.125"));
+        ucTemplate editor;
+        editor.show();
+        editor.DoGetTemplate(1);
+        auto *sptWidth = child<QDoubleSpinBox>(editor, "sptWidth");
+        QVERIFY2(sptWidth->text().startsWith(QStringLiteral("210.13")),
+                 qPrintable(sptWidth->text()));
+        sptWidth->setFocus();
+        sptWidth->selectAll();
+        QTest::keyClicks(sptWidth, QStringLiteral("148.5"));
+        QTest::keyClick(sptWidth, Qt::Key_Return);
+        editor.DoSaveTemplate(1);
+        QCOMPARE(column("Width").toDouble(), 148.5);
+        // Stepping from a stored value moves it by the step.
+        sptWidth->setValue(210.125);
+        sptWidth->stepUp();
+        editor.DoSaveTemplate(1);
+        QCOMPARE(column("Width").toDouble(), 210.225);
     }
 
     void saveWithoutBrowsingKeepsThePicture()
