@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMultiMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@ struct Message
     QString source;
     QString type;             // "", "unfinished", "vanished" or "obsolete"
     QStringList translations; // one, or one per plural form
+    QStringList files;        // where the code has it, when lupdate was asked to say
 };
 
 QList<Message> readTs(const QString &path)
@@ -36,6 +38,9 @@ QList<Message> readTs(const QString &path)
             context = xml.readElementText();
         } else if (xml.name() == QLatin1String("message")) {
             current = Message{context, QString(), QString(), {}};
+        } else if (xml.name() == QLatin1String("location")) {
+            const QString file = xml.attributes().value(QLatin1String("filename")).toString();
+            current.files << QDir::cleanPath(QFileInfo(path).dir().filePath(file));
         } else if (xml.name() == QLatin1String("source")) {
             current.source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation")) {
@@ -82,6 +87,33 @@ QStringList placeholders(const QString &text)
     return found;
 }
 
+// Runs lupdate over the code into a copy of ts in folder, as the overprint_lupdate target does
+// but keeping the texts that went (marked vanished); returns the copy, or an empty text with
+// lupdate's output in problem.
+QString updatedCopy(const QString &ts, const QString &folder, const QString &locations,
+                    QString *problem)
+{
+    const QString copy = QDir(folder).filePath(QFileInfo(ts).fileName());
+    QFile::remove(copy);
+    if (!QFile::copy(ts, copy)) {
+        *problem = QStringLiteral("cannot copy ") + ts;
+        return QString();
+    }
+    QStringList arguments{QStringLiteral("-locations"), locations, QStringLiteral("-extensions"),
+                          QStringLiteral("cpp,h")};
+    arguments << QString::fromUtf8(OVERPRINT_TRANSLATED_DIRS).split(QLatin1Char(','));
+    arguments << QStringLiteral("-ts") << copy;
+    QProcess process;
+    process.setWorkingDirectory(QString::fromUtf8(OVERPRINT_SOURCE_DIR));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QString::fromUtf8(OVERPRINT_LUPDATE), arguments);
+    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+        *problem = QString::fromLocal8Bit(process.readAll());
+        return QString();
+    }
+    return copy;
+}
+
 void tsRows()
 {
     QTest::addColumn<QString>("ts");
@@ -107,19 +139,9 @@ private Q_SLOTS:
         if (!QFileInfo(lupdate).isExecutable())
             QSKIP("lupdate (qt6-l10n-tools) is not installed");
         QTemporaryDir work;
-        const QString copy = work.filePath(QFileInfo(ts).fileName());
-        QVERIFY(QFile::copy(ts, copy));
-
-        QStringList arguments{QStringLiteral("-locations"), QStringLiteral("none"),
-                              QStringLiteral("-extensions"), QStringLiteral("cpp,h")};
-        arguments << QString::fromUtf8(OVERPRINT_TRANSLATED_DIRS).split(QLatin1Char(','));
-        arguments << QStringLiteral("-ts") << copy;
-        QProcess process;
-        process.setWorkingDirectory(QString::fromUtf8(OVERPRINT_SOURCE_DIR));
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(lupdate, arguments);
-        QVERIFY(process.waitForFinished(120000));
-        QVERIFY2(process.exitCode() == 0, process.readAll().constData());
+        QString problem;
+        const QString copy = updatedCopy(ts, work.path(), QStringLiteral("none"), &problem);
+        QVERIFY2(!copy.isEmpty(), qPrintable(problem));
 
         QStringList untranslated, gone;
         for (const Message &m : readTs(copy)) {
@@ -145,6 +167,60 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 text(s) in %2 are no longer in the code. %3\n%4")
                                 .arg(gone.size())
                                 .arg(QFileInfo(ts).fileName(), how, gone.join('\n'))));
+    }
+
+    // A file that translates through a helper of its own, QCoreApplication::translate("Ctx",
+    // text), gets its texts looked up under Ctx; lupdate files them under the class or
+    // namespace it sees around each call. Where the two differ the texts never show
+    // translated, although the translation file has them all.
+    void helperContextsMatch()
+    {
+        const QString lupdate = QString::fromUtf8(OVERPRINT_LUPDATE);
+        if (!QFileInfo(lupdate).isExecutable())
+            QSKIP("lupdate (qt6-l10n-tools) is not installed");
+        QVERIFY(!tsFiles().isEmpty());
+        QTemporaryDir work;
+        QString problem;
+        const QString copy =
+            updatedCopy(tsFiles().first(), work.path(), QStringLiteral("absolute"), &problem);
+        QVERIFY2(!copy.isEmpty(), qPrintable(problem));
+        QMultiMap<QString, QString> contextsByFile;
+        for (const Message &m : readTs(copy)) {
+            for (const QString &file : m.files)
+                contextsByFile.insert(file, m.context);
+        }
+        static const QRegularExpression helper(
+            QStringLiteral("translate\\(\"([\\w:]+)\",\\s*[A-Za-z_]\\w*\\s*\\)"));
+        const QDir source(QString::fromUtf8(OVERPRINT_SOURCE_DIR));
+        QStringList wrong;
+        int helpers = 0;
+        for (const QString &dir : QString::fromUtf8(OVERPRINT_TRANSLATED_DIRS).split(',')) {
+            const QDir folder(source.filePath(dir));
+            for (const QString &name : folder.entryList({QStringLiteral("*.cpp")}, QDir::Files)) {
+                const QString path = QDir::cleanPath(folder.filePath(name));
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                const QRegularExpressionMatch match =
+                    helper.match(QString::fromUtf8(file.readAll()));
+                if (!match.hasMatch())
+                    continue;
+                ++helpers;
+                QStringList found = contextsByFile.values(path);
+                found.removeDuplicates();
+                for (const QString &context : found) {
+                    if (context != match.captured(1))
+                        wrong << QStringLiteral("  %1 looks its texts up under \"%2\", but "
+                                                "lupdate files some under \"%3\"")
+                                     .arg(source.relativeFilePath(path), match.captured(1),
+                                          context);
+                }
+            }
+        }
+        QVERIFY2(helpers > 0, "no file with a translate() helper found; is the pattern stale?");
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(QStringLiteral("Texts that would never show translated (name the "
+                                           "helper's context after the enclosing namespace):\n") +
+                            wrong.join('\n')));
     }
 
     // A translation that drops or adds a placeholder shows the wrong value, or a bare "%2",
