@@ -28,6 +28,15 @@ inline ChildRun runChildTest(const char *className, const QMap<QString, QString>
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString &name : unset)
         env.remove(name);
+    // A prefix ending in '*' removes every variable that starts with it (LC_*).
+    for (const QString &name : unset) {
+        if (!name.endsWith(QLatin1Char('*')))
+            continue;
+        for (const QString &key : env.keys()) {
+            if (key.startsWith(name.chopped(1)))
+                env.remove(key);
+        }
+    }
     for (auto it = set.begin(); it != set.end(); ++it)
         env.insert(it.key(), it.value());
     env.insert(QStringLiteral("OVERPRINT_CHILD"), QString::fromLatin1(className));

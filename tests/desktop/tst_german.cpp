@@ -104,12 +104,12 @@ class GermanTest : public QObject
     Q_OBJECT
 private Q_SLOTS:
     // The language follows the user's locale as a minimal system sets it: LANG alone, with no
-    // other locale variable.
+    // LC_* or LANGUAGE variable, and no locale generated for the C library.
     void windowFollowsTheLocale()
     {
-        const ChildRun run = runChildTest(
-            "GermanWindow", {{QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8")}},
-            {QStringLiteral("LC_ALL"), QStringLiteral("LC_MESSAGES"), QStringLiteral("LANGUAGE")});
+        const ChildRun run =
+            runChildTest("GermanWindow", {{QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8")}},
+                         {QStringLiteral("LC_*"), QStringLiteral("LANGUAGE")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY2(run.output.contains(QStringLiteral("Totals: 6 passed, 0 failed")),
                  qPrintable(run.output));

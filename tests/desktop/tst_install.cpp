@@ -37,9 +37,10 @@ std::unique_ptr<Installed> install(const QString &prefix)
 QString germanHelp(const QString &program)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("LC_ALL"));
-    env.remove(QStringLiteral("LC_MESSAGES"));
-    env.remove(QStringLiteral("LANGUAGE"));
+    for (const QString &key : env.keys()) {
+        if (key.startsWith(QLatin1String("LC_")) || key == QLatin1String("LANGUAGE"))
+            env.remove(key);
+    }
     env.insert(QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     QProcess process;
