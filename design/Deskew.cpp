@@ -12,6 +12,8 @@ constexpr double kRadians = std::numbers::pi / 180.0;
 
 // Pixels darker than this count as printing.
 constexpr int kDark = 160;
+// At most this many of them are looked at.
+constexpr qint64 kMaxPoints = 1'500'000;
 
 struct Point
 {
@@ -38,10 +40,21 @@ std::vector<Point> darkPixels(const QImage &grey, double toFull, QSize full)
     const int marginY = grey.height() / 50;
     const float cx = float(full.width()) / 2.0f;
     const float cy = float(full.height()) / 2.0f;
+    // A picture that is mostly dark (a photograph, a black background) would give millions of
+    // points; an even share of them measures the same and keeps time and memory bounded.
+    qint64 dark = 0;
+    for (int y = marginY; y < grey.height() - marginY; ++y) {
+        const uchar *line = grey.constScanLine(y);
+        for (int x = marginX; x < grey.width() - marginX; ++x)
+            dark += line[x] < kDark;
+    }
+    const qint64 stride = std::max<qint64>(1, dark / kMaxPoints + 1);
+    points.reserve(size_t(dark / stride + 1));
+    qint64 n = 0;
     for (int y = marginY; y < grey.height() - marginY; ++y) {
         const uchar *line = grey.constScanLine(y);
         for (int x = marginX; x < grey.width() - marginX; ++x) {
-            if (line[x] < kDark)
+            if (line[x] < kDark && n++ % stride == 0)
                 points.push_back({float((x + 0.5) * toFull) - cx, float((y + 0.5) * toFull) - cy});
         }
     }

@@ -505,15 +505,21 @@ private Q_SLOTS:
     void turnOfAScanIsMeasured_data()
     {
         QTest::addColumn<double>("angle");
-        QTest::newRow("0.7 clockwise") << 0.7;
-        QTest::newRow("1.9 anticlockwise") << -1.9;
-        QTest::newRow("straight") << 0.0;
-        QTest::newRow("4.2 clockwise") << 4.2;
+        QTest::addColumn<bool>("inverted"); // white print on black: nearly every pixel dark
+        QTest::newRow("0.7 clockwise") << 0.7 << false;
+        QTest::newRow("1.9 anticlockwise") << -1.9 << false;
+        QTest::newRow("straight") << 0.0 << false;
+        QTest::newRow("4.2 clockwise") << 4.2 << false;
+        QTest::newRow("1.2 clockwise, mostly dark") << 1.2 << true;
     }
     void turnOfAScanIsMeasured()
     {
         QFETCH(double, angle);
-        const double measured = Deskew::MeasureAngle(turned(straightForm(), angle));
+        QFETCH(bool, inverted);
+        QImage form = straightForm();
+        if (inverted)
+            form.invertPixels();
+        const double measured = Deskew::MeasureAngle(turned(form, angle));
         QVERIFY2(qAbs(measured - angle) <= 0.05, qPrintable(QString::number(measured)));
     }
 
