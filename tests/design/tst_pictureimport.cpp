@@ -86,7 +86,7 @@ QImage straightForm()
     p.setFont(font);
     for (int row = 0; row < 20; ++row) {
         p.drawRect(200, 300 + row * 150, 2080, 110);
-        p.drawText(220, 340 + row * 150, QStringLiteral("Box %1 caption").arg(row + 1));
+        p.drawText(1100, 340 + row * 150, QStringLiteral("Box %1 caption").arg(row + 1));
     }
     return image;
 }
@@ -107,7 +107,7 @@ QImage turned(const QImage &form, double angle)
 // Where the top edge of the box whose edge lies near y is found in column x: the centre of
 // the darkness within 25 pixels, to a fraction of a pixel. Columns kLeft and kRight lie left
 // and right on the page, clear of the captions.
-constexpr int kLeft = 600;
+constexpr int kLeft = 230;
 constexpr int kRight = 2250;
 double edgeAt(const QImage &image, int x, int y)
 {
