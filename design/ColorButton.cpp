@@ -46,6 +46,10 @@ void ColorButton::showColor()
     p.end();
     setIconSize(swatch.size());
     setIcon(QIcon(swatch));
-    setText(color_.alpha() == 255 ? color_.name().toUpper()
-                                  : color_.name(QColor::HexArgb).toUpper());
+    setText(DisplayText(color_));
+}
+
+QString ColorButton::DisplayText(const QColor &color)
+{
+    return color.alpha() == 255 ? color.name().toUpper() : color.name(QColor::HexArgb).toUpper();
 }

@@ -14,6 +14,8 @@ public:
 
     QColor color() const { return color_; }
     void setColor(const QColor &color);
+    // How a colour is shown, here and in the field list: #RRGGBB when opaque, #AARRGGBB else.
+    static QString DisplayText(const QColor &color);
 
 Q_SIGNALS:
     void colorChanged(const QColor &color);

@@ -1,7 +1,9 @@
 #include "FieldTableModel.h"
 
+#include "ColorButton.h"
 #include "FieldTextRule.h"
 
+#include <QFont>
 #include <QLocale>
 
 FieldTableModel::FieldTableModel(FieldDataList &fields, QObject *parent)
@@ -34,13 +36,15 @@ QVariant FieldTableModel::data(const QModelIndex &index, int role) const
         case colFieldID:
             return f.FieldID;
         case colFieldName:
-            return f.FieldName;
+            // A pencil after the name: the editors hold changes for this field.
+            return index.row() == pendingRow_ ? f.FieldName + QStringLiteral(" \u270E")
+                                              : f.FieldName;
         case colFontName:
             return f.FontName;
         case colFontSize:
-            return locale.toString(f.FontSize, 'g', QLocale::FloatingPointShortest);
+            return SizeText(f.FontSize);
         case colForeColor:
-            return f.ForeColor;
+            return ColorDisplayText(f.ForeColor);
         case colLeft:
             return millimetres(f.Left);
         case colTop:
@@ -69,6 +73,19 @@ QVariant FieldTableModel::data(const QModelIndex &index, int role) const
         default:
             return QVariant();
         }
+    case Qt::FontRole:
+        if (index.row() == pendingRow_) {
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
+        return QVariant();
+    case Qt::ToolTipRole:
+        if (index.row() == pendingRow_)
+            return tr("The editors below hold changes to this field that are not applied yet.");
+        if (index.column() == colFontSize)
+            return tr("Em size in pixels of 1/96 inch");
+        return QVariant();
     case Qt::DecorationRole:
         if (index.column() == colForeColor)
             return FieldTextRule::ParseColor(f.ForeColor);
@@ -134,4 +151,37 @@ void FieldTableModel::refresh()
 {
     beginResetModel();
     endResetModel();
+}
+
+void FieldTableModel::refreshRow(int row)
+{
+    if (row >= 0 && row < fields_.size())
+        Q_EMIT dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void FieldTableModel::setPendingRow(int row)
+{
+    if (row == pendingRow_)
+        return;
+    const int was = pendingRow_;
+    pendingRow_ = row;
+    refreshRow(was);
+    refreshRow(row);
+}
+
+QString FieldTableModel::PointsText(double pixels)
+{
+    // A point is 1/72 inch, a pixel here 1/96 inch.
+    return QLocale().toString(pixels * 72.0 / 96.0, 'g', 4);
+}
+
+QString FieldTableModel::SizeText(double pixels)
+{
+    return tr("%1 px (%2 pt)")
+        .arg(QLocale().toString(pixels, 'g', QLocale::FloatingPointShortest), PointsText(pixels));
+}
+
+QString FieldTableModel::ColorDisplayText(const QString &stored)
+{
+    return ColorButton::DisplayText(FieldTextRule::ParseColor(stored));
 }

@@ -39,7 +39,21 @@ public:
 
     // Makes every view re-read the whole list.
     void refresh();
+    // Makes every view re-read one row.
+    void refreshRow(int row);
+    // The row whose field the editors have changed without applying; -1 for none. That row
+    // says so, so the user sees which field the changes are meant for.
+    void setPendingRow(int row);
+    int pendingRow() const { return pendingRow_; }
+
+    // A font size as the list and the editor show it: pixels of 1/96 inch, and the points
+    // they make ("16 px (12 pt)").
+    static QString SizeText(double pixels);
+    static QString PointsText(double pixels);
+    // A stored colour as the colour editor shows it.
+    static QString ColorDisplayText(const QString &stored);
 
 private:
     FieldDataList &fields_;
+    int pendingRow_ = -1;
 };

@@ -54,7 +54,9 @@ ucFUW::ucFUW(QWidget *parent) : QWidget(parent)
 
     txtWordText_ = new QLineEdit(this);
     txtWordText_->setObjectName(QStringLiteral("txtWordText"));
-    txtWordText_->setPlaceholderText(tr("A choice offered by the linked fields"));
+    txtWordText_->setPlaceholderText(tr("Type a word and press Return to add it"));
+    txtWordText_->setToolTip(tr("Return adds the word to the list; when you picked a word in "
+                                "the list, Return writes your changes into that word."));
 
     AddCmd_ = command(QStringLiteral("AddCmd"), tr("&Add"), QStringLiteral("list-add"),
                       tr("Add the word as the last of the list"));
@@ -133,6 +135,7 @@ ucFUW::ucFUW(QWidget *parent) : QWidget(parent)
         nameMessage_->setMessage(NameMessage(text));
         Q_EMIT DataChanged();
     });
+    connect(txtWordText_, &QLineEdit::returnPressed, this, &ucFUW::onWordReturn);
     connect(AddCmd_, &QAction::triggered, this, &ucFUW::Add);
     connect(DeleteCmd_, &QAction::triggered, this, &ucFUW::Delete);
     connect(MoveUpCmd_, &QAction::triggered, this, &ucFUW::MoveUp);
@@ -188,7 +191,29 @@ void ucFUW::onFocusedRowChanged()
     const int row = focusedRow();
     if (row >= 0)
         txtWordText_->setText(WordList().at(row).WordText);
+    editingWord_ = row >= 0;
     updateCommands();
+}
+
+void ucFUW::onWordReturn()
+{
+    if (editingWord_ && focusedRow() >= 0) {
+        Apply();
+        return;
+    }
+    if (!AddCmd_->isEnabled()) {
+        Dialogs::instance().warning(
+            this, tr("A word list offers at most %1 words; this one is full.").arg(MaxWords));
+        return;
+    }
+    const qsizetype before = WordList().size();
+    Add();
+    if (WordList().size() > before) {
+        // Ready for the next word: typing a list is word, Return, word, Return.
+        txtWordText_->clear();
+        editingWord_ = false;
+        txtWordText_->setFocus();
+    }
 }
 
 void ucFUW::refresh(int keepRow)

@@ -45,6 +45,7 @@ Q_SIGNALS:
 
 private:
     void onFocusedRowChanged();
+    void onWordReturn();
     void refresh(int keepRow);
     void renumber();
     void updateCommands();
@@ -62,4 +63,7 @@ private:
     QAction *MoveDownCmd_;
     QAction *CopyCmd_;
     QAction *ApplyCmd_;
+    // The word box holds the focused word (loaded from its row) rather than a new one typed
+    // after Return added the last.
+    bool editingWord_ = false;
 };

@@ -26,6 +26,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -159,7 +160,9 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
     for (int size : {8, 9, 10, 11, 12, 13, 14, 16, 18, 20, 24, 28, 32, 36, 48, 72})
         cmbFontSize_->addItem(FormatFontSize(size));
     cmbFontSize_->setEditText(FormatFontSize(lastSize_));
-    cmbFontSize_->setToolTip(tr("Em size in pixels of 1/96 inch (12 px = 9 pt)"));
+    cmbFontSize_->setToolTip(tr("Em size in pixels of 1/96 inch (16 px = 12 pt)"));
+    sizeUnit_ = new QLabel(this);
+    sizeUnit_->setObjectName(QStringLiteral("lblFontSizeUnit"));
     sizeMessage_ = new EditorMessage(cmbFontSize_, this);
     sizeMessage_->setObjectName(QStringLiteral("msgFontSize"));
 
@@ -236,7 +239,14 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
 
     auto *fontBox = form();
     fontBox->addRow(tr("F&ont:"), cmbFontName_);
-    fontBox->addRow(labelFor(tr("&Size:"), cmbFontSize_), withMessage(cmbFontSize_, sizeMessage_));
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(cmbFontSize_, 1);
+    sizeRow->addWidget(sizeUnit_);
+    auto *sizeBox = new QVBoxLayout;
+    sizeBox->setSpacing(2);
+    sizeBox->addLayout(sizeRow);
+    sizeBox->addWidget(sizeMessage_);
+    fontBox->addRow(labelFor(tr("&Size:"), cmbFontSize_), sizeBox);
     fontBox->addRow(tr("Co&lour:"), pupForeColor_);
     auto *style = new QHBoxLayout;
     style->addWidget(chkBold_);
@@ -290,7 +300,8 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
     buttons->addWidget(button(MoveDownCmd_, QStringLiteral("cmdDown")));
     buttons->addWidget(button(CopyCmd_, QStringLiteral("cmdCopy")));
     buttons->addStretch();
-    buttons->addWidget(button(ApplyCmd_, QStringLiteral("cmdApply")));
+    cmdApply_ = button(ApplyCmd_, QStringLiteral("cmdApply"));
+    buttons->addWidget(cmdApply_);
 
     auto *lower = new QWidget(this);
     auto *lowerLayout = new QVBoxLayout(lower);
@@ -313,6 +324,19 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
     connect(txtFieldName_, &QLineEdit::textChanged, this,
             [this](const QString &text) { nameMessage_->setMessage(NameMessage(text)); });
     connect(cmbFontSize_, &QComboBox::editTextChanged, this, &ucField::validateSize);
+    connect(cmbFontSize_, &QComboBox::editTextChanged, this, &ucField::updateSizeUnit);
+    // Every editor tells when it no longer shows what its field holds.
+    const auto edited = [this] { updatePending(); };
+    for (QLineEdit *text : {txtFieldName_, txtDefaultValue_})
+        connect(text, &QLineEdit::textChanged, this, edited);
+    for (QComboBox *choice : {cmbFontName_, cmbFontSize_})
+        connect(choice, &QComboBox::editTextChanged, this, edited);
+    connect(cmbFUW_, &QComboBox::currentIndexChanged, this, edited);
+    connect(pupForeColor_, &ColorButton::colorChanged, this, edited);
+    for (QCheckBox *check : {chkBold_, chkItalic_, chkWordWrap_, chkEditHidden_})
+        connect(check, &QCheckBox::toggled, this, edited);
+    for (QDoubleSpinBox *length : {sptLeft_, sptTop_, sptWidth_, sptHeight_})
+        connect(length, &QDoubleSpinBox::valueChanged, this, edited);
     connect(AddCmd_, &QAction::triggered, this, &ucField::Add);
     connect(DeleteCmd_, &QAction::triggered, this, &ucField::Delete);
     connect(MoveUpCmd_, &QAction::triggered, this, &ucField::MoveUp);
@@ -322,7 +346,9 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
 
     model_->refresh();
     gridField_->resizeColumnsToContents();
+    updateSizeUnit();
     updateCommands();
+    updatePending();
 }
 
 QIcon ucField::fallbackIcon(const QString &themeName) const
@@ -425,6 +451,7 @@ void ucField::setPlacement(double leftMM, double topMM, double widthMM, double h
 
 void ucField::loadEditors(const FieldData &f)
 {
+    const QScopedValueRollback loading(loading_, true);
     txtFieldName_->setText(f.FieldName);
     txtDefaultValue_->setText(f.DefaultValue);
     cmbFontName_->setEditText(f.FontName);
@@ -445,12 +472,19 @@ void ucField::loadEditors(const FieldData &f)
 
 bool ucField::readEditors(FieldData &f, bool keepSizeWhenEmpty)
 {
-    const SizeCheck size = CheckFontSize(cmbFontSize_->currentText());
-    if (size.result == SizeCheck::TooSmall || size.result == SizeCheck::NotANumber) {
+    if (!fillFromEditors(f, keepSizeWhenEmpty)) {
         validateSize();
         cmbFontSize_->setFocus();
         return false;
     }
+    return true;
+}
+
+bool ucField::fillFromEditors(FieldData &f, bool keepSizeWhenEmpty) const
+{
+    const SizeCheck size = CheckFontSize(cmbFontSize_->currentText());
+    if (size.result == SizeCheck::TooSmall || size.result == SizeCheck::NotANumber)
+        return false;
     f.FieldName = txtFieldName_->text();
     f.Left = sptLeft_->value();
     f.Top = sptTop_->value();
@@ -481,10 +515,101 @@ bool ucField::readEditors(FieldData &f, bool keepSizeWhenEmpty)
 void ucField::onFocusedRowChanged()
 {
     const int row = focusedRow();
+    // The editors still show the field the user is leaving.
+    if (row != shownRow_)
+        AskToApply();
     if (row >= 0)
         loadEditors(FieldList().at(row));
+    shownRow_ = row;
     updateCommands();
+    updatePending();
     Q_EMIT FocusedRowChanged();
+}
+
+bool ucField::hasUnappliedChanges() const
+{
+    const FieldDataList &list = FieldList();
+    if (shownRow_ < 0 || shownRow_ >= list.size())
+        return false;
+    const FieldData &field = list.at(shownRow_);
+    FieldData shown = field;
+    // A size text the field cannot take is a change that Apply would refuse, but a change.
+    if (!fillFromEditors(shown, true))
+        return true;
+    const auto same = [](double a, double b) { return std::abs(a - b) <= 1e-9; };
+    // A word list that no longer exists shows as the no-list entry: that is no edit.
+    const int shownList = cmbFUW_->findData(field.FUWID) >= 0 ? field.FUWID : 0;
+    return shown.FieldName != field.FieldName || shown.DefaultValue != field.DefaultValue ||
+           shown.FontName != field.FontName || !same(shown.FontSize, field.FontSize) ||
+           shown.ForeColor != ColorText(FieldTextRule::ParseColor(field.ForeColor)) ||
+           shown.FUWID != shownList || shown.FontBold != field.FontBold ||
+           shown.FontItalic != field.FontItalic || shown.WordWrap != field.WordWrap ||
+           shown.EditHidden != field.EditHidden || !same(shown.Left, field.Left) ||
+           !same(shown.Top, field.Top) || !same(shown.Width, field.Width) ||
+           !same(shown.Height, field.Height);
+}
+
+void ucField::AskToApply()
+{
+    if (asking_ || !hasUnappliedChanges())
+        return;
+    const QScopedValueRollback asking(asking_, true);
+    const int row = shownRow_;
+    const FieldData field = FieldList().at(row);
+    const QString name = field.FieldName.isEmpty() ? tr("number %1").arg(row + 1)
+                                                   : QStringLiteral("“%1”").arg(field.FieldName);
+    if (Dialogs::instance().question(
+            this, tr("You changed the field %1 in the editors but did not apply the changes. "
+                     "Apply them to the field %1 now?")
+                      .arg(name))) {
+        FieldData applied = field;
+        if (fillFromEditors(applied, true)) {
+            FieldList()[row] = applied;
+            model_->refreshRow(row);
+            {
+                const QScopedValueRollback loading(loading_, true);
+                loadEditors(applied);
+            }
+            updatePending();
+            Q_EMIT DataChanged();
+            return;
+        }
+        Dialogs::instance().warning(
+            this, tr("The size “%1” is not one a field can take, so the changes to the field %2 "
+                     "were not applied.")
+                      .arg(cmbFontSize_->currentText(), name));
+    }
+    loadEditors(field);
+    validateSize();
+    updatePending();
+}
+
+void ucField::updatePending()
+{
+    if (loading_)
+        return;
+    const bool pending = hasUnappliedChanges();
+    model_->setPendingRow(pending ? shownRow_ : -1);
+    QFont font = cmdApply_ ? cmdApply_->font() : QFont();
+    font.setBold(pending);
+    if (cmdApply_) {
+        cmdApply_->setFont(font);
+        cmdApply_->setProperty("unapplied", pending);
+    }
+    ApplyCmd_->setText(pending ? tr("A&pply changes") : tr("A&pply"));
+    const QString tip = pending ? tr("The editors hold changes that the selected field does not "
+                                     "have yet: write them into it")
+                                : tr("Write the editors into the selected field");
+    ApplyCmd_->setToolTip(QStringLiteral("%1 (%2)").arg(
+        tip, ApplyCmd_->shortcut().toString(QKeySequence::NativeText)));
+}
+
+void ucField::updateSizeUnit()
+{
+    const SizeCheck size = CheckFontSize(cmbFontSize_->currentText());
+    sizeUnit_->setText(size.result == SizeCheck::Valid
+                           ? tr("px (%1 pt)").arg(FieldTableModel::PointsText(size.value))
+                           : tr("px"));
 }
 
 void ucField::refresh(int keepRow)
@@ -541,6 +666,8 @@ void ucField::Add()
     f.FieldID = int(list.size()) + 1;
     f.BondFieldID = 0;
     f.WordSpacing = 0;
+    // The editors went into the new field; the one they came from stays as it is.
+    shownRow_ = -1;
     list.append(f);
     model_->refresh();
     gridField_->resizeColumnsToContents();
@@ -557,6 +684,8 @@ void ucField::Delete()
             row < 0 ? QString()
                     : tr("Delete the field \"%1\"?").arg(FieldList().at(row).FieldName)))
         return;
+    // What the editors held for the deleted field goes with it.
+    shownRow_ = -1;
     renumber();
     refresh(row);
     Q_EMIT DataChanged();
@@ -564,10 +693,13 @@ void ucField::Delete()
 
 void ucField::MoveUp()
 {
+    AskToApply();
     const int row = focusedRow();
     if (!ListCommands::MoveUp(this, FieldList(), row, tr("Select the field to move up first."),
                               tr("This field is already the first.")))
         return;
+    // The field the editors showed has moved; the editors follow the focused row.
+    shownRow_ = -1;
     renumber();
     refresh(row);
     Q_EMIT DataChanged();
@@ -575,10 +707,13 @@ void ucField::MoveUp()
 
 void ucField::MoveDown()
 {
+    AskToApply();
     const int row = focusedRow();
     if (!ListCommands::MoveDown(this, FieldList(), row, tr("Select the field to move down first."),
                                 tr("This field is already the last.")))
         return;
+    // The field the editors showed has moved; the editors follow the focused row.
+    shownRow_ = -1;
     renumber();
     refresh(row);
     Q_EMIT DataChanged();
@@ -586,6 +721,9 @@ void ucField::MoveDown()
 
 void ucField::Copy()
 {
+    // A copy of the field as the editors show it would surprise nobody, one without the
+    // changes would: settle them first.
+    AskToApply();
     const int row = focusedRow();
     FieldDataList &list = FieldList();
     if (row < 0 || list.size() >= MaxFields)
@@ -607,6 +745,7 @@ void ucField::Apply()
     if (!readEditors(f, true))
         return;
     FieldList()[row] = f;
+    shownRow_ = -1;
     refresh(row);
     Q_EMIT DataChanged();
 }
@@ -615,12 +754,14 @@ void ucField::DoGetTemplateField(int templateID)
 {
     FieldDataList &list = FieldList();
     list.clear();
+    shownRow_ = -1;
     list = FieldStore::ReadTemplateFields(App::Connection(), templateID);
     for (FieldData &f : list)
         f.FUWName = WordListStore::NameOf(f.FUWID);
     model_->refresh();
     gridField_->resizeColumnsToContents();
     updateCommands();
+    updatePending();
 }
 
 void ucField::DoSaveTemplateField(int templateID)

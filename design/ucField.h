@@ -46,6 +46,13 @@ public:
     void setPlacement(double leftMM, double topMM, double widthMM, double heightMM);
     int focusedRow() const;
 
+    // True while the editors hold values that the field they show does not have yet.
+    bool hasUnappliedChanges() const;
+    // The user is leaving the field the editors show (another row, another tab, Save, closing
+    // the design): when the editors hold changes, asks whether to apply them to that field.
+    // Yes applies them as Apply does; No puts the field's own values back into the editors.
+    void AskToApply();
+
     // The font size rule of cmbFontSize.
     struct SizeCheck
     {
@@ -81,6 +88,9 @@ private:
     // Writes the editors into field as Add and Apply do; false when the size text breaks the
     // size rule, leaving field as it was.
     bool readEditors(FieldData &field, bool keepSizeWhenEmpty);
+    bool fillFromEditors(FieldData &field, bool keepSizeWhenEmpty) const;
+    void updatePending();
+    void updateSizeUnit();
     void refresh(int keepRow);
     void renumber();
     void updateCommands();
@@ -96,6 +106,7 @@ private:
     QLineEdit *txtDefaultValue_;
     QComboBox *cmbFontName_;
     QComboBox *cmbFontSize_;
+    class QLabel *sizeUnit_;
     EditorMessage *sizeMessage_;
     ColorButton *pupForeColor_;
     QComboBox *cmbFUW_;
@@ -113,6 +124,11 @@ private:
     QAction *MoveDownCmd_;
     QAction *CopyCmd_;
     QAction *ApplyCmd_;
+    class QToolButton *cmdApply_ = nullptr;
+    // The row whose values the editors were last loaded from; -1 when they show no field.
+    int shownRow_ = -1;
+    bool loading_ = false;
+    bool asking_ = false;
     // The size a new field gets while the size text is empty: the last one shown.
     double lastSize_ = 14.0;
 };

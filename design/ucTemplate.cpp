@@ -60,7 +60,9 @@ QDoubleSpinBox *lengthSpin(QWidget *parent, const QString &name)
     auto *spin = new LengthSpinBox(parent);
     spin->setObjectName(name);
     spin->setSingleStep(0.1);
-    spin->setRange(0.0, 10000.0);
+    // Far beyond any paper, so that a value out of range is shown and refused, never cut to
+    // the largest the box holds without a word.
+    spin->setRange(0.0, 99999.99);
     spin->setSuffix(ucTemplate::tr(" mm"));
     spin->setAlignment(Qt::AlignRight);
     spin->setAccelerated(true);
@@ -88,6 +90,10 @@ ucTemplate::ucTemplate(QWidget *parent) : QWidget(parent)
 
     sptWidth_ = lengthSpin(this, QStringLiteral("sptWidth"));
     sptHeight_ = lengthSpin(this, QStringLiteral("sptHeight"));
+    widthMessage_ = new EditorMessage(sptWidth_, this);
+    widthMessage_->setObjectName(QStringLiteral("msgWidth"));
+    heightMessage_ = new EditorMessage(sptHeight_, this);
+    heightMessage_->setObjectName(QStringLiteral("msgHeight"));
 
     txtTemplateBackPicture_ = new QLineEdit(this);
     txtTemplateBackPicture_->setObjectName(QStringLiteral("txtTemplateBackPicture"));
@@ -130,8 +136,19 @@ ucTemplate::ucTemplate(QWidget *parent) : QWidget(parent)
     nameLabel->setBuddy(txtTemplateName_);
     form->addRow(nameLabel, nameBox);
     form->addRow(tr("&Order:"), sptOrder_);
-    form->addRow(tr("Paper &width:"), sptWidth_);
-    form->addRow(tr("Paper &height:"), sptHeight_);
+    const auto withMessage = [](QWidget *editor, QWidget *message) {
+        auto *box = new QVBoxLayout;
+        box->setSpacing(2);
+        box->addWidget(editor);
+        box->addWidget(message);
+        return box;
+    };
+    auto *widthLabel = new QLabel(tr("Paper &width:"), this);
+    widthLabel->setBuddy(sptWidth_);
+    form->addRow(widthLabel, withMessage(sptWidth_, widthMessage_));
+    auto *heightLabel = new QLabel(tr("Paper &height:"), this);
+    heightLabel->setBuddy(sptHeight_);
+    form->addRow(heightLabel, withMessage(sptHeight_, heightMessage_));
     auto *pictureLabel = new QLabel(tr("&Picture:"), this);
     pictureLabel->setBuddy(txtTemplateBackPicture_);
     form->addRow(pictureLabel, pictureRow);
@@ -145,8 +162,14 @@ ucTemplate::ucTemplate(QWidget *parent) : QWidget(parent)
         nameMessage_->setMessage(NameMessage(text));
         Q_EMIT DataChanged();
     });
+    connect(sptWidth_, &QDoubleSpinBox::valueChanged, this,
+            [this](double value) { widthMessage_->setMessage(PaperSizeMessage(value, true)); });
+    connect(sptHeight_, &QDoubleSpinBox::valueChanged, this,
+            [this](double value) { heightMessage_->setMessage(PaperSizeMessage(value, false)); });
     for (QDoubleSpinBox *spin : {sptOrder_, sptWidth_, sptHeight_})
         connect(spin, &QDoubleSpinBox::valueChanged, this, &ucTemplate::DataChanged);
+    widthMessage_->setMessage(PaperSizeMessage(sptWidth_->value(), true));
+    heightMessage_->setMessage(PaperSizeMessage(sptHeight_->value(), false));
     connect(txtTemplateBackPicture_, &QLineEdit::textChanged, this, &ucTemplate::DataChanged);
     connect(cmdBrowseTemplatePicture_, &QToolButton::clicked, this, &ucTemplate::BrowsePicture);
     connect(cmdStraightenPicture_, &QToolButton::clicked, this, &ucTemplate::StraightenPicture);
@@ -164,6 +187,21 @@ QString ucTemplate::NameMessage(const QString &name)
     if (name.isEmpty())
         return tr("The name must not be empty.");
     return QString();
+}
+
+QString ucTemplate::PaperSizeMessage(double millimetres, bool width)
+{
+    if (millimetres > 0.0 && millimetres <= MaxPaperMM)
+        return QString();
+    const QString limit = QLocale().toString(MaxPaperMM, 'f', 0);
+    return width ? tr("The paper width must be more than 0 mm and at most %1 mm.").arg(limit)
+                 : tr("The paper height must be more than 0 mm and at most %1 mm.").arg(limit);
+}
+
+QString ucTemplate::saveProblem() const
+{
+    const QString width = PaperSizeMessage(sptWidth_->value(), true);
+    return width.isEmpty() ? PaperSizeMessage(sptHeight_->value(), false) : width;
 }
 
 QString ucTemplate::PictureFilter()

@@ -24,6 +24,13 @@ public:
     void DoSaveTemplate(int templateID);
 
     QString templateName() const;
+
+    // Paper larger than this is no sheet a printer takes; a size of 0 leaves no page at all.
+    static constexpr double MaxPaperMM = 2000.0;
+    // The message for a paper width or height, empty when the printer can take it.
+    static QString PaperSizeMessage(double millimetres, bool width);
+    // What keeps the panel from being saved (a paper size out of range), empty when nothing.
+    QString saveProblem() const;
     // Full path of the picture last chosen with the browse button in this panel's life.
     QString chosenPicturePath() const { return chosenPicturePath_; }
 
@@ -60,6 +67,8 @@ private:
     QDoubleSpinBox *sptOrder_;
     QDoubleSpinBox *sptWidth_;
     QDoubleSpinBox *sptHeight_;
+    EditorMessage *widthMessage_;
+    EditorMessage *heightMessage_;
     QLineEdit *txtTemplateBackPicture_;
     QToolButton *cmdBrowseTemplatePicture_;
     QToolButton *cmdStraightenPicture_;

@@ -241,6 +241,14 @@ void MainWindow::buildLayout()
     dgMain->setContextMenuPolicy(Qt::PreventContextMenu);
     setCentralWidget(dgMain);
     connect(dgMain, &QTabWidget::currentChanged, this, &MainWindow::updateDragSelection);
+    connect(dgMain, &QTabWidget::currentChanged, this, [this](int index) {
+        // Leaving the field tab leaves the field the editors show.
+        const int left = std::exchange(shownTab_, index);
+        if (left == 1 && index != 1 && !clearing_ && activeWindow == ActiveWindow::Template) {
+            if (ucField *fields = fieldPanel())
+                fields->AskToApply();
+        }
+    });
 
     // Right: the preview.
     panPreview = new QDockWidget(tr("Preview"), this);
@@ -677,6 +685,7 @@ void MainWindow::OnNavItemReselected(NavGroup *group, QListWidgetItem *item)
 
 void MainWindow::ClearWorkspace()
 {
+    const QScopedValueRollback clearing(clearing_, true);
     for (int i = dgMain->count() - 1; i >= 0; --i) {
         QWidget *panel = dgMain->widget(i);
         dgMain->removeTab(i);
@@ -840,31 +849,52 @@ void MainWindow::ShowFUWEditor(int fuwID)
 
 bool MainWindow::AskToSave()
 {
+    // Leaving the design: changes still in the field editors are settled first, so that the
+    // save question below covers them too.
+    if (ucField *fields = fieldPanel(); fields && activeWindow == ActiveWindow::Template)
+        fields->AskToApply();
     if (!isDirty)
         return true;
-    if (Dialogs::instance().question(this,
-                                     tr("You have changes that are not saved yet. Save them now?")))
-        return guarded([&] { SaveCurrent(); });
+    if (Dialogs::instance().question(
+            this, tr("You have changes that are not saved yet. Save them now?"))) {
+        bool saved = false;
+        return guarded([&] { saved = saveNow(); }) && saved;
+    }
     setDirty(false);
     return true;
 }
 
 void MainWindow::SaveCurrent()
 {
-    if (activeWindow == ActiveWindow::Template)
-        SaveTemplate();
+    saveNow();
+}
+
+bool MainWindow::saveNow()
+{
+    if (activeWindow == ActiveWindow::Template && !SaveTemplate())
+        return false;
     if (activeWindow == ActiveWindow::FUW)
         SaveFUW();
     setDirty(false);
+    return true;
 }
 
-void MainWindow::SaveTemplate()
+bool MainWindow::SaveTemplate()
 {
     const int key = currentTemplateID;
     ucTemplate *templateEditor = templatePanel();
     ucField *fieldEditor = fieldPanel();
     if (!templateEditor || !fieldEditor)
-        return;
+        return true;
+    fieldEditor->AskToApply();
+    // A page the printer cannot take is refused here rather than stored and lost on the
+    // preview; the panel marks the editor and keeps the edits.
+    if (const QString problem = templateEditor->saveProblem(); !problem.isEmpty()) {
+        dgMain->setCurrentIndex(0);
+        Dialogs::instance().warning(this, tr("The template is not saved: %1").arg(problem));
+        setStatusText(tr("Not saved: %1").arg(problem));
+        return false;
+    }
     templateEditor->DoSaveTemplate(key);
     forgetPicture(key);
     dgMain->setTabText(0, templateEditor->templateName());
@@ -885,6 +915,7 @@ void MainWindow::SaveTemplate()
         LoadTemplateNav();
     }
     updateTitle();
+    return true;
 }
 
 void MainWindow::SaveFUW()

@@ -130,7 +130,9 @@ private:
     void ShowDocumentPanel(int templateID);
     void ShowTemplateDesign(int templateID);
     void ShowFUWEditor(int fuwID);
-    void SaveTemplate();
+    // False when the template editor holds a value that cannot be stored; nothing is saved.
+    bool SaveTemplate();
+    bool saveNow();
     void SaveFUW();
     int addPanel(QWidget *content, const QString &caption, const QIcon &icon);
     void composePreview(int templateID, bool design);
@@ -188,4 +190,6 @@ private:
     bool suppressNav_ = false;
     bool selecting_ = false;
     bool closedHandled_ = false;
+    int shownTab_ = -1;
+    bool clearing_ = false;
 };

@@ -235,6 +235,18 @@
         <source>Word list</source>
         <translation>Wortliste</translation>
     </message>
+    <message>
+        <source>The editors below hold changes to this field that are not applied yet.</source>
+        <translation>Die Eingabefelder unten enthalten Änderungen an diesem Feld, die noch nicht übernommen sind.</translation>
+    </message>
+    <message>
+        <source>Em size in pixels of 1/96 inch</source>
+        <translation>Geviertgröße in Pixeln zu 1/96 Zoll</translation>
+    </message>
+    <message>
+        <source>%1 px (%2 pt)</source>
+        <translation>%1 px (%2 pt)</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -638,6 +650,14 @@ Felder, die sie verwenden, bieten dann keine Auswahl mehr an.</translation>
     <message>
         <source>Settings that cannot be used, so their defaults apply: %1</source>
         <translation>Einstellungen, die nicht verwendbar sind, daher gelten ihre Standardwerte: %1</translation>
+    </message>
+    <message>
+        <source>The template is not saved: %1</source>
+        <translation>Die Vorlage ist nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Not saved: %1</source>
+        <translation>Nicht gespeichert: %1</translation>
     </message>
 </context>
 <context>
@@ -1458,10 +1478,6 @@ Eine Datei, die vorher dort war, ist unverändert.</translation>
         <translation>z. B. Spediteure</translation>
     </message>
     <message>
-        <source>A choice offered by the linked fields</source>
-        <translation>Eine Auswahl, die die verknüpften Felder anbieten</translation>
-    </message>
-    <message>
         <source>&amp;Add</source>
         <translation>&amp;Hinzufügen</translation>
     </message>
@@ -1557,6 +1573,18 @@ Eine Datei, die vorher dort war, ist unverändert.</translation>
         <source>This word is already the last.</source>
         <translation>Dieses Wort ist bereits das letzte.</translation>
     </message>
+    <message>
+        <source>Type a word and press Return to add it</source>
+        <translation>Wort eingeben und mit der Eingabetaste hinzufügen</translation>
+    </message>
+    <message>
+        <source>Return adds the word to the list; when you picked a word in the list, Return writes your changes into that word.</source>
+        <translation>Die Eingabetaste fügt das Wort der Liste hinzu; ist ein Wort der Liste gewählt, schreibt sie Ihre Änderungen in dieses Wort.</translation>
+    </message>
+    <message>
+        <source>A word list offers at most %1 words; this one is full.</source>
+        <translation>Eine Wortliste bietet höchstens %1 Wörter; diese ist voll.</translation>
+    </message>
 </context>
 <context>
     <name>ucField</name>
@@ -1571,10 +1599,6 @@ Eine Datei, die vorher dort war, ist unverändert.</translation>
     <message>
         <source>Text the field starts with</source>
         <translation>Text, mit dem das Feld beginnt</translation>
-    </message>
-    <message>
-        <source>Em size in pixels of 1/96 inch (12 px = 9 pt)</source>
-        <translation>Geviertgröße in Pixeln zu 1/96 Zoll (12 px = 9 pt)</translation>
     </message>
     <message>
         <source>&amp;Bold</source>
@@ -1752,6 +1776,38 @@ Eine Datei, die vorher dort war, ist unverändert.</translation>
         <source>This field is already the last.</source>
         <translation>Dieses Feld ist bereits das letzte.</translation>
     </message>
+    <message>
+        <source>Em size in pixels of 1/96 inch (16 px = 12 pt)</source>
+        <translation>Geviertgröße in Pixeln zu 1/96 Zoll (16 px = 12 pt)</translation>
+    </message>
+    <message>
+        <source>number %1</source>
+        <translation>Nummer %1</translation>
+    </message>
+    <message>
+        <source>You changed the field %1 in the editors but did not apply the changes. Apply them to the field %1 now?</source>
+        <translation>Sie haben das Feld %1 geändert, die Änderungen aber nicht übernommen. Jetzt in das Feld %1 übernehmen?</translation>
+    </message>
+    <message>
+        <source>The size “%1” is not one a field can take, so the changes to the field %2 were not applied.</source>
+        <translation>Die Größe „%1“ ist für ein Feld nicht möglich; die Änderungen am Feld %2 wurden nicht übernommen.</translation>
+    </message>
+    <message>
+        <source>A&amp;pply changes</source>
+        <translation>Änderungen ü&amp;bernehmen</translation>
+    </message>
+    <message>
+        <source>The editors hold changes that the selected field does not have yet: write them into it</source>
+        <translation>Die Eingabefelder enthalten Änderungen, die das gewählte Feld noch nicht hat: in das Feld schreiben</translation>
+    </message>
+    <message>
+        <source>px (%1 pt)</source>
+        <translation>px (%1 pt)</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
 </context>
 <context>
     <name>ucTemplate</name>
@@ -1894,6 +1950,14 @@ Die Vorlage behält ihr bisheriges Bild.</translation>
     <message>
         <source>The picture is straight: it is turned by less than %1°.</source>
         <translation>Das Bild ist gerade: Es ist um weniger als %1° gedreht.</translation>
+    </message>
+    <message>
+        <source>The paper width must be more than 0 mm and at most %1 mm.</source>
+        <translation>Die Papierbreite muss größer als 0 mm und höchstens %1 mm sein.</translation>
+    </message>
+    <message>
+        <source>The paper height must be more than 0 mm and at most %1 mm.</source>
+        <translation>Die Papierhöhe muss größer als 0 mm und höchstens %1 mm sein.</translation>
     </message>
 </context>
 </TS>

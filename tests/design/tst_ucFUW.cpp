@@ -294,6 +294,49 @@ private Q_SLOTS:
         QCOMPARE(storedTexts(), (QStringList{"1:W1", "2:W2", "3:W3"}));
         QCOMPARE(WordListStore::NameOf(1), QStringLiteral("Carriers"));
     }
+
+    // Return in the word box: a new word is added, and the box is ready for the next one; a
+    // word picked from the list and changed is written back into that word.
+    void returnInTheWordBox_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("pickRow");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("warnings");
+        QTest::newRow("first word of an empty list")
+            << 0 << -1 << QStringList{"DPD"} << QStringList{"DPD"} << 0;
+        QTest::newRow("word, Return, word, Return")
+            << 1 << -1 << QStringList{"DPD", "UPS"} << QStringList{"W1", "DPD", "UPS"} << 0;
+        QTest::newRow("picked word is changed, not added")
+            << 3 << 1 << QStringList{"Courier"} << QStringList{"W1", "Courier", "W3"} << 0;
+        QTest::newRow("empty box warns") << 1 << -1 << QStringList{""} << QStringList{"W1"} << 1;
+    }
+    void returnInTheWordBox()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, pickRow);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, expected);
+        QFETCH(int, warnings);
+        auto editor = editorWith(stored);
+        editor->show();
+        if (pickRow >= 0)
+            focus(*editor, pickRow);
+        QSignalSpy changed(editor.get(), &ucFUW::DataChanged);
+        for (const QString &word : typed) {
+            wordText(*editor)->selectAll();
+            QTest::keyClick(wordText(*editor), Qt::Key_Backspace);
+            QTest::keyClicks(wordText(*editor), word);
+            QTest::keyClick(wordText(*editor), Qt::Key_Return);
+        }
+        QCOMPARE(texts(), expected);
+        QCOMPARE(ids().size(), expected.size());
+        QCOMPARE(dialogs_->count(QStringLiteral("warning")), warnings);
+        QCOMPARE(changed.count(), warnings ? 0 : typed.size());
+        if (pickRow < 0 && !warnings)
+            QCOMPARE(wordText(*editor)->text(), QString());
+    }
 };
 
 OVERPRINT_TEST(TestWordListEditor);

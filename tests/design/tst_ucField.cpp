@@ -1,4 +1,5 @@
 #include "App.h"
+#include "ColorButton.h"
 #include "FieldStore.h"
 #include "FieldTableModel.h"
 #include "SampleData.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -606,6 +608,232 @@ private Q_SLOTS:
         QCOMPARE(child<QDoubleSpinBox>(*editor, "sptLeft")->value(), 10.0);
         QCOMPARE(changed.count(), 0);
         QCOMPARE(focusChanged.count(), 2);
+        // Leaving the changed row asked first, naming the field; the scripted No discarded.
+        QCOMPARE(dialogs_->count(QStringLiteral("question")), 1);
+        QVERIFY(dialogs_->last(QStringLiteral("question"))->text.contains(QStringLiteral("F1")));
+    }
+
+    // Every editor that the field does not match any more counts as an unapplied change,
+    // and the row and the Apply button say so; putting the value back clears it again.
+    void unappliedChangesAreShown_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("name") << "txtFieldName";
+        QTest::newRow("default value") << "txtDefaultValue";
+        QTest::newRow("font") << "cmbFontName";
+        QTest::newRow("size") << "cmbFontSize";
+        QTest::newRow("size not a number") << "cmbFontSize:x";
+        QTest::newRow("colour") << "pupForeColor";
+        QTest::newRow("word list") << "cmbFUW";
+        QTest::newRow("bold") << "chkBold";
+        QTest::newRow("italic") << "chkItalic";
+        QTest::newRow("wrap") << "chkWordWrap";
+        QTest::newRow("hidden") << "chkEditHidden";
+        QTest::newRow("left") << "sptLeft";
+        QTest::newRow("height") << "sptHeight";
+        QTest::newRow("dragged box") << "placement";
+    }
+    void unappliedChangesAreShown()
+    {
+        QFETCH(QString, editor);
+        SampleData::Add(); // a word list to choose
+        FieldDataList fields{makeField(1, QStringLiteral("A")), makeField(2, QStringLiteral("B"))};
+        FieldStore::ReplaceTemplateFields(App::Connection(), 1, fields);
+        ucField panel;
+        panel.DoGetTemplateField(1);
+        focus(panel, 1);
+        auto *model = child<QTableView>(panel, "gridField")->model();
+        auto *apply = child<QWidget>(panel, "cmdApply");
+        QVERIFY(!panel.hasUnappliedChanges());
+        QVERIFY(!apply->property("unapplied").toBool());
+
+        std::function<void()> undo;
+        if (editor.startsWith(QLatin1String("txt"))) {
+            auto *text = child<QLineEdit>(panel, qPrintable(editor));
+            const QString was = text->text();
+            text->setText(was + QStringLiteral("x"));
+            undo = [=] { text->setText(was); };
+        } else if (editor == QLatin1String("cmbFontName") || editor.startsWith("cmbFontSize")) {
+            auto *choice = child<QComboBox>(panel, qPrintable(editor.section(':', 0, 0)));
+            const QString was = choice->currentText();
+            choice->setEditText(editor.endsWith(":x") ? QStringLiteral("big")
+                                : editor == QLatin1String("cmbFontSize")
+                                    ? QStringLiteral("30")
+                                    : QStringLiteral("DejaVu Serif"));
+            undo = [=] { choice->setEditText(was); };
+        } else if (editor == QLatin1String("cmbFUW")) {
+            auto *choice = child<QComboBox>(panel, "cmbFUW");
+            choice->setCurrentIndex(1);
+            undo = [=] { choice->setCurrentIndex(0); };
+        } else if (editor == QLatin1String("pupForeColor")) {
+            auto *colour = child<ColorButton>(panel, "pupForeColor");
+            colour->setColor(QColor(0x1A, 0x3F, 0x9A));
+            undo = [=] { colour->setColor(Qt::black); };
+        } else if (editor.startsWith(QLatin1String("chk"))) {
+            auto *check = child<QCheckBox>(panel, qPrintable(editor));
+            check->toggle();
+            undo = [=] { check->toggle(); };
+        } else if (editor.startsWith(QLatin1String("spt"))) {
+            auto *length = child<QDoubleSpinBox>(panel, qPrintable(editor));
+            const double was = length->value();
+            length->setValue(was + 1.5);
+            undo = [=] { length->setValue(was); };
+        } else {
+            panel.setPlacement(26.4583333333333, 13.2291666666667, 26.4583333333333, 5);
+            undo = [&] { panel.setPlacement(20, 10, 40, 7); };
+        }
+        QVERIFY(panel.hasUnappliedChanges());
+        QVERIFY(apply->property("unapplied").toBool());
+        QVERIFY(apply->font().bold());
+        QCOMPARE(model->index(1, FieldTableModel::colFieldName).data().toString(),
+                 QStringLiteral("B \u270E"));
+        QVERIFY(model->index(1, FieldTableModel::colFieldName)
+                    .data(Qt::FontRole)
+                    .value<QFont>()
+                    .italic());
+        QCOMPARE(model->index(0, FieldTableModel::colFieldName).data().toString(),
+                 QStringLiteral("A"));
+        undo();
+        QVERIFY(!panel.hasUnappliedChanges());
+        QVERIFY(!apply->property("unapplied").toBool());
+        QCOMPARE(model->index(1, FieldTableModel::colFieldName).data().toString(),
+                 QStringLiteral("B"));
+        QCOMPARE(dialogs_->calls.size(), 0);
+    }
+
+    // What a field holds in a form its editor shows differently must not look like an edit.
+    void loadingShowsNoUnappliedChanges_data()
+    {
+        QTest::addColumn<QString>("defaultValue");
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<int>("wordList");
+        QTest::addColumn<double>("left");
+        QTest::newRow("plain") << "x"
+                               << "#FF000000" << 0 << 10.0;
+        QTest::newRow("lower-case colour") << "x"
+                                           << "#ff1a3f9a" << 0 << 10.0;
+        QTest::newRow("colour name") << "x"
+                                     << "navy" << 0 << 10.0;
+        QTest::newRow("list that is gone") << "x"
+                                           << "#FF000000" << 42 << 10.0;
+        QTest::newRow("dragged length") << "x"
+                                        << "#FF000000" << 0 << 26.4583333333333;
+        QTest::newRow("empty default") << ""
+                                       << "#FF000000" << 0 << 10.0;
+    }
+    void loadingShowsNoUnappliedChanges()
+    {
+        QFETCH(QString, defaultValue);
+        QFETCH(QString, colour);
+        QFETCH(int, wordList);
+        QFETCH(double, left);
+        FieldData f = makeField(1, QStringLiteral("A"));
+        f.DefaultValue = defaultValue;
+        f.ForeColor = colour;
+        f.FUWID = wordList;
+        f.Left = left;
+        FieldStore::ReplaceTemplateFields(App::Connection(), 1, {f, makeField(2, "B")});
+        ucField panel;
+        panel.DoGetTemplateField(1);
+        focus(panel, 0);
+        QVERIFY(!panel.hasUnappliedChanges());
+        focus(panel, 1);
+        QCOMPARE(dialogs_->calls.size(), 0);
+    }
+
+    void askToApply_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes applies") << true;
+        QTest::newRow("no puts the field back") << false;
+    }
+    void askToApply()
+    {
+        QFETCH(bool, yes);
+        auto editor = editorWith(3);
+        focus(*editor, 1);
+        QSignalSpy changed(editor.get(), &ucField::DataChanged);
+        child<QLineEdit>(*editor, "txtFieldName")->setText(QStringLiteral("Renamed"));
+        editor->setPlacement(1, 2, 3, 4);
+        dialogs_->questionAnswers << yes;
+        focus(*editor, 2);
+        QCOMPARE(dialogs_->count(QStringLiteral("question")), 1);
+        QVERIFY(dialogs_->last(QStringLiteral("question"))->text.contains(QStringLiteral("“F2”")));
+        QCOMPARE(ucField::FieldList().at(1).FieldName,
+                 yes ? QStringLiteral("Renamed") : QStringLiteral("F2"));
+        QCOMPARE(ucField::FieldList().at(1).Left, yes ? 1.0 : 20.0);
+        QCOMPARE(changed.count(), yes ? 1 : 0);
+        // The editors show the row now focused, with nothing pending.
+        QCOMPARE(child<QLineEdit>(*editor, "txtFieldName")->text(), QStringLiteral("F3"));
+        QVERIFY(!editor->hasUnappliedChanges());
+        // Asked once: settled edits are not asked about again.
+        editor->AskToApply();
+        focus(*editor, 0);
+        QCOMPARE(dialogs_->count(QStringLiteral("question")), 1);
+    }
+
+    // Commands that move or copy the focused field settle its edits first; Add and Delete do
+    // not ask: Add takes the edits into the new field, Delete drops the field with them.
+    void commandsAndUnappliedChanges_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("move up") << "MoveUp" << 1;
+        QTest::newRow("move down") << "MoveDown" << 1;
+        QTest::newRow("copy") << "Copy" << 1;
+        QTest::newRow("add") << "Add" << 0;
+        QTest::newRow("apply") << "Apply" << 0;
+    }
+    void commandsAndUnappliedChanges()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, questions);
+        auto editor = editorWith(3);
+        focus(*editor, 1);
+        child<QLineEdit>(*editor, "txtFieldName")->setText(QStringLiteral("Renamed"));
+        dialogs_->questionAnswers << true;
+        QVERIFY(QMetaObject::invokeMethod(editor.get(), qPrintable(command)));
+        QCOMPARE(dialogs_->count(QStringLiteral("question")), questions);
+        QVERIFY(!editor->hasUnappliedChanges());
+        QVERIFY(names().contains(QStringLiteral("Renamed")));
+        QVERIFY(names().contains(QStringLiteral("F1")));
+        // Nothing is left to ask about when the user moves on.
+        focus(*editor, 0);
+        QCOMPARE(dialogs_->count(QStringLiteral("question")), questions);
+    }
+
+    void gridShowsColourAndSizeAsTheEditorDoes_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<QString>("colourText");
+        QTest::addColumn<QString>("sizeText");
+        QTest::newRow("opaque") << "#FF1A3F9A" << 16.0 << "#1A3F9A"
+                                << "16 px (12 pt)";
+        QTest::newRow("translucent") << "#801A3F9A" << 12.0 << "#801A3F9A"
+                                     << "12 px (9 pt)";
+        QTest::newRow("name") << "navy" << 10.5 << "#000080"
+                              << "10.5 px (7.875 pt)";
+    }
+    void gridShowsColourAndSizeAsTheEditorDoes()
+    {
+        QFETCH(QString, stored);
+        QFETCH(double, size);
+        QFETCH(QString, colourText);
+        QFETCH(QString, sizeText);
+        FieldData f = makeField(1, QStringLiteral("A"));
+        f.ForeColor = stored;
+        f.FontSize = size;
+        FieldStore::ReplaceTemplateFields(App::Connection(), 1, {f});
+        ucField panel;
+        panel.DoGetTemplateField(1);
+        focus(panel, 0);
+        auto *model = child<QTableView>(panel, "gridField")->model();
+        QCOMPARE(model->index(0, FieldTableModel::colForeColor).data().toString(), colourText);
+        QCOMPARE(child<ColorButton>(panel, "pupForeColor")->text(), colourText);
+        QCOMPARE(model->index(0, FieldTableModel::colFontSize).data().toString(), sizeText);
+        QCOMPARE(child<QLabel>(panel, "lblFontSizeUnit")->text(),
+                 sizeText.section(' ', 1)); // "px (12 pt)" beside the number
     }
 
     void loadRaisesNothing()

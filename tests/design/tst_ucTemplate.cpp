@@ -400,6 +400,41 @@ private Q_SLOTS:
         editor.DoSaveTemplate(99);
         QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT COUNT(*) FROM Template")).toInt(), 1);
     }
+
+    // A paper size the printer cannot take is marked like an empty name, and is neither cut
+    // to the largest the editor holds nor hidden.
+    void paperSizeIsChecked_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("width 0") << "sptWidth" << 0.0 << false;
+        QTest::newRow("height 0") << "sptHeight" << 0.0 << false;
+        QTest::newRow("width a hundredth") << "sptWidth" << 0.01 << true;
+        QTest::newRow("width A4") << "sptWidth" << 210.0 << true;
+        QTest::newRow("height 2000") << "sptHeight" << 2000.0 << true;
+        QTest::newRow("height above 2000") << "sptHeight" << 2000.01 << false;
+        QTest::newRow("width 99999") << "sptWidth" << 99999.0 << false;
+    }
+    void paperSizeIsChecked()
+    {
+        QFETCH(QString, editor);
+        QFETCH(double, value);
+        QFETCH(bool, valid);
+        ucTemplate panel;
+        panel.DoGetTemplate(1);
+        QVERIFY(panel.saveProblem().isEmpty());
+        auto *spin = child<QDoubleSpinBox>(panel, qPrintable(editor));
+        spin->setValue(value);
+        QCOMPARE(spin->value(), value); // kept as typed, not clamped
+        auto *message =
+            child<QLabel>(panel, editor == QLatin1String("sptWidth") ? "msgWidth" : "msgHeight");
+        QCOMPARE(message->text().isEmpty(), valid);
+        QCOMPARE(message->isHidden(), valid);
+        QCOMPARE(panel.saveProblem().isEmpty(), valid);
+        if (!valid)
+            QVERIFY(message->text().contains(QStringLiteral("2")));
+    }
 };
 
 OVERPRINT_TEST(TestTemplateEditor);
