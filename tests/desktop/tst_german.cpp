@@ -1,4 +1,5 @@
 #include "ChildProcess.h"
+#include "DataPaths.h"
 #include "Dialogs.h"
 #include "Help.h"
 #include "Translations.h"
@@ -117,4 +118,36 @@ private Q_SLOTS:
 };
 
 OVERPRINT_TEST(GermanTest);
+
+// The manual in the user's language where there is one, the English one otherwise.
+class ManualLanguageTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void manualFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("German") << "de_DE"
+                                << "index.de.html";
+        QTest::newRow("German in Austria") << "de_AT"
+                                           << "index.de.html";
+        QTest::newRow("English") << "en_GB"
+                                 << "index.html";
+        QTest::newRow("French, which has none") << "fr_FR"
+                                                << "index.html";
+        QTest::newRow("C") << "C"
+                           << "index.html";
+    }
+    void manualFollowsTheLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, file);
+        const QString path = DataPaths::ManualFile(QLocale(locale));
+        QCOMPARE(QFileInfo(path).fileName(), file);
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    }
+};
+
+OVERPRINT_TEST(ManualLanguageTest);
 #include "tst_german.moc"
