@@ -253,6 +253,61 @@ private Q_SLOTS:
         QVERIFY(face.styleName().contains(QStringLiteral("Italic")) == italic);
     }
 
+    // Only a face the font engine makes up is painted from outlines; a real face, upright,
+    // italic or oblique, stays text, so a PDF of it can still be searched.
+    void madeUpFacesArePaintedFromOutlines_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<bool>("madeUp");
+        QTest::newRow("real bold italic") << "Liberation Sans" << true << true << false;
+        QTest::newRow("real oblique") << "DejaVu Sans" << false << true << false;
+        QTest::newRow("real bold oblique") << "DejaVu Sans Mono" << true << true << false;
+        QTest::newRow("real regular") << "Liberation Serif" << false << false << false;
+        QTest::newRow("italic-only family, italic") << "Z003" << false << true << false;
+        QTest::newRow("italic-only family, bold") << "Z003" << true << false << true;
+        QTest::newRow("demibold as bold") << "URW Gothic" << true << false << true;
+        QTest::newRow("regular-only family, italic")
+            << "DejaVu Math TeX Gyre" << false << true << true;
+        QTest::newRow("regular-only family, bold")
+            << "DejaVu Math TeX Gyre" << true << false << true;
+    }
+    void madeUpFacesArePaintedFromOutlines()
+    {
+        QFETCH(QString, family);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(bool, madeUp);
+        FieldData f = field(family, 22);
+        f.FontBold = bold;
+        f.FontItalic = italic;
+        const Drawing::Text text = renderOne(f, QStringLiteral("Charlie 40"));
+        QCOMPARE(FieldTextRule::IsMadeUpFace(firstFace(text)), madeUp);
+        QCOMPARE(bool(text.outline), madeUp);
+        if (!madeUp)
+            return;
+        // The outlines are the laid-out glyphs: the same ink as the layout painted as text.
+        Drawing fromOutline, fromLayout;
+        fromOutline.addText(text);
+        Drawing::Text asText = text;
+        asText.outline.reset();
+        fromLayout.addText(asText);
+        const auto inkOf = [](const QImage &image) {
+            QRect ink;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    if (qGray(image.pixel(x, y)) < 128)
+                        ink |= QRect(x, y, 1, 1);
+                }
+            }
+            return ink;
+        };
+        const QRect outlined = inkOf(paintAt(fromOutline, QSize(800, 500), 4));
+        QVERIFY(!outlined.isEmpty());
+        QCOMPARE(outlined, inkOf(paintAt(fromLayout, QSize(800, 500), 4)));
+    }
+
     void color_data()
     {
         QTest::addColumn<QString>("text");
