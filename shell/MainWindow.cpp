@@ -3,6 +3,7 @@
 #include "AboutWindow.h"
 #include "App.h"
 #include "Application.h"
+#include "CommandTable.h"
 #include "DatabasePath.h"
 #include "Dialogs.h"
 #include "FileCommands.h"
@@ -133,7 +134,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
     buildLayout();
-    buildCommands();
+    commands_ = std::make_unique<CommandTable>(*this);
+    commands_->Build();
     updateTitle();
     updateCommands();
     resize(1400, 900);
@@ -268,140 +270,6 @@ void MainWindow::buildLayout()
     zoom_->setEnabled(false);
 }
 
-QAction *MainWindow::addCommand(const char *name, const QString &text, const char *icon,
-                                void (MainWindow::*slot)(), std::function<bool()> enabled)
-{
-    auto *action = new QAction(themeIcon(icon, QStyle::SP_FileIcon), text, this);
-    action->setObjectName(QString::fromLatin1(name));
-    // Every command runs inside the guard, so that no command can forget to: a database that
-    // refuses a write must cost the user a message, never the program and the edits with it.
-    connect(action, &QAction::triggered, this, [this, slot] { guarded([&] { (this->*slot)(); }); });
-    if (enabled)
-        commands_.append({action, std::move(enabled)});
-    return action;
-}
-
-void MainWindow::buildCommands()
-{
-    const auto documentOpen = [this] {
-        return currentTemplateID > 0 && previewVisible() && activeWindow == ActiveWindow::Document;
-    };
-
-    QAction *write =
-        addCommand("bDocumentWrite", tr("&Open document"), "document-open",
-                   &MainWindow::OpenDocument, [this] { return currentTemplateID > 0; });
-    write->setToolTip(tr("Open the selected template as a document to fill in"));
-    QAction *apply = addCommand("bDocumentApply", tr("&Apply"), "view-refresh",
-                                &MainWindow::ApplyDocument, documentOpen);
-    apply->setShortcut(Qt::Key_F5);
-    apply->setToolTip(tr("Show the values you typed on the preview (F5)"));
-    QAction *print = addCommand("bPrintDocument", tr("&Print…"), "document-print",
-                                &MainWindow::PrintDocument, documentOpen);
-    print->setShortcut(QKeySequence::Print);
-    QAction *save = addCommand("bDocumentSave", tr("&Save"), "document-save",
-                               &MainWindow::SaveCurrent, [this] { return isDirty; });
-    save->setShortcut(QKeySequence::Save);
-    save->setToolTip(tr("Save the template or word list you are editing (Ctrl+S)"));
-    QAction *exit =
-        addCommand("bDocumentExit", tr("E&xit"), "application-exit", &MainWindow::ExitApplication);
-    exit->setShortcut(QKeySequence::Quit);
-
-    QAction *newTemplate =
-        addCommand("bTemplateNew", tr("&New template"), "document-new", &MainWindow::NewTemplate,
-                   [this] { return templateGroupActive(); });
-    QAction *deleteTemplate = addCommand(
-        "bTemplateDelete", tr("&Delete template…"), "edit-delete", &MainWindow::DeleteTemplate,
-        [this] { return templateGroupActive() && currentTemplateID > 0; });
-    QAction *editTemplate = addCommand(
-        "bTemplateEdit", tr("&Edit template"), "document-properties", &MainWindow::EditTemplate,
-        [this] { return templateGroupActive() && currentTemplateID > 0; });
-    editTemplate->setToolTip(tr("Design the selected template: size, scan and fields"));
-
-    QAction *newFUW = addCommand("bFUWNew", tr("&New word list"), "list-add", &MainWindow::NewFUW,
-                                 [this] { return fuwGroupActive(); });
-    QAction *deleteFUW =
-        addCommand("bFUWDelete", tr("&Delete word list…"), "list-remove", &MainWindow::DeleteFUW,
-                   [this] { return fuwGroupActive() && currentFUWID > 0; });
-
-    QAction *options = addCommand("bToolsOptions", tr("&Print offsets…"), "preferences-system",
-                                  &MainWindow::ShowOptions);
-    QAction *compactPictures =
-        addCommand("bToolsCompactPictures", tr("&Compact pictures"), "edit-clear",
-                   &MainWindow::CompactPictures, [this] { return navGroupTemplate->count() > 0; });
-    compactPictures->setToolTip(tr("Store grey scans as grey, in much less space and memory"));
-    QAction *exportData =
-        addCommand("bDocumentExportData", tr("E&xport values…"), "document-save-as",
-                   &MainWindow::ExportDocumentData, documentOpen);
-    exportData->setToolTip(tr("Save the values of this document to an XML file"));
-    QAction *importData = addCommand("bDocumentImportData", tr("&Import values…"),
-                                     "document-import", &MainWindow::ImportDocumentData,
-                                     [this] { return navGroupTemplate->count() > 0; });
-    importData->setToolTip(tr("Fill a document with the values of an XML file"));
-    QAction *exportTemplate =
-        addCommand("bTemplateExport", tr("E&xport template…"), "document-send",
-                   &MainWindow::ExportTemplate, [this] { return currentTemplateID > 0; });
-    QAction *importTemplate = addCommand("bTemplateImport", tr("&Import template…"),
-                                         "document-open", &MainWindow::ImportTemplate);
-
-    auto *themes = new QActionGroup(this);
-    themes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    const struct
-    {
-        const char *name;
-        const char *theme;
-        QString text;
-    } themeTable[] = {{"bToolsThemesBlack", "Office2007Black", tr("&Black")},
-                      {"bToolsThemesBlue", "Office2007Blue", tr("B&lue")},
-                      {"bToolsThemesSilver", "Office2007Silver", tr("&Silver")}};
-    for (const auto &entry : themeTable) {
-        auto *item = new QAction(entry.text, this);
-        item->setObjectName(QString::fromLatin1(entry.name));
-        item->setCheckable(true);
-        item->setData(QString::fromLatin1(entry.theme));
-        themes->addAction(item);
-        themeItems_ << item;
-        connect(item, &QAction::triggered, this, [this, item] {
-            guarded([&] {
-                if (!ApplyTheme(item->data().toString()))
-                    item->setChecked(false);
-            });
-        });
-    }
-
-    QAction *helpContents =
-        addCommand("bHelpContents", tr("&Manual"), "help-contents", &MainWindow::ShowHelpContents);
-    helpContents->setShortcut(QKeySequence::HelpContents);
-    QAction *helpWeb = addCommand("bHelpWeb", tr("Overprint on the &web"), "internet-web-browser",
-                                  &MainWindow::OpenWebSite);
-    QAction *helpAbout =
-        addCommand("bHelpAbout", tr("&About Overprint"), "help-about", &MainWindow::ShowAboutBox);
-
-    bsDocument->addActions({write, apply, print});
-    bsDocument->addSeparator();
-    bsDocument->addAction(save);
-    bsDocument->addSeparator();
-    bsDocument->addActions({exportData, importData});
-    bsDocument->addSeparator();
-    bsDocument->addAction(exit);
-    bsTemplate->addActions({newTemplate, editTemplate, deleteTemplate});
-    bsTemplate->addSeparator();
-    bsTemplate->addActions({importTemplate, exportTemplate});
-    bsFUW->addActions({newFUW, deleteFUW});
-    bsTools->addActions({options, compactPictures});
-    QMenu *bsThemes = bsTools->addMenu(tr("&Theme"));
-    bsThemes->setObjectName(QStringLiteral("bsToolsThemes"));
-    bsThemes->addActions(themeItems_);
-    bsHelp->addActions({helpContents, helpWeb});
-    bsHelp->addSeparator();
-    bsHelp->addAction(helpAbout);
-
-    toolBar->addActions({write, apply, print, save});
-    toolBar->addSeparator();
-    toolBar->addActions({newTemplate, editTemplate});
-    toolBar->addSeparator();
-    toolBar->addAction(newFUW);
-}
-
 QAction *MainWindow::action(const QString &objectName) const
 {
     return findChild<QAction *>(objectName, Qt::FindDirectChildrenOnly);
@@ -409,8 +277,7 @@ QAction *MainWindow::action(const QString &objectName) const
 
 void MainWindow::updateCommands()
 {
-    for (const Command &command : std::as_const(commands_))
-        command.action->setEnabled(command.enabled());
+    commands_->Update();
 }
 
 void MainWindow::updateTitle()
@@ -456,26 +323,7 @@ void MainWindow::setStatusText(const QString &text)
 
 bool MainWindow::guarded(const std::function<void()> &command)
 {
-    try {
-        command();
-        updateCommands();
-        return true;
-    } catch (const StoreError &error) {
-        QApplication::restoreOverrideCursor();
-        updateTitle();
-        updateCommands();
-        Dialogs::instance().warning(
-            this,
-            tr("That did not work: the database reported a problem.\n\n%1").arg(error.message()));
-        return false;
-    } catch (const std::exception &error) {
-        QApplication::restoreOverrideCursor();
-        updateTitle();
-        updateCommands();
-        Dialogs::instance().warning(this,
-                                    Application::failureText(QString::fromLocal8Bit(error.what())));
-        return false;
-    }
+    return commands_->Guarded(command);
 }
 
 // ---- start-up and closing ------------------------------------------------------------------
@@ -554,8 +402,7 @@ bool MainWindow::ApplyTheme(const QString &name)
     WaitCursor wait;
     if (!ThemeService::Apply(name))
         return false;
-    for (QAction *item : std::as_const(themeItems_))
-        item->setChecked(item->data().toString() == name);
+    commands_->MarkTheme(name);
     Settings::instance().setAppTheme(name);
     Settings::instance().Save();
     return true;

@@ -107,18 +107,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    friend class CommandTable;
     friend class FileCommands;
 
     void buildLayout();
-    void buildCommands();
-    QAction *addCommand(const char *name, const QString &text, const char *icon,
-                        void (MainWindow::*slot)(), std::function<bool()> enabled = {});
     void updateCommands();
     void updateTitle();
     void setDirty(bool dirty);
     void setStatusText(const QString &text);
-    // Runs a command and turns a database failure into a warning, so that the window stays
-    // usable. Returns false when it failed.
+    // Runs a command inside the command table's guard. Returns false when it failed.
     bool guarded(const std::function<void()> &command);
 
     void OnMainWindowClosed();
@@ -170,14 +167,7 @@ private:
     ucAD *TransferControalAD = nullptr;
     QTimer *adTimer = nullptr;
     std::unique_ptr<class SocketListener> listenerThread;
-    QList<QAction *> themeItems_;
-
-    struct Command
-    {
-        QAction *action;
-        std::function<bool()> enabled;
-    };
-    QList<Command> commands_;
+    std::unique_ptr<class CommandTable> commands_;
 
     // The decoded picture of the template last composed, so that Apply and every edit of the
     // design do not decode a large scan again. Saving or deleting the template forgets it.

@@ -1,0 +1,193 @@
+#include "CommandTable.h"
+
+#include "Application.h"
+#include "Dialogs.h"
+#include "MainWindow.h"
+#include "NavGroup.h"
+#include "ShellIcons.h"
+#include "StoreError.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+#include <QToolBar>
+#include <utility>
+
+QAction *CommandTable::add(const char *name, const QString &text, const char *icon,
+                           void (MainWindow::*slot)(), std::function<bool()> enabled)
+{
+    auto *action = new QAction(ShellIcons::Theme(icon, QStyle::SP_FileIcon), text, &window_);
+    action->setObjectName(QString::fromLatin1(name));
+    // Every command runs inside the guard, so that no command can forget to: a database that
+    // refuses a write must cost the user a message, never the program and the edits with it.
+    MainWindow *window = &window_;
+    QObject::connect(action, &QAction::triggered, window,
+                     [this, window, slot] { Guarded([&] { (window->*slot)(); }); });
+    if (enabled)
+        commands_.append({action, std::move(enabled)});
+    return action;
+}
+
+void CommandTable::Build()
+{
+    MainWindow &w = window_;
+    const auto documentOpen = [&w] {
+        return w.currentTemplateID > 0 && w.previewVisible() &&
+               w.activeWindow == ActiveWindow::Document;
+    };
+    const auto templateChosen = [&w] { return w.currentTemplateID > 0; };
+    const auto templatesListed = [&w] { return w.navGroupTemplate->count() > 0; };
+
+    QAction *write = add("bDocumentWrite", MainWindow::tr("&Open document"), "document-open",
+                         &MainWindow::OpenDocument, templateChosen);
+    write->setToolTip(MainWindow::tr("Open the selected template as a document to fill in"));
+    QAction *apply = add("bDocumentApply", MainWindow::tr("&Apply"), "view-refresh",
+                         &MainWindow::ApplyDocument, documentOpen);
+    apply->setShortcut(Qt::Key_F5);
+    apply->setToolTip(MainWindow::tr("Show the values you typed on the preview (F5)"));
+    QAction *print = add("bPrintDocument", MainWindow::tr("&Print…"), "document-print",
+                         &MainWindow::PrintDocument, documentOpen);
+    print->setShortcut(QKeySequence::Print);
+    QAction *save = add("bDocumentSave", MainWindow::tr("&Save"), "document-save",
+                        &MainWindow::SaveCurrent, [&w] { return w.isDirty; });
+    save->setShortcut(QKeySequence::Save);
+    save->setToolTip(MainWindow::tr("Save the template or word list you are editing (Ctrl+S)"));
+    QAction *exit = add("bDocumentExit", MainWindow::tr("E&xit"), "application-exit",
+                        &MainWindow::ExitApplication);
+    exit->setShortcut(QKeySequence::Quit);
+
+    QAction *newTemplate = add("bTemplateNew", MainWindow::tr("&New template"), "document-new",
+                               &MainWindow::NewTemplate, [&w] { return w.templateGroupActive(); });
+    QAction *deleteTemplate = add("bTemplateDelete", MainWindow::tr("&Delete template…"),
+                                  "edit-delete", &MainWindow::DeleteTemplate, [&w] {
+                                      return w.templateGroupActive() && w.currentTemplateID > 0;
+                                  });
+    QAction *editTemplate = add("bTemplateEdit", MainWindow::tr("&Edit template"),
+                                "document-properties", &MainWindow::EditTemplate, [&w] {
+                                    return w.templateGroupActive() && w.currentTemplateID > 0;
+                                });
+    editTemplate->setToolTip(MainWindow::tr("Design the selected template: size, scan and fields"));
+
+    QAction *newFUW = add("bFUWNew", MainWindow::tr("&New word list"), "list-add",
+                          &MainWindow::NewFUW, [&w] { return w.fuwGroupActive(); });
+    QAction *deleteFUW =
+        add("bFUWDelete", MainWindow::tr("&Delete word list…"), "list-remove",
+            &MainWindow::DeleteFUW, [&w] { return w.fuwGroupActive() && w.currentFUWID > 0; });
+
+    QAction *options = add("bToolsOptions", MainWindow::tr("&Print offsets…"), "preferences-system",
+                           &MainWindow::ShowOptions);
+    QAction *compactPictures = add("bToolsCompactPictures", MainWindow::tr("&Compact pictures"),
+                                   "edit-clear", &MainWindow::CompactPictures, templatesListed);
+    compactPictures->setToolTip(
+        MainWindow::tr("Store grey scans as grey, in much less space and memory"));
+    QAction *exportData = add("bDocumentExportData", MainWindow::tr("E&xport values…"),
+                              "document-save-as", &MainWindow::ExportDocumentData, documentOpen);
+    exportData->setToolTip(MainWindow::tr("Save the values of this document to an XML file"));
+    QAction *importData = add("bDocumentImportData", MainWindow::tr("&Import values…"),
+                              "document-import", &MainWindow::ImportDocumentData, templatesListed);
+    importData->setToolTip(MainWindow::tr("Fill a document with the values of an XML file"));
+    QAction *exportTemplate = add("bTemplateExport", MainWindow::tr("E&xport template…"),
+                                  "document-send", &MainWindow::ExportTemplate, templateChosen);
+    QAction *importTemplate = add("bTemplateImport", MainWindow::tr("&Import template…"),
+                                  "document-open", &MainWindow::ImportTemplate);
+
+    buildThemes();
+
+    QAction *helpContents = add("bHelpContents", MainWindow::tr("&Manual"), "help-contents",
+                                &MainWindow::ShowHelpContents);
+    helpContents->setShortcut(QKeySequence::HelpContents);
+    QAction *helpWeb = add("bHelpWeb", MainWindow::tr("Overprint on the &web"),
+                           "internet-web-browser", &MainWindow::OpenWebSite);
+    QAction *helpAbout = add("bHelpAbout", MainWindow::tr("&About Overprint"), "help-about",
+                             &MainWindow::ShowAboutBox);
+
+    w.bsDocument->addActions({write, apply, print});
+    w.bsDocument->addSeparator();
+    w.bsDocument->addAction(save);
+    w.bsDocument->addSeparator();
+    w.bsDocument->addActions({exportData, importData});
+    w.bsDocument->addSeparator();
+    w.bsDocument->addAction(exit);
+    w.bsTemplate->addActions({newTemplate, editTemplate, deleteTemplate});
+    w.bsTemplate->addSeparator();
+    w.bsTemplate->addActions({importTemplate, exportTemplate});
+    w.bsFUW->addActions({newFUW, deleteFUW});
+    w.bsTools->addActions({options, compactPictures});
+    QMenu *bsThemes = w.bsTools->addMenu(MainWindow::tr("&Theme"));
+    bsThemes->setObjectName(QStringLiteral("bsToolsThemes"));
+    bsThemes->addActions(themeItems_);
+    w.bsHelp->addActions({helpContents, helpWeb});
+    w.bsHelp->addSeparator();
+    w.bsHelp->addAction(helpAbout);
+
+    w.toolBar->addActions({write, apply, print, save});
+    w.toolBar->addSeparator();
+    w.toolBar->addActions({newTemplate, editTemplate});
+    w.toolBar->addSeparator();
+    w.toolBar->addAction(newFUW);
+}
+
+void CommandTable::buildThemes()
+{
+    auto *themes = new QActionGroup(&window_);
+    themes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    const struct
+    {
+        const char *name;
+        const char *theme;
+        QString text;
+    } themeTable[] = {{"bToolsThemesBlack", "Office2007Black", MainWindow::tr("&Black")},
+                      {"bToolsThemesBlue", "Office2007Blue", MainWindow::tr("B&lue")},
+                      {"bToolsThemesSilver", "Office2007Silver", MainWindow::tr("&Silver")}};
+    for (const auto &entry : themeTable) {
+        auto *item = new QAction(entry.text, &window_);
+        item->setObjectName(QString::fromLatin1(entry.name));
+        item->setCheckable(true);
+        item->setData(QString::fromLatin1(entry.theme));
+        themes->addAction(item);
+        themeItems_ << item;
+        QObject::connect(item, &QAction::triggered, &window_, [this, item] {
+            Guarded([&] {
+                if (!window_.ApplyTheme(item->data().toString()))
+                    item->setChecked(false);
+            });
+        });
+    }
+}
+
+void CommandTable::MarkTheme(const QString &name)
+{
+    for (QAction *item : std::as_const(themeItems_))
+        item->setChecked(item->data().toString() == name);
+}
+
+void CommandTable::Update()
+{
+    for (const Command &command : std::as_const(commands_))
+        command.action->setEnabled(command.enabled());
+}
+
+bool CommandTable::Guarded(const std::function<void()> &command)
+{
+    try {
+        command();
+        Update();
+        return true;
+    } catch (const StoreError &error) {
+        QApplication::restoreOverrideCursor();
+        window_.updateTitle();
+        Update();
+        Dialogs::instance().warning(
+            &window_, MainWindow::tr("That did not work: the database reported a problem.\n\n%1")
+                          .arg(error.message()));
+        return false;
+    } catch (const std::exception &error) {
+        QApplication::restoreOverrideCursor();
+        window_.updateTitle();
+        Update();
+        Dialogs::instance().warning(&window_,
+                                    Application::failureText(QString::fromLocal8Bit(error.what())));
+        return false;
+    }
+}
