@@ -3,7 +3,6 @@
 #include "StoreError.h"
 #include "TestMain.h"
 
-#include <QPushButton>
 #include <QTimer>
 #include <stdexcept>
 
@@ -22,6 +21,21 @@ namespace {
     }
 }
 
+// An object whose handling of any event runs a given function.
+class Thrower : public QObject
+{
+public:
+    explicit Thrower(std::function<void()> onEvent) : onEvent_(std::move(onEvent)) {}
+    bool event(QEvent *) override
+    {
+        onEvent_();
+        return true;
+    }
+
+private:
+    std::function<void()> onEvent_;
+};
+
 } // namespace
 
 // A failure that escapes an event handler is reported and the program goes on.
@@ -39,7 +53,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("route");
         QTest::addColumn<QString>("reason");
-        const QStringList routes{"button click", "timer", "posted call"};
+        const QStringList routes{"sent event", "timer", "posted call"};
         for (const QString &route : routes) {
             QTest::newRow(qPrintable(route + QLatin1String(", database")))
                 << 0 << route << QStringLiteral("database is locked");
@@ -57,14 +71,16 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<Application *>(qApp));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         bool ran = false;
-        if (route == QLatin1String("button click")) {
-            QPushButton button(QStringLiteral("Go"));
-            connect(&button, &QPushButton::clicked, &button, [&] {
+        if (route == QLatin1String("sent event")) {
+            // Straight through notify(), as every input event goes. (A real widget's mouse
+            // handling is left out: Qt's widget code keeps no cleanup for an exception and
+            // leaks the event's copies, which a leak checker would count against this test.)
+            Thrower thrower([&] {
                 ran = true;
                 fail(kind);
             });
-            button.show();
-            QTest::mouseClick(&button, Qt::LeftButton);
+            QEvent event(QEvent::User);
+            QCoreApplication::sendEvent(&thrower, &event);
         } else if (route == QLatin1String("timer")) {
             QTimer::singleShot(0, this, [&] {
                 ran = true;
