@@ -255,6 +255,27 @@ private Q_SLOTS:
         QVERIFY(probe.waitForConnected(5000));
     }
 
+    // The running window has another working folder than the later start, and file managers
+    // may pass URLs.
+    void pathsAreMadeAbsolute_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("relative") << "forms/a.opkg" << QDir::current().filePath("forms/a.opkg");
+        QTest::newRow("absolute") << "/srv/forms/a.opkg"
+                                  << "/srv/forms/a.opkg";
+        QTest::newRow("URL") << "file:///srv/forms/Lieferschein%20M%C3%BCller.xml"
+                             << QStringLiteral("/srv/forms/Lieferschein Müller.xml");
+        QTest::newRow("dots") << "/srv/forms/../b.xml"
+                              << "/srv/b.xml";
+    }
+    void pathsAreMadeAbsolute()
+    {
+        QFETCH(QString, argument);
+        QFETCH(QString, path);
+        QCOMPARE(SingleInstance::AbsolutePaths({argument}), QStringList{path});
+    }
+
     // Something else that connects and talks nonsense gets nothing opened.
     void strangersAreIgnored()
     {
