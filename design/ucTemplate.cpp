@@ -8,6 +8,7 @@
 #include "PdfPage.h"
 #include "PictureResolution.h"
 #include "TemplateStore.h"
+#include "WaitCursor.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -28,16 +29,6 @@
 #include <optional>
 
 namespace {
-
-// Reading and rendering a large scan or page takes a moment.
-class BusyCursor
-{
-public:
-    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
 
 // "210" or "215.9": a length as the user would write it.
 QString millimetres(double mm)
@@ -264,7 +255,7 @@ void ucTemplate::BrowsePicture()
     if (PdfPage::IsPdf(path)) {
         // Decoding now, not at save time, lets the user hear about a broken file while
         // choosing, and keeps the picture that was there.
-        std::optional<BusyCursor> busy(std::in_place);
+        std::optional<WaitCursor> busy(std::in_place);
         const PdfPage pdf(path);
         if (!pdf.isOpen()) {
             busy.reset();
@@ -303,7 +294,7 @@ void ucTemplate::BrowsePicture()
         }
         prepared = true;
     } else {
-        std::optional<BusyCursor> busy(std::in_place);
+        std::optional<WaitCursor> busy(std::in_place);
         QImageReader reader(path);
         reader.setAutoTransform(true);
         picture = reader.read();
@@ -350,7 +341,7 @@ void ucTemplate::offerSize(const QSizeF &mm)
 
 double ucTemplate::measureTurn(const QImage &picture)
 {
-    BusyCursor busy;
+    WaitCursor busy;
     return Deskew::MeasureAngle(picture);
 }
 
@@ -364,7 +355,7 @@ bool ucTemplate::offerStraighten(QImage &picture, double angle)
                   : tr("The picture is turned %1° anticlockwise. Straighten it?").arg(turn);
     if (!Dialogs::instance().question(this, text))
         return false;
-    BusyCursor busy;
+    WaitCursor busy;
     const QImage straight = Deskew::Straighten(picture, angle);
     if (straight.isNull())
         return false;
@@ -398,7 +389,7 @@ void ucTemplate::StraightenPicture()
 {
     QImage picture;
     {
-        BusyCursor busy;
+        WaitCursor busy;
         picture = currentPicture();
     }
     if (picture.isNull()) {

@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QMenu>
 #include <QToolBar>
 #include <utility>
@@ -168,6 +167,8 @@ void CommandTable::Update()
         command.action->setEnabled(command.enabled());
 }
 
+// Every busy cursor is a WaitCursor, so the unwinding has given the cursor back by the time a
+// failure is caught here.
 bool CommandTable::Guarded(const std::function<void()> &command)
 {
     try {
@@ -175,7 +176,6 @@ bool CommandTable::Guarded(const std::function<void()> &command)
         Update();
         return true;
     } catch (const StoreError &error) {
-        QApplication::restoreOverrideCursor();
         window_.updateTitle();
         Update();
         Dialogs::instance().warning(
@@ -183,7 +183,6 @@ bool CommandTable::Guarded(const std::function<void()> &command)
                           .arg(error.message()));
         return false;
     } catch (const std::exception &error) {
-        QApplication::restoreOverrideCursor();
         window_.updateTitle();
         Update();
         Dialogs::instance().warning(&window_,

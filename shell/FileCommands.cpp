@@ -2,11 +2,12 @@
 
 #include "Dialogs.h"
 #include "DocumentDataFile.h"
+#include "LoadingWindow.h"
 #include "MainWindow.h"
 #include "NavGroup.h"
 #include "RegularFile.h"
 #include "TemplatePackage.h"
-#include "frmLoadingIndicator.h"
+#include "WaitCursor.h"
 #include "ucDocument.h"
 
 #include <QApplication>
@@ -49,9 +50,8 @@ ReadResult readDataFile(const QString &path)
 // so no other command can start in the meantime; the loading window says why.
 ReadResult readOffTheWindowThread(QWidget *owner, const QString &path)
 {
-    QPointer<frmLoadingIndicator> loading = new frmLoadingIndicator(owner);
-    loading->showNow();
-    QApplication::setOverrideCursor(Qt::BusyCursor);
+    LoadingWindow loading(owner);
+    WaitCursor wait(Qt::BusyCursor);
 
     ReadResult result;
     std::unique_ptr<QThread> reader(
@@ -63,10 +63,6 @@ ReadResult readOffTheWindowThread(QWidget *owner, const QString &path)
     // The loop also ends when the application is told to quit; the reading ends on its own
     // soon after, as its time is bounded by the file's size.
     reader->wait();
-
-    QApplication::restoreOverrideCursor();
-    if (loading)
-        loading->close();
     return result;
 }
 

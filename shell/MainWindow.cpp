@@ -9,6 +9,7 @@
 #include "FileCommands.h"
 #include "Help.h"
 #include "ListenerMessage.h"
+#include "LoadingWindow.h"
 #include "NavGroup.h"
 #include "PictureCommands.h"
 #include "PreviewCanvas.h"
@@ -18,9 +19,9 @@
 #include "StoreError.h"
 #include "TemplateStore.h"
 #include "ThemeService.h"
+#include "WaitCursor.h"
 #include "WordListStore.h"
 #include "ZoomControl.h"
-#include "frmLoadingIndicator.h"
 #include "frmOptions.h"
 #include "ucAD.h"
 #include "ucDocument.h"
@@ -97,36 +98,6 @@ double fifteenDigits(double value)
 {
     return QString::number(value, 'g', 15).toDouble();
 }
-
-// Shows the wait cursor for as long as it lives.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-// The waiting window for as long as it lives.
-class LoadingWindow
-{
-public:
-    explicit LoadingWindow(QWidget *owner) : window_(new frmLoadingIndicator(owner))
-    {
-        window_->showNow();
-    }
-    ~LoadingWindow()
-    {
-        if (window_)
-            window_->close();
-    }
-    LoadingWindow(const LoadingWindow &) = delete;
-    LoadingWindow &operator=(const LoadingWindow &) = delete;
-
-private:
-    QPointer<frmLoadingIndicator> window_;
-};
 
 } // namespace
 
@@ -331,11 +302,11 @@ bool MainWindow::guarded(const std::function<void()> &command)
 void MainWindow::OnMainWindowLoaded()
 {
     navGroupTemplate->setGroupTag(0);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WaitCursor wait;
 
     const QString path = DatabasePath::FullPath();
     if (DatabasePath::IsReadOnly(path)) {
-        QApplication::restoreOverrideCursor();
+        wait.Release();
         Dialogs::instance().warning(
             this, tr("The database file\n\n%1\n\nis read-only. Overprint needs to write to it; "
                      "allow writing to the file and start Overprint again.")
@@ -367,14 +338,14 @@ void MainWindow::OnMainWindowLoaded()
                 listenerProblem = problem;
         }
     } catch (const StoreError &error) {
-        QApplication::restoreOverrideCursor();
+        wait.Release();
         updateCommands();
         Dialogs::instance().warning(
             this, tr("Overprint could not start properly:\n\n%1").arg(error.message()));
         setStatusText(tr("Not connected to a database."));
         return;
     }
-    QApplication::restoreOverrideCursor();
+    wait.Release();
     updateCommands();
     // A listener that could not start is not worth stopping the program for; the status bar
     // says why other programs cannot send values.

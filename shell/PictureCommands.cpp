@@ -3,6 +3,7 @@
 #include "App.h"
 #include "Dialogs.h"
 #include "PictureCompaction.h"
+#include "WaitCursor.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -11,14 +12,10 @@
 void PictureCommands::CompactPictures(QWidget *parent)
 {
     PictureCompaction::Result result;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    {
+        WaitCursor wait;
         result = PictureCompaction::Run(App::Connection());
-    } catch (...) {
-        QGuiApplication::restoreOverrideCursor();
-        throw;
     }
-    QGuiApplication::restoreOverrideCursor();
     Dialogs::instance().information(
         parent, Report(result.pictures, result.converted, result.bytesBefore, result.saved()));
 }
