@@ -280,6 +280,7 @@ void PreviewCanvas::setPage(const QSizeF &pageSize, const QImage &picture, const
     page_->setVisible(true);
     picture_->setPicture(picture, pageSize);
     picture_->setVisible(!picture.isNull());
+    pictureImage_ = picture;
     texts_->setDrawing(texts, pageSize);
     texts_->setVisible(!texts.isEmpty());
     // The same page again, as at every Apply: nothing of the view or the rulers has moved.
@@ -301,6 +302,7 @@ void PreviewCanvas::clear()
     pageSize_ = QSizeF();
     page_->setVisible(false);
     picture_->setPicture(QImage(), QSizeF());
+    pictureImage_ = QImage();
     picture_->setVisible(false);
     texts_->setDrawing(Drawing(), QSizeF());
     texts_->setVisible(false);
@@ -384,8 +386,15 @@ bool PreviewCanvas::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == svwImage->viewport()) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            if (dragSelectionEnabled_ &&
+                static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                OnPreviewMouseDown(static_cast<QMouseEvent *>(event));
+                Q_EMIT boxRequested(dragStartPoint_);
+                return true;
+            }
+            return OnPreviewMouseDown(static_cast<QMouseEvent *>(event));
+        case QEvent::MouseButtonPress:
             return OnPreviewMouseDown(static_cast<QMouseEvent *>(event));
         case QEvent::MouseMove:
             return OnPreviewMouseMove(static_cast<QMouseEvent *>(event));

@@ -63,11 +63,16 @@ public:
     QRectF selectionRect() const;
     bool selectionVisible() const;
     QSizeF pageSize() const { return pageSize_; }
+    // The background picture shown now (null without one).
+    QImage picture() const { return pictureImage_; }
 
 Q_SIGNALS:
     // A drag ended with the left button; the rectangle it swept, in page pixels. It may reach
     // outside the page, even to negative coordinates.
     void dragFinished(const QRectF &pagePixels);
+    // A double-click with the left button while drag selection is on, in page pixels: the
+    // shell looks for the printed box there.
+    void boxRequested(const QPointF &pagePoint);
     // Ctrl+wheel: the zoom the user asks for. The zoom control decides and calls setZoom.
     void zoomChangeRequested(double z);
 
@@ -96,6 +101,7 @@ private:
     QGraphicsRectItem *dragSelectionBorder = nullptr;
 
     QSizeF pageSize_;
+    QImage pictureImage_;
     double zoom_ = 1.0;
     bool dragSelectionEnabled_ = false;
     bool isMouseDown_ = false;

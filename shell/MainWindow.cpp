@@ -6,6 +6,7 @@
 #include "CommandTable.h"
 #include "DatabasePath.h"
 #include "Dialogs.h"
+#include "FieldPlacement.h"
 #include "FileCommands.h"
 #include "Help.h"
 #include "ListenerMessage.h"
@@ -238,6 +239,9 @@ void MainWindow::buildLayout()
     connect(zoom_, &ZoomControl::valueChanged, cvPreview, &PreviewCanvas::setZoom);
     connect(cvPreview, &PreviewCanvas::zoomChangeRequested, zoom_, &ZoomControl::setValue);
     connect(cvPreview, &PreviewCanvas::dragFinished, this, &MainWindow::onDragFinished);
+    new FieldPlacement(
+        cvPreview, [this] { return dgMain->currentIndex() == 1 ? fieldPanel() : nullptr; },
+        [this](const QString &text) { setStatusText(text); }, this);
     zoom_->setEnabled(false);
 }
 

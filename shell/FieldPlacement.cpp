@@ -1,0 +1,73 @@
+#include "FieldPlacement.h"
+
+#include "App.h"
+#include "PreviewCanvas.h"
+#include "Settings.h"
+#include "ucField.h"
+
+#include <QSettings>
+#include <cmath>
+
+namespace {
+
+const QString kBoxInset = QStringLiteral("Design/BoxInset");
+
+// Positions go to the editors as decimal numbers of at most 15 significant digits, like a drag.
+double mm(double pagePixels)
+{
+    return QString::number(pagePixels * App::MMperPixel, 'g', 15).toDouble();
+}
+
+} // namespace
+
+FieldPlacement::FieldPlacement(PreviewCanvas *canvas, std::function<ucField *()> fieldPanel,
+                               std::function<void(const QString &)> showMessage, QObject *parent)
+    : QObject(parent), canvas_(canvas), fieldPanel_(std::move(fieldPanel)),
+      showMessage_(std::move(showMessage))
+{
+    connect(canvas_, &PreviewCanvas::boxRequested, this, &FieldPlacement::placeOnBox);
+}
+
+double FieldPlacement::BoxInset()
+{
+    QSettings store(Settings::FilePath(), QSettings::IniFormat);
+    bool ok = false;
+    const double value = store.value(kBoxInset, DefaultBoxInset).toDouble(&ok);
+    // A stored value that is no usable length gives the default, never a box turned inside out.
+    return ok && std::isfinite(value) && value >= 0 && value < 50 ? value : DefaultBoxInset;
+}
+
+void FieldPlacement::setBoxInset(double mm)
+{
+    QSettings store(Settings::FilePath(), QSettings::IniFormat);
+    store.setValue(kBoxInset, mm);
+}
+
+void FieldPlacement::placeOnBox(const QPointF &pagePoint)
+{
+    ucField *fields = fieldPanel_();
+    if (!fields)
+        return;
+    if (fields->focusedRow() < 0) {
+        showMessage_(tr("Select a field in the list first, then double-click inside a box of "
+                        "the form to place it there."));
+        return;
+    }
+    const QImage picture = canvas_->picture();
+    if (picture.isNull()) {
+        showMessage_(tr("This template has no scan of the form to find boxes on."));
+        return;
+    }
+    if (finder_.isNull() || finder_.scanKey() != picture.cacheKey() ||
+        finder_.pageSize() != canvas_->pageSize())
+        finder_ = BoxFinder(picture, canvas_->pageSize());
+    const auto box = finder_.find(pagePoint, BoxInset() / App::MMperPixel);
+    if (!box) {
+        showMessage_(tr("No printed box was found there. Double-click inside a box of the form, "
+                        "or drag a rectangle for the field."));
+        return;
+    }
+    fields->setPlacement(mm(box->left()), mm(box->top()), mm(box->width()), mm(box->height()));
+    fields->Apply();
+    showMessage_(tr("The field now fills the box you double-clicked."));
+}

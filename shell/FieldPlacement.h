@@ -1,0 +1,36 @@
+#pragma once
+
+#include "BoxFinder.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <functional>
+
+class PreviewCanvas;
+class ucField;
+
+// Places the field being designed from what the user does on the preview: a double-click inside
+// a printed box of the scan puts the focused field's rectangle on that box. The canvas reports
+// page pixels; this writes millimetres into the field editor and applies them.
+class FieldPlacement : public QObject
+{
+    Q_OBJECT
+public:
+    FieldPlacement(PreviewCanvas *canvas, std::function<ucField *()> fieldPanel,
+                   std::function<void(const QString &)> showMessage, QObject *parent = nullptr);
+
+    // Millimetres a found box's rectangle keeps clear of the printed lines on every side.
+    static double BoxInset();
+    static void setBoxInset(double mm);
+    static constexpr double DefaultBoxInset = 1.0;
+
+    void placeOnBox(const QPointF &pagePoint);
+
+private:
+    PreviewCanvas *canvas_;
+    std::function<ucField *()> fieldPanel_;
+    std::function<void(const QString &)> showMessage_;
+    // Made for the picture the preview shows and kept while it shows the same one.
+    BoxFinder finder_;
+};
