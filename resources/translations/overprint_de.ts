@@ -167,6 +167,25 @@
     </message>
 </context>
 <context>
+    <name>FieldPlacement</name>
+    <message>
+        <source>Select a field in the list first, then double-click inside a box of the form to place it there.</source>
+        <translation>Wählen Sie zuerst ein Feld in der Liste und doppelklicken Sie dann in ein Kästchen des Formulars, um es dort zu platzieren.</translation>
+    </message>
+    <message>
+        <source>This template has no scan of the form to find boxes on.</source>
+        <translation>Diese Vorlage hat keinen Scan des Formulars, auf dem Kästchen gesucht werden könnten.</translation>
+    </message>
+    <message>
+        <source>No printed box was found there. Double-click inside a box of the form, or drag a rectangle for the field.</source>
+        <translation>Dort wurde kein gedrucktes Kästchen gefunden. Doppelklicken Sie in ein Kästchen des Formulars oder ziehen Sie ein Rechteck für das Feld auf.</translation>
+    </message>
+    <message>
+        <source>The field now fills the box you double-clicked.</source>
+        <translation>Das Feld füllt jetzt das Kästchen, auf das Sie doppelgeklickt haben.</translation>
+    </message>
+</context>
+<context>
     <name>FieldStore</name>
     <message>
         <source>The field table holds an empty (NULL) value in a column that needs one.</source>
