@@ -1,0 +1,83 @@
+// The preview: the page of the open template with the texts of the open panel on it.
+
+#include "MainWindow.h"
+
+#include "App.h"
+#include "PreviewCanvas.h"
+#include "TemplateStore.h"
+#include "ZoomControl.h"
+#include "ucDocument.h"
+#include "ucField.h"
+
+#include <QDockWidget>
+
+namespace {
+
+// Drag results go to the editors as decimal numbers of at most 15 significant digits.
+double fifteenDigits(double value)
+{
+    return QString::number(value, 'g', 15).toDouble();
+}
+
+} // namespace
+
+void MainWindow::forgetPicture(int templateID)
+{
+    pictures_.Forget(templateID);
+}
+
+QImage MainWindow::pictureFor(TemplateStore &store)
+{
+    const QImage picture = pictures_.PictureFor(store);
+    if (pictures_.IsUnreadable())
+        setStatusText(tr("The scan of this template could not be read; the preview shows the "
+                         "texts on an empty page."));
+    return picture;
+}
+
+void MainWindow::composePreview(int templateID, bool design)
+{
+    TemplateStore store;
+    store.OpenByID(templateID);
+    if (store.Read()) {
+        const QSizeF page(store.Width / App::MMperPixel, store.Height / App::MMperPixel);
+        const QImage picture = pictureFor(store);
+        Drawing texts;
+        if (design) {
+            if (ucField *fields = fieldPanel())
+                texts = fields->DoDrawField();
+        } else if (ucDocument *document = documentPanel()) {
+            texts = document->DoDrawField(0, 0);
+        }
+        cvPreview->setPage(page, picture, texts);
+        panPreview->show();
+        zoom_->setEnabled(true);
+    }
+    store.Close();
+}
+
+void MainWindow::DrawDocumentPreview(int templateID)
+{
+    composePreview(templateID, false);
+}
+
+void MainWindow::DrawDesignPreview(int templateID)
+{
+    composePreview(templateID, true);
+}
+
+void MainWindow::updateDragSelection()
+{
+    cvPreview->setDragSelectionEnabled(activeWindow == ActiveWindow::Template &&
+                                       dgMain->currentIndex() == 1);
+}
+
+void MainWindow::onDragFinished(const QRectF &r)
+{
+    ucField *fields = fieldPanel();
+    if (!fields || dgMain->currentIndex() != 1)
+        return;
+    fields->setPlacement(
+        fifteenDigits(r.left() * App::MMperPixel), fifteenDigits(r.top() * App::MMperPixel),
+        fifteenDigits(r.width() * App::MMperPixel), fifteenDigits(r.height() * App::MMperPixel));
+}

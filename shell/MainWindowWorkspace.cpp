@@ -1,0 +1,223 @@
+// The workspace: the panels of the three modes and the commands that open them.
+
+#include "MainWindow.h"
+
+#include "App.h"
+#include "FileCommands.h"
+#include "LoadingWindow.h"
+#include "NavGroup.h"
+#include "PictureCommands.h"
+#include "Printing.h"
+#include "Settings.h"
+#include "ShellIcons.h"
+#include "WaitCursor.h"
+#include "frmOptions.h"
+#include "ucDocument.h"
+#include "ucFUW.h"
+#include "ucField.h"
+#include "ucTemplate.h"
+
+#include <QDockWidget>
+#include <QScopedValueRollback>
+#include <QStyle>
+
+void MainWindow::ClearWorkspace()
+{
+    const QScopedValueRollback clearing(clearing_, true);
+    for (int i = dgMain->count() - 1; i >= 0; --i) {
+        QWidget *panel = dgMain->widget(i);
+        dgMain->removeTab(i);
+        panel->hide();
+        if (auto *document = qobject_cast<ucDocument *>(panel); document && !spareDocument_)
+            spareDocument_ = document;
+        else
+            panel->deleteLater();
+    }
+    updateTitle();
+    updateDragSelection();
+}
+
+int MainWindow::addPanel(QWidget *content, const QString &caption, const QIcon &icon)
+{
+    return dgMain->addTab(content, icon, caption);
+}
+
+ucDocument *MainWindow::documentPanel() const
+{
+    return qobject_cast<ucDocument *>(dgMain->widget(0));
+}
+
+ucTemplate *MainWindow::templatePanel() const
+{
+    return qobject_cast<ucTemplate *>(dgMain->widget(0));
+}
+
+ucField *MainWindow::fieldPanel() const
+{
+    return qobject_cast<ucField *>(dgMain->widget(1));
+}
+
+ucFUW *MainWindow::fuwPanel() const
+{
+    return qobject_cast<ucFUW *>(dgMain->widget(0));
+}
+
+void MainWindow::OpenDocument()
+{
+    if (!AskToSave())
+        return;
+    ClearWorkspace();
+    LoadingWindow loading(this);
+    guarded([&] { ShowDocumentPanel(currentTemplateID); });
+}
+
+void MainWindow::ShowDocumentPanel(int templateID)
+{
+    if (templateID == 0)
+        return;
+    WaitCursor wait;
+    setStatusText(tr("Type or pick the values, then Apply (F5) to see them on the preview."));
+    // A scan takes about as long to decode as the form takes to build, so the two run side by
+    // side: the picture is decoded on another thread while the form is filled.
+    pictures_.Prefetch(templateID, App::Connection().databaseName());
+    // The panels of the previous workspace go now, while the scan decodes, rather than after.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ucDocument *document = spareDocument_ ? spareDocument_.data() : new ucDocument(dgMain);
+    spareDocument_.clear();
+    const QString name =
+        navGroupTemplate->selectedItem() ? navGroupTemplate->selectedItem()->text() : QString();
+    addPanel(document, tr("Fill in: %1").arg(name),
+             ShellIcons::Theme("accessories-text-editor", QStyle::SP_FileDialogContentsView));
+    document->DoGetDocumentField(templateID);
+    // Lay the new form out and paint it while the scan is still decoding, instead of after.
+    // The scroll area sizes its content in answer to the form's layout, which asks for
+    // another pass, and that one for the viewport's.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (pictures_.IsDecoding())
+        dgMain->repaint();
+    pictures_.TakePrefetched();
+    DrawDocumentPreview(templateID);
+    // The preview has let go of the old scan; when nothing else holds it, its memory is kept.
+    pictures_.RecycleReleased();
+    activeWindow = ActiveWindow::Document;
+    panPreview->show();
+    updateTitle();
+    updateDragSelection();
+}
+
+void MainWindow::ApplyDocument()
+{
+    guarded([&] { DrawDocumentPreview(currentTemplateID); });
+}
+
+void MainWindow::PrintDocument()
+{
+    ucDocument *document = documentPanel();
+    if (!document)
+        return;
+    const Settings &settings = Settings::instance();
+    // Rendered before the dialog, so placeholders show the moment the user asked to print.
+    const Drawing drawing = document->DoDrawField(settings.OffsetX(), settings.OffsetY());
+    if (Printing::PrintDrawing(this, drawing))
+        setStatusText(tr("Sent to the printer. If the texts miss their boxes, adjust Tools > "
+                         "Print offsets."));
+}
+
+void MainWindow::EditTemplate()
+{
+    // Leaving unsaved word-list edits behind without asking would lose them.
+    if (!AskToSave())
+        return;
+    ClearWorkspace();
+    if (currentTemplateID <= 0)
+        return;
+    LoadingWindow loading(this);
+    guarded([&] { ShowTemplateDesign(currentTemplateID); });
+}
+
+void MainWindow::ShowTemplateDesign(int templateID)
+{
+    WaitCursor wait;
+    setStatusText(tr("On the Fields tab, drag a rectangle on the preview to place the field you "
+                     "are editing; Add or Apply takes it."));
+    auto *templateEditor = new ucTemplate(dgMain);
+    auto *fieldEditor = new ucField(dgMain);
+    addPanel(templateEditor, tr("Template"),
+             ShellIcons::Theme("document-properties", QStyle::SP_FileDialogInfoView));
+    addPanel(fieldEditor, tr("Fields"),
+             ShellIcons::Theme("insert-text", QStyle::SP_FileDialogListView));
+    templateEditor->DoGetTemplate(templateID);
+    dgMain->setTabText(0, templateEditor->templateName());
+    fieldEditor->DoGetTemplateField(templateID);
+    DrawDesignPreview(templateID);
+
+    const auto changed = [this] {
+        setDirty(true);
+        guarded([&] { DrawDesignPreview(currentTemplateID); });
+    };
+    connect(templateEditor, &ucTemplate::DataChanged, this, changed);
+    connect(fieldEditor, &ucField::DataChanged, this, changed);
+    connect(fieldEditor, &ucField::FocusedRowChanged, this,
+            [this] { guarded([&] { DrawDesignPreview(currentTemplateID); }); });
+
+    activeWindow = ActiveWindow::Template;
+    panPreview->show();
+    updateTitle();
+    updateDragSelection();
+}
+
+void MainWindow::ShowFUWEditor(int fuwID)
+{
+    if (fuwID == 0)
+        return;
+    ClearWorkspace();
+    LoadingWindow loading(this);
+    WaitCursor wait;
+    setStatusText(tr("Add the words this list offers; Save keeps them."));
+    auto *editor = new ucFUW(dgMain);
+    addPanel(editor, QString(), ShellIcons::WordList());
+    editor->DoGetFUW(fuwID);
+    dgMain->setTabText(0, editor->listName());
+    connect(editor, &ucFUW::DataChanged, this, [this] { setDirty(true); });
+    activeWindow = ActiveWindow::FUW;
+    panPreview->hide();
+    updateTitle();
+    updateDragSelection();
+}
+
+void MainWindow::ShowOptions()
+{
+    frmOptions options(this);
+    options.exec();
+}
+
+void MainWindow::CompactPictures()
+{
+    PictureCommands::CompactPictures(this);
+}
+
+void MainWindow::ExportDocumentData()
+{
+    FileCommands(*this).ExportDocumentData();
+}
+
+void MainWindow::ImportDocumentData()
+{
+    FileCommands(*this).ImportDocumentData();
+}
+
+void MainWindow::ExportTemplate()
+{
+    FileCommands(*this).ExportTemplate();
+}
+
+void MainWindow::ImportTemplate()
+{
+    FileCommands(*this).ImportTemplate();
+}
+
+QIcon MainWindow::templateItemIcon()
+{
+    return ShellIcons::Template();
+}
