@@ -129,6 +129,12 @@ private:
     void ShowFUWEditor(int fuwID);
     // False when the template editor holds a value that cannot be stored; nothing is saved.
     bool SaveTemplate();
+    // Brings the saved entry's name into its group; true when it is the selected one.
+    bool showSavedName(NavGroup *group, int key, const QString &name);
+    // Asks, removes the group's selected entry with remove and takes it off the list without
+    // opening another. Returns its key, or 0 when nothing was removed.
+    int deleteSelected(NavGroup *group, const QString &question,
+                       const std::function<void(int)> &remove);
     bool saveNow();
     void SaveFUW();
     int addPanel(QWidget *content, const QString &caption, const QIcon &icon);

@@ -68,21 +68,8 @@ bool MainWindow::SaveTemplate()
     forgetPicture(key);
     dgMain->setTabText(0, templateEditor->templateName());
     fieldEditor->DoSaveTemplateField(key);
-    const QString name = templateEditor->templateName();
-    if (QListWidgetItem *item = navGroupTemplate->selectedItem()) {
-        item->setText(name);
-        item->setToolTip(name);
+    if (showSavedName(navGroupTemplate, key, templateEditor->templateName()))
         DrawDesignPreview(key);
-    } else if (selecting_) {
-        // The list is in the middle of changing its selection; rebuilding it now would pull
-        // the items from under it, so only the caption is brought up to date.
-        if (QListWidgetItem *item = navGroupTemplate->itemWithTag(key))
-            item->setText(name);
-    } else {
-        const QSignalBlocker block(navGroupTemplate);
-        navGroupTemplate->clear();
-        LoadTemplateNav();
-    }
     updateTitle();
     return true;
 }
@@ -93,20 +80,53 @@ void MainWindow::SaveFUW()
     if (!editor)
         return;
     editor->DoSaveFUW(currentFUWID);
-    const QString name = editor->listName();
-    dgMain->setTabText(0, name);
-    if (QListWidgetItem *item = navGroupFUW->selectedItem()) {
+    dgMain->setTabText(0, editor->listName());
+    showSavedName(navGroupFUW, currentFUWID, editor->listName());
+    updateTitle();
+}
+
+bool MainWindow::showSavedName(NavGroup *group, int key, const QString &name)
+{
+    if (QListWidgetItem *item = group->selectedItem()) {
         item->setText(name);
         item->setToolTip(name);
-    } else if (selecting_) {
-        if (QListWidgetItem *item = navGroupFUW->itemWithTag(currentFUWID))
-            item->setText(name);
-    } else {
-        const QSignalBlocker block(navGroupFUW);
-        navGroupFUW->clear();
-        LoadFUWNav();
+        return true;
     }
-    updateTitle();
+    if (selecting_) {
+        // The list is in the middle of changing its selection; rebuilding it now would pull
+        // the items from under it, so only the caption is brought up to date.
+        if (QListWidgetItem *item = group->itemWithTag(key))
+            item->setText(name);
+        return false;
+    }
+    const QSignalBlocker block(group);
+    group->clear();
+    if (group == navGroupTemplate)
+        LoadTemplateNav();
+    else
+        LoadFUWNav();
+    return false;
+}
+
+int MainWindow::deleteSelected(NavGroup *group, const QString &question,
+                               const std::function<void(int)> &remove)
+{
+    if (!AskToSave())
+        return 0;
+    QListWidgetItem *item = group->selectedItem();
+    if (!item)
+        return 0;
+    if (!Dialogs::instance().question(this, question.arg(item->text())))
+        return 0;
+    const int key = NavGroup::tagOf(item);
+    if (!guarded([&] { remove(key); }))
+        return 0;
+    // The selection handling would open the next entry for an empty selection; the caller
+    // says what opens next.
+    const QScopedValueRollback guard(suppressNav_, true);
+    std::unique_ptr<QListWidgetItem>(group->takeItem(group->row(item)));
+    group->selectItem(nullptr);
+    return key;
 }
 
 void MainWindow::NewTemplate()
@@ -123,26 +143,13 @@ void MainWindow::NewTemplate()
 
 void MainWindow::DeleteTemplate()
 {
-    if (!AskToSave())
-        return;
-    QListWidgetItem *item = navGroupTemplate->selectedItem();
-    if (!item)
-        return;
-    if (!Dialogs::instance().question(
-            this, tr("Delete the template “%1” with all its fields?\n\nThis cannot be undone.")
-                      .arg(item->text())))
-        return;
-    const int key = NavGroup::tagOf(item);
-    if (!guarded([&] { TemplateStore().Delete(key); }))
+    const int key = deleteSelected(
+        navGroupTemplate,
+        tr("Delete the template “%1” with all its fields?\n\nThis cannot be undone."),
+        [](int key) { TemplateStore().Delete(key); });
+    if (key == 0)
         return;
     forgetPicture(key);
-    {
-        // The selection handling would open a document for an empty selection; the steps
-        // below say what opens next.
-        const QScopedValueRollback guard(suppressNav_, true);
-        std::unique_ptr<QListWidgetItem>(navGroupTemplate->takeItem(navGroupTemplate->row(item)));
-        navGroupTemplate->selectItem(nullptr);
-    }
     if (key == currentTemplateID)
         ClearWorkspace();
     currentTemplateID = 0;
@@ -174,24 +181,11 @@ void MainWindow::NewFUW()
 
 void MainWindow::DeleteFUW()
 {
-    if (!AskToSave())
+    if (deleteSelected(navGroupFUW,
+                       tr("Delete the word list “%1” with all its words?\n\nFields that use it "
+                          "will offer no choices any more."),
+                       [](int key) { WordListStore().Delete(key); }) == 0)
         return;
-    QListWidgetItem *item = navGroupFUW->selectedItem();
-    if (!item)
-        return;
-    if (!Dialogs::instance().question(
-            this, tr("Delete the word list “%1” with all its words?\n\nFields that use it will "
-                     "offer no choices any more.")
-                      .arg(item->text())))
-        return;
-    const int key = NavGroup::tagOf(item);
-    if (!guarded([&] { WordListStore().Delete(key); }))
-        return;
-    {
-        const QScopedValueRollback guard(suppressNav_, true);
-        std::unique_ptr<QListWidgetItem>(navGroupFUW->takeItem(navGroupFUW->row(item)));
-        navGroupFUW->selectItem(nullptr);
-    }
     ClearWorkspace();
     currentFUWID = 0;
     if (navGroupFUW->count() > 0)
