@@ -185,8 +185,16 @@ void checkTrace(const QString &text)
         read << char32_t(value);
         i += digits;
     }
-    expectEqual("the trace does not read back as the message", text,
-                QString::fromUcs4(read.constData(), read.size()));
+    // Built by hand: QString::fromUcs4 would drop a leading U+FEFF as a byte-order mark.
+    QString readBack;
+    for (const char32_t c : std::as_const(read)) {
+        if (QChar::requiresSurrogates(c)) {
+            readBack += QChar(QChar::highSurrogate(c));
+            readBack += QChar(QChar::lowSurrogate(c));
+        } else
+            readBack += QChar(char16_t(c));
+    }
+    expectEqual("the trace does not read back as the message", text, readBack);
 }
 
 } // namespace
