@@ -48,13 +48,6 @@ protected:
     }
 };
 
-// Locked panels: the user can neither close, float nor move them.
-void lockDock(QDockWidget *dock)
-{
-    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    dock->setContextMenuPolicy(Qt::PreventContextMenu);
-}
-
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
@@ -77,6 +70,19 @@ MainWindow::~MainWindow()
     // a window whose command list is already gone.
     for (QObject *child : findChildren<QObject *>())
         QObject::disconnect(child, nullptr, this, nullptr);
+}
+
+// Locked panels: the user can neither close, float nor move them.
+QDockWidget *MainWindow::addLockedDock(const QString &title, const char *name, QWidget *content,
+                                       Qt::DockWidgetArea area)
+{
+    auto *dock = new QDockWidget(title, this);
+    dock->setObjectName(QString::fromLatin1(name));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setContextMenuPolicy(Qt::PreventContextMenu);
+    dock->setWidget(content);
+    addDockWidget(area, dock);
+    return dock;
 }
 
 void MainWindow::buildLayout()
@@ -147,19 +153,10 @@ void MainWindow::buildLayout()
     connect(navBar, &QToolBox::currentChanged, this, &MainWindow::updateCommands);
 
     // Left, above the navigation: the tips.
-    panAD = new QDockWidget(tr("Tips"), this);
-    panAD->setObjectName(QStringLiteral("panAD"));
-    lockDock(panAD);
-    TransferControalAD = new ucAD(panAD);
+    TransferControalAD = new ucAD(this);
     TransferControalAD->setObjectName(QStringLiteral("TransferControalAD"));
-    panAD->setWidget(TransferControalAD);
-    addDockWidget(Qt::LeftDockWidgetArea, panAD);
-
-    panTemplate = new QDockWidget(tr("Navigation"), this);
-    panTemplate->setObjectName(QStringLiteral("panTemplate"));
-    panTemplate->setWidget(navBar);
-    lockDock(panTemplate);
-    addDockWidget(Qt::LeftDockWidgetArea, panTemplate);
+    panAD = addLockedDock(tr("Tips"), "panAD", TransferControalAD, Qt::LeftDockWidgetArea);
+    panTemplate = addLockedDock(tr("Navigation"), "panTemplate", navBar, Qt::LeftDockWidgetArea);
 
     // Middle: the workspace tabs.
     dgMain = new QTabWidget(this);
@@ -180,13 +177,9 @@ void MainWindow::buildLayout()
     });
 
     // Right: the preview.
-    panPreview = new QDockWidget(tr("Preview"), this);
-    panPreview->setObjectName(QStringLiteral("panPreview"));
-    lockDock(panPreview);
-    cvPreview = new PreviewCanvas(panPreview);
+    cvPreview = new PreviewCanvas(this);
     cvPreview->setObjectName(QStringLiteral("cvPreview"));
-    panPreview->setWidget(cvPreview);
-    addDockWidget(Qt::RightDockWidgetArea, panPreview);
+    panPreview = addLockedDock(tr("Preview"), "panPreview", cvPreview, Qt::RightDockWidgetArea);
     resizeDocks({panTemplate, panPreview}, {240, 560}, Qt::Horizontal);
     resizeDocks({panAD, panTemplate}, {190, 600}, Qt::Vertical);
     connect(panPreview, &QDockWidget::visibilityChanged, this, &MainWindow::updateCommands);

@@ -111,6 +111,8 @@ private:
     friend class FileCommands;
 
     void buildLayout();
+    QDockWidget *addLockedDock(const QString &title, const char *name, QWidget *content,
+                               Qt::DockWidgetArea area);
     void updateCommands();
     void updateTitle();
     void setDirty(bool dirty);
