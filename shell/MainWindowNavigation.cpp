@@ -9,20 +9,24 @@
 
 void MainWindow::LoadTemplateNav()
 {
+    // One icon for all the entries: looking up the theme and the style's fallback per entry
+    // was most of the start-up with a long list.
+    const QIcon icon = ShellIcons::Template();
     TemplateStore store;
     store.OpenAll();
     while (store.Read())
-        navGroupTemplate->appendItem(store.DocumentName, store.DocumentID, ShellIcons::Template());
+        navGroupTemplate->appendItem(store.DocumentName, store.DocumentID, icon);
     store.Close();
     updateCommands();
 }
 
 void MainWindow::LoadFUWNav()
 {
+    const QIcon icon = ShellIcons::WordList();
     WordListStore store;
     store.OpenAll();
     while (store.Read())
-        navGroupFUW->appendItem(store.FUWName, store.FUWID, ShellIcons::WordList());
+        navGroupFUW->appendItem(store.FUWName, store.FUWID, icon);
     store.Close();
     updateCommands();
 }
