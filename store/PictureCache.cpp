@@ -10,6 +10,24 @@
 #include <memory>
 #include <utility>
 
+namespace {
+// Long enough for a user stepping through documents, short enough that an idle window does
+// not keep a second scan's memory.
+constexpr std::chrono::milliseconds DefaultSpareLifetime{3000};
+} // namespace
+
+PictureCache::PictureCache()
+{
+    spareTimer_.setSingleShot(true);
+    spareTimer_.setInterval(DefaultSpareLifetime);
+    QObject::connect(&spareTimer_, &QTimer::timeout, &spareTimer_, [this] { spare_ = QImage(); });
+}
+
+void PictureCache::setSpareLifetime(std::chrono::milliseconds lifetime)
+{
+    spareTimer_.setInterval(lifetime);
+}
+
 PictureCache::~PictureCache()
 {
     // The worker holds nothing of ours but its own connection; let it finish before we go.
@@ -26,6 +44,7 @@ void PictureCache::Prefetch(int templateID, const QString &databasePath)
     auto store = std::make_unique<TemplateStore>();
     store->StoreConnection = QSqlDatabase();
     pendingID_ = templateID;
+    spareTimer_.stop();
     pending_ = std::async(
         std::launch::async,
         [store = std::move(store), databasePath, templateID,
@@ -109,4 +128,11 @@ void PictureCache::RecycleReleased()
     if (!previous_.isNull() && previous_.isDetached())
         spare_ = std::move(previous_);
     previous_ = QImage();
+    // A next scan of another size or format could not be decoded into it: a new image would
+    // be made beside it, and the two together would cost twice the scan. The size shown now
+    // is the best guess of the next one's.
+    if (spare_.size() != picture_.size() || spare_.format() != picture_.format())
+        spare_ = QImage();
+    if (!spare_.isNull())
+        spareTimer_.start();
 }

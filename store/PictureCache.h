@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QString>
+#include <QTimer>
+#include <chrono>
 #include <future>
 #include <optional>
 
@@ -10,11 +12,12 @@ class TemplateStore;
 // The decoded picture of the template shown last, so that recomposing a preview never decodes
 // a large scan again, and the decoding of the next one on a worker thread while its caller
 // builds everything else. A scan that nothing shows any more gives its memory to the next
-// decode: a fresh 35 MB image costs thousands of page faults to fill.
+// decode: a fresh 35 MB image costs thousands of page faults to fill. That memory is kept only
+// while it is likely to be used: for a next scan of the size now shown, and not for long.
 class PictureCache
 {
 public:
-    PictureCache() = default;
+    PictureCache();
     ~PictureCache();
     PictureCache(const PictureCache &) = delete;
     PictureCache &operator=(const PictureCache &) = delete;
@@ -38,8 +41,13 @@ public:
     // Drops the cached picture of templateID (it has been changed or deleted).
     void Forget(int templateID);
     // Keeps the memory of the picture shown before the cached one for the next decode, once
-    // nothing else holds it; call when the preview shows the new one.
+    // nothing else holds it and when it has the cached picture's size and format; call when
+    // the preview shows the new one. Unless a prefetch takes it, it is freed after a while.
     void RecycleReleased();
+    // Whether such memory is kept now.
+    bool HoldsSpare() const { return !spare_.isNull(); }
+    // How long kept memory waits for the next prefetch (a few seconds unless set).
+    void setSpareLifetime(std::chrono::milliseconds lifetime);
 
 private:
     struct Decoded
@@ -53,6 +61,7 @@ private:
     bool unreadable_ = false;
     QImage previous_;
     QImage spare_;
+    QTimer spareTimer_;
     int pendingID_ = 0;
     std::future<std::optional<Decoded>> pending_;
 };

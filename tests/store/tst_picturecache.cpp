@@ -9,9 +9,9 @@
 namespace {
 
 // A picture that differs from the others made with another shade.
-QImage scan(int shade)
+QImage scan(int shade, QSize size = QSize(320, 200))
 {
-    QImage image(320, 200, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(shade, 255 - shade, 128));
     QPainter p(&image);
     p.fillRect(20 + shade % 100, 30, 60, 40, Qt::black);
@@ -94,6 +94,54 @@ private Q_SLOTS:
         if (firstStillHeld)
             QCOMPARE(held, heldBefore); // never written into while something shows it
         QCOMPARE(cache.CachedID(), c);
+    }
+
+    // Memory kept for the next decode only when that can use it: a scan of the size shown now.
+    void aSpareIsKeptOnlyForTheSizeShownNow_data()
+    {
+        QTest::addColumn<QSize>("secondSize");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("same size") << QSize(320, 200) << true;
+        QTest::newRow("smaller") << QSize(160, 100) << false;
+        QTest::newRow("larger") << QSize(640, 400) << false;
+    }
+    void aSpareIsKeptOnlyForTheSizeShownNow()
+    {
+        QFETCH(QSize, secondSize);
+        QFETCH(bool, kept);
+        TestDatabase db;
+        const int a = templateWith(scan(10)), b = templateWith(scan(90, secondSize));
+        PictureCache cache;
+        show(cache, a, db.path());
+        QVERIFY(!cache.HoldsSpare());
+        QVERIFY(samePixels(show(cache, b, db.path()), scan(90, secondSize)));
+        QCOMPARE(cache.HoldsSpare(), kept);
+    }
+
+    // Kept memory that no prefetch takes goes after a while; one that comes in time takes it.
+    void anUnusedSpareIsFreedAfterAWhile()
+    {
+        TestDatabase db;
+        const int a = templateWith(scan(10)), b = templateWith(scan(90)),
+                  c = templateWith(scan(170));
+        PictureCache cache;
+        cache.setSpareLifetime(std::chrono::milliseconds(50));
+        show(cache, a, db.path());
+        show(cache, b, db.path());
+        QVERIFY(cache.HoldsSpare());
+        QTRY_VERIFY(!cache.HoldsSpare());
+        // Gone for good: the next scan is decoded into memory of its own, and correctly.
+        QVERIFY(samePixels(show(cache, c, db.path()), scan(170)));
+        QCOMPARE(cache.CachedID(), c);
+        // A prefetch takes the memory before its time runs out, so no timer takes it from
+        // the worker's decode.
+        cache.setSpareLifetime(std::chrono::milliseconds(20));
+        QVERIFY(cache.HoldsSpare());
+        cache.Prefetch(a, db.path());
+        QVERIFY(!cache.HoldsSpare());
+        QTest::qWait(60);
+        cache.TakePrefetched();
+        QVERIFY(samePixels(pictureOf(cache, a), scan(10)));
     }
 
     void theCachedPictureIsNotDecodedAgain()
