@@ -386,6 +386,12 @@ void ucField::buildWordListChoice()
     lists.Close();
 }
 
+void ucField::selectRow(int row)
+{
+    if (row >= 0 && row < FieldList().size())
+        gridField_->setCurrentIndex(model_->index(row, 0));
+}
+
 int ucField::focusedRow() const
 {
     const QModelIndex current = gridField_->currentIndex();

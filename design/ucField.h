@@ -45,6 +45,8 @@ public:
     // field editor does not act on them until the user runs Apply or Add.
     void setPlacement(double leftMM, double topMM, double widthMM, double heightMM);
     int focusedRow() const;
+    // Makes row the focused one, as a click on it in the list does.
+    void selectRow(int row);
 
     // True while the editors hold values that the field they show does not have yet.
     bool hasUnappliedChanges() const;

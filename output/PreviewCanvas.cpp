@@ -1,5 +1,7 @@
 #include "PreviewCanvas.h"
 
+#include "App.h"
+#include "FieldGrab.h"
 #include "PictureFormat.h"
 
 #include "Ruler.h"
@@ -8,6 +10,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -231,6 +234,11 @@ PreviewCanvas::PreviewCanvas(QWidget *parent) : QWidget(parent)
     svwImage->setBackgroundBrush(palette().color(QPalette::Dark));
     svwImage->setSceneRect(QRectF());
     svwImage->viewport()->installEventFilter(this);
+    svwImage->installEventFilter(this);
+    selectionItem_ = new FieldGrab::SelectionItem;
+    selectionItem_->setZValue(0.5);
+    selectionItem_->setVisible(false);
+    scene_->addItem(selectionItem_);
 
     imgChiH = new Ruler(Qt::Horizontal, svwImage, this);
     imgChiH->setObjectName(QStringLiteral("imgChiH"));
@@ -255,6 +263,55 @@ PreviewCanvas::PreviewCanvas(QWidget *parent) : QWidget(parent)
 PreviewCanvas::~PreviewCanvas()
 {
     svwImage->viewport()->removeEventFilter(this);
+    svwImage->removeEventFilter(this);
+}
+
+void PreviewCanvas::setFieldBoxes(const QList<QRectF> &boxes, int selected)
+{
+    fieldBoxes_ = boxes;
+    selected_ = selected >= 0 && selected < boxes.size() ? selected : -1;
+    // A box grabbed now keeps its place under the pointer until the release.
+    if (grabMoving_)
+        return;
+    showSelectedField();
+}
+
+void PreviewCanvas::showSelectedField()
+{
+    const bool shown = dragSelectionEnabled_ && selected_ >= 0;
+    if (shown)
+        selectionItem_->setBox(fieldBoxes_[selected_]);
+    selectionItem_->setVisible(shown);
+}
+
+bool PreviewCanvas::onKey(QKeyEvent *event)
+{
+    if (!dragSelectionEnabled_ || selected_ < 0 || grabbed_ >= 0)
+        return false;
+    const double step = (event->modifiers() & Qt::ShiftModifier ? 1.0 : 0.1) / App::MMperPixel;
+    QPointF by;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        by = {-step, 0};
+        break;
+    case Qt::Key_Right:
+        by = {step, 0};
+        break;
+    case Qt::Key_Up:
+        by = {0, -step};
+        break;
+    case Qt::Key_Down:
+        by = {0, step};
+        break;
+    default:
+        return false;
+    }
+    event->accept();
+    const QRectF box = fieldBoxes_[selected_].translated(by);
+    fieldBoxes_[selected_] = box;
+    selectionItem_->setBox(box);
+    Q_EMIT fieldChanged(selected_, box);
+    return true;
 }
 
 QString PreviewCanvas::StackCharacters(const QString &text)
@@ -297,6 +354,7 @@ const Drawing &PreviewCanvas::content() const
 
 void PreviewCanvas::clear()
 {
+    setFieldBoxes({}, -1);
     collapseSelection();
     isDragging_ = false;
     pageSize_ = QSizeF();
@@ -359,6 +417,11 @@ void PreviewCanvas::setDragSelectionEnabled(bool enabled)
         collapseSelection();
     }
     svwImage->viewport()->setCursor(enabled ? Qt::CrossCursor : Qt::ArrowCursor);
+    if (!enabled) {
+        grabbed_ = -1;
+        grabMoving_ = false;
+    }
+    showSelectedField();
 }
 
 QRectF PreviewCanvas::selectionRect() const
@@ -384,6 +447,9 @@ QPointF PreviewCanvas::pagePoint(const QMouseEvent *event) const
 
 bool PreviewCanvas::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == svwImage || watched == svwImage->viewport()))
+        return onKey(static_cast<QKeyEvent *>(event));
     if (watched == svwImage->viewport()) {
         switch (event->type()) {
         case QEvent::MouseButtonDblClick:
@@ -420,6 +486,23 @@ bool PreviewCanvas::OnPreviewMouseDown(QMouseEvent *event)
     collapseSelection();
     dragStartPoint_ = pagePoint(event);
     event->accept();
+    grabbed_ = -1;
+    grabMoving_ = false;
+    if (dragSelectionEnabled_) {
+        svwImage->setFocus(Qt::MouseFocusReason);
+        int handle = FieldGrab::None;
+        if (selected_ >= 0)
+            handle = FieldGrab::handleAt(fieldBoxes_[selected_], dragStartPoint_, zoom_);
+        const int index =
+            handle != FieldGrab::None ? selected_ : FieldGrab::boxAt(fieldBoxes_, dragStartPoint_);
+        if (index >= 0) {
+            grabbed_ = index;
+            grabHandle_ = handle;
+            grabStart_ = fieldBoxes_[index];
+            if (index != selected_)
+                Q_EMIT fieldClicked(index);
+        }
+    }
     return true;
 }
 
@@ -428,6 +511,20 @@ bool PreviewCanvas::OnPreviewMouseMove(QMouseEvent *event)
     if (!dragSelectionEnabled_)
         return false;
     const QPointF point = pagePoint(event);
+    if (grabbed_ >= 0 && isMouseDown_) {
+        if (!grabMoving_ && QLineF(dragStartPoint_, point).length() <= DragThreshold) {
+            event->accept();
+            return true;
+        }
+        grabMoving_ = true;
+        const QRectF box =
+            FieldGrab::dragged(grabStart_, grabHandle_, point - dragStartPoint_, snapToGrid_);
+        selectionItem_->setBox(box);
+        selectionItem_->setVisible(true);
+        event->accept();
+        Q_EMIT fieldChanging(grabbed_, box);
+        return true;
+    }
     if (isDragging_) {
         UpdateSelectionRect(dragStartPoint_, point);
         event->accept();
@@ -448,6 +545,21 @@ bool PreviewCanvas::OnPreviewMouseUp(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return false;
+    if (grabbed_ >= 0) {
+        const int index = grabbed_;
+        const bool moved = grabMoving_;
+        const QRectF box = selectionItem_->box();
+        grabbed_ = -1;
+        grabMoving_ = false;
+        isMouseDown_ = false;
+        event->accept();
+        if (moved) {
+            if (index < fieldBoxes_.size())
+                fieldBoxes_[index] = box;
+            Q_EMIT fieldChanged(index, box);
+        }
+        return true;
+    }
     const bool wasDragging = isDragging_;
     const bool wasDown = isMouseDown_;
     const QRectF swept = dragSelectionBorder->rect();

@@ -14,6 +14,10 @@ class QGraphicsScene;
 class QGraphicsView;
 class Ruler;
 
+namespace FieldGrab {
+class SelectionItem;
+}
+
 namespace PreviewCanvasItems {
 class PictureItem;
 class DrawingItem;
@@ -53,6 +57,14 @@ public:
     void DrawVerticalRuler();
     static QString StackCharacters(const QString &text);
 
+    // The fields' boxes in page pixels, in list order, and the selected one (-1: none). While
+    // drag selection is on, the selected box shows its handles and the boxes can be grabbed.
+    void setFieldBoxes(const QList<QRectF> &boxes, int selected);
+    int selectedField() const { return selected_; }
+    // Moved and resized boxes land on whole millimetres.
+    void setSnapToGrid(bool on) { snapToGrid_ = on; }
+    bool snapToGrid() const { return snapToGrid_; }
+
     bool isMouseDown() const { return isMouseDown_; }
     bool isDragging() const { return isDragging_; }
     QPointF dragStartPoint() const { return dragStartPoint_; }
@@ -70,6 +82,12 @@ Q_SIGNALS:
     // A drag ended with the left button; the rectangle it swept, in page pixels. It may reach
     // outside the page, even to negative coordinates.
     void dragFinished(const QRectF &pagePixels);
+    // A press on a field's box (the topmost one under the pointer).
+    void fieldClicked(int index);
+    // The box of field index while it is being moved or resized, and where it ends: at the
+    // release of a drag, or at once for an arrow-key nudge.
+    void fieldChanging(int index, const QRectF &pagePixels);
+    void fieldChanged(int index, const QRectF &pagePixels);
     // A double-click with the left button while drag selection is on, in page pixels: the
     // shell looks for the printed box there.
     void boxRequested(const QPointF &pagePoint);
@@ -84,6 +102,8 @@ private:
     bool OnPreviewMouseMove(QMouseEvent *event);
     bool OnPreviewMouseUp(QMouseEvent *event);
     bool onWheel(QWheelEvent *event);
+    bool onKey(QKeyEvent *event);
+    void showSelectedField();
     void ShowSelectionRect(const QPointF &a, const QPointF &b);
     void UpdateSelectionRect(const QPointF &a, const QPointF &b);
     void collapseSelection();
@@ -101,6 +121,16 @@ private:
     QGraphicsRectItem *dragSelectionBorder = nullptr;
 
     QSizeF pageSize_;
+    QList<QRectF> fieldBoxes_;
+    int selected_ = -1;
+    bool snapToGrid_ = false;
+    FieldGrab::SelectionItem *selectionItem_ = nullptr;
+    // The box being grabbed: which, by which handle (FieldGrab::None: the whole box), and
+    // whether the pointer has gone far enough to move it.
+    int grabbed_ = -1;
+    int grabHandle_ = 8;
+    bool grabMoving_ = false;
+    QRectF grabStart_;
     QImage pictureImage_;
     double zoom_ = 1.0;
     bool dragSelectionEnabled_ = false;

@@ -11,6 +11,7 @@
 namespace {
 
 const QString kBoxInset = QStringLiteral("Design/BoxInset");
+const QString kSnapToGrid = QStringLiteral("Design/SnapToGrid");
 
 // Positions go to the editors as decimal numbers of at most 15 significant digits, like a drag.
 double mm(double pagePixels)
@@ -26,6 +27,64 @@ FieldPlacement::FieldPlacement(PreviewCanvas *canvas, std::function<ucField *()>
       showMessage_(std::move(showMessage))
 {
     connect(canvas_, &PreviewCanvas::boxRequested, this, &FieldPlacement::placeOnBox);
+    connect(canvas_, &PreviewCanvas::fieldClicked, this, &FieldPlacement::onFieldClicked);
+    connect(canvas_, &PreviewCanvas::fieldChanging, this, &FieldPlacement::onFieldChanging);
+    connect(canvas_, &PreviewCanvas::fieldChanged, this, &FieldPlacement::onFieldChanged);
+    canvas_->setSnapToGrid(SnapToGrid());
+}
+
+bool FieldPlacement::SnapToGrid()
+{
+    return QSettings(Settings::FilePath(), QSettings::IniFormat).value(kSnapToGrid, false).toBool();
+}
+
+void FieldPlacement::setSnapToGrid(bool on)
+{
+    QSettings(Settings::FilePath(), QSettings::IniFormat).setValue(kSnapToGrid, on);
+}
+
+void FieldPlacement::showFields(bool design)
+{
+    QList<QRectF> boxes;
+    int selected = -1;
+    if (ucField *fields = design ? fieldPanel_() : nullptr) {
+        for (const FieldData &f : ucField::FieldList())
+            boxes << QRectF(f.Left / App::MMperPixel, f.Top / App::MMperPixel,
+                            f.Width / App::MMperPixel, f.Height / App::MMperPixel);
+        selected = fields->focusedRow();
+    }
+    canvas_->setFieldBoxes(boxes, selected);
+}
+
+void FieldPlacement::onFieldClicked(int index)
+{
+    if (ucField *fields = fieldPanel_())
+        fields->selectRow(index);
+}
+
+void FieldPlacement::writeEditors(ucField *fields, const QRectF &r)
+{
+    fields->setPlacement(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()));
+}
+
+void FieldPlacement::onFieldChanging(int index, const QRectF &pagePixels)
+{
+    ucField *fields = fieldPanel_();
+    if (fields && fields->focusedRow() == index)
+        writeEditors(fields, pagePixels);
+}
+
+void FieldPlacement::onFieldChanged(int index, const QRectF &pagePixels)
+{
+    ucField *fields = fieldPanel_();
+    // The list may have kept another row (the user kept unapplied edits of the one before):
+    // then the move belongs to no field the editors show, and nothing is written.
+    if (!fields || fields->focusedRow() != index) {
+        showFields(true);
+        return;
+    }
+    writeEditors(fields, pagePixels);
+    fields->Apply();
 }
 
 double FieldPlacement::BoxInset()

@@ -10,9 +10,10 @@
 class PreviewCanvas;
 class ucField;
 
-// Places the field being designed from what the user does on the preview: a double-click inside
-// a printed box of the scan puts the focused field's rectangle on that box. The canvas reports
-// page pixels; this writes millimetres into the field editor and applies them.
+// Places the field being designed from what the user does on the preview: a click on a field's
+// box selects it, dragging the box or one of its handles moves or resizes it, the arrow keys
+// nudge it, and a double-click inside a printed box of the scan puts it on that box. The canvas
+// reports page pixels; this writes millimetres into the field editor and applies them.
 class FieldPlacement : public QObject
 {
     Q_OBJECT
@@ -26,8 +27,19 @@ public:
     static constexpr double DefaultBoxInset = 1.0;
 
     void placeOnBox(const QPointF &pagePoint);
+    // Hands the canvas the boxes of the fields being designed, or none outside the design.
+    void showFields(bool design);
+
+    // Whether moved and resized boxes land on whole millimetres; remembered between runs.
+    static bool SnapToGrid();
+    static void setSnapToGrid(bool on);
 
 private:
+    void onFieldClicked(int index);
+    void onFieldChanging(int index, const QRectF &pagePixels);
+    void onFieldChanged(int index, const QRectF &pagePixels);
+    void writeEditors(ucField *fields, const QRectF &pagePixels);
+
     PreviewCanvas *canvas_;
     std::function<ucField *()> fieldPanel_;
     std::function<void(const QString &)> showMessage_;

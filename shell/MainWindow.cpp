@@ -187,9 +187,20 @@ void MainWindow::buildLayout()
     connect(zoom_, &ZoomControl::valueChanged, cvPreview, &PreviewCanvas::setZoom);
     connect(cvPreview, &PreviewCanvas::zoomChangeRequested, zoom_, &ZoomControl::setValue);
     connect(cvPreview, &PreviewCanvas::dragFinished, this, &MainWindow::onDragFinished);
-    new FieldPlacement(
-        cvPreview, [this] { return dgMain->currentIndex() == 1 ? fieldPanel() : nullptr; },
+    placement_ = new FieldPlacement(
+        cvPreview, [this] { return fieldPanel(); },
         [this](const QString &text) { setStatusText(text); }, this);
+    // Snapping belongs to the preview, so it has a menu of its own beside the commands.
+    auto *viewMenu = new QMenu(tr("&View"), this);
+    menuBar()->insertMenu(bsTools->menuAction(), viewMenu);
+    QAction *snap = viewMenu->addAction(tr("&Snap to grid"));
+    snap->setObjectName(QStringLiteral("bViewSnapToGrid"));
+    snap->setCheckable(true);
+    snap->setChecked(FieldPlacement::SnapToGrid());
+    connect(snap, &QAction::toggled, this, [this](bool on) {
+        FieldPlacement::setSnapToGrid(on);
+        cvPreview->setSnapToGrid(on);
+    });
     zoom_->setEnabled(false);
 }
 

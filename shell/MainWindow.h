@@ -162,6 +162,7 @@ private:
     QToolBar *toolBar = nullptr;
     QLabel *bStatusPromptIcon = nullptr;
     QLabel *bStatusGeneral = nullptr;
+    class FieldPlacement *placement_ = nullptr;
     ZoomControl *zoom_ = nullptr;
 
     QDockWidget *panTemplate = nullptr;

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "App.h"
+#include "FieldPlacement.h"
 #include "PreviewCanvas.h"
 #include "TemplateStore.h"
 #include "ZoomControl.h"
@@ -50,6 +51,7 @@ void MainWindow::composePreview(int templateID, bool design)
             texts = document->DoDrawField(0, 0);
         }
         cvPreview->setPage(page, picture, texts);
+        placement_->showFields(design);
         panPreview->show();
         zoom_->setEnabled(true);
     }

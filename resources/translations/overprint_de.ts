@@ -678,6 +678,14 @@ Felder, die sie verwenden, bieten dann keine Auswahl mehr an.</translation>
         <source>Not saved: %1</source>
         <translation>Nicht gespeichert: %1</translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Snap to grid</source>
+        <translation>Am &amp;Raster ausrichten</translation>
+    </message>
 </context>
 <context>
     <name>PackageRowCheck</name>

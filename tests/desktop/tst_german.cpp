@@ -42,8 +42,8 @@ private Q_SLOTS:
         WindowFixture f;
         QCOMPARE(menuTitles(*f.window),
                  (QStringList{QStringLiteral("&Dokument"), QStringLiteral("&Vorlage"),
-                              QStringLiteral("&Wortlisten"), QStringLiteral("E&xtras"),
-                              QStringLiteral("&Hilfe")}));
+                              QStringLiteral("&Wortlisten"), QStringLiteral("&Ansicht"),
+                              QStringLiteral("E&xtras"), QStringLiteral("&Hilfe")}));
         QCOMPARE(f.window->action(QStringLiteral("bTemplateDelete"))->text(),
                  QStringLiteral("Vorlage &löschen…"));
     }

@@ -3,10 +3,12 @@
 #include "WindowFixture.h"
 #include "ucField.h"
 
+#include <QAction>
 #include <QDoubleSpinBox>
 #include <QGraphicsView>
 #include <QTabWidget>
 #include <QTableView>
+#include <cmath>
 
 namespace {
 
@@ -29,6 +31,32 @@ void designSample(WindowFixture &f)
     f.window->workspace()->setCurrentIndex(1);
 }
 
+QWidget *viewport(WindowFixture &f)
+{
+    return f.window->preview()->view()->viewport();
+}
+
+void clickAt(WindowFixture &f, QPointF mm)
+{
+    const QPoint at = viewPoint(f.window->preview(), mm);
+    QTest::mousePress(viewport(f), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport(f), Qt::LeftButton, {}, at);
+}
+
+// Where a viewport point lands on the page, in millimetres: a drag moves by whole screen
+// pixels, so the expected values come from the points the mouse really visited.
+QPointF pageMM(WindowFixture &f, QPoint viewportPoint)
+{
+    return f.window->preview()->view()->mapToScene(viewportPoint) * App::MMperPixel;
+}
+
+double editor(WindowFixture &f, const char *name)
+{
+    return f.window->fieldPanel()->findChild<QDoubleSpinBox *>(QString::fromLatin1(name))->value();
+}
+
+constexpr int Remarks = 9; // 12, 168 mm, 124 x 12 mm in the sample
+
 } // namespace
 
 class WindowPlacementTest : public QObject
@@ -39,7 +67,141 @@ private Q_SLOTS:
     void doubleClickPlacesFieldOnPrintedBox_data();
     void doubleClickPlacesFieldOnPrintedBox();
     void doubleClickOnOpenPaperChangesNothing();
+    void clickSelectsTopmostField_data();
+    void clickSelectsTopmostField();
+    void draggingMovesOrResizesField_data();
+    void draggingMovesOrResizesField();
+    void arrowKeysNudgeField_data();
+    void arrowKeysNudgeField();
 };
+
+void WindowPlacementTest::clickSelectsTopmostField_data()
+{
+    QTest::addColumn<QPointF>("clickMM");
+    QTest::addColumn<int>("row");
+    QTest::newRow("customer") << QPointF(74, 61.5) << 2;
+    QTest::newRow("address") << QPointF(50, 75) << 3;
+    QTest::newRow("packages") << QPointF(100, 156) << 8;
+    QTest::newRow("remarks") << QPointF(74, 174) << Remarks;
+    QTest::newRow("open paper keeps the selection") << QPointF(143, 120) << 0;
+}
+
+void WindowPlacementTest::clickSelectsTopmostField()
+{
+    QFETCH(QPointF, clickMM);
+    QFETCH(int, row);
+    WindowFixture f;
+    designSample(f);
+    focusRow(f.window->fieldPanel(), 0);
+    clickAt(f, clickMM);
+    QCOMPARE(f.window->fieldPanel()->focusedRow(), row);
+    // The preview shows the handles on that field.
+    QCOMPARE(f.window->preview()->selectedField(), row);
+    QCOMPARE(editor(f, "sptLeft"), ucField::FieldList().at(row).Left);
+    QVERIFY(!f.window->dirty());
+}
+
+void WindowPlacementTest::draggingMovesOrResizesField_data()
+{
+    QTest::addColumn<QPointF>("grabMM");       // where the button goes down
+    QTest::addColumn<QPointF>("byMM");         // how far the pointer moves
+    QTest::addColumn<QPointF>("topLeftMoves"); // share of the move each edge follows
+    QTest::addColumn<QPointF>("bottomRightMoves");
+    QTest::addColumn<bool>("snap");
+    QTest::newRow("move") << QPointF(40, 174) << QPointF(7.3, -4.6) << QPointF(1, 1)
+                          << QPointF(1, 1) << false;
+    QTest::newRow("move, snapped")
+        << QPointF(40, 174) << QPointF(7.3, -4.6) << QPointF(1, 1) << QPointF(1, 1) << true;
+    QTest::newRow("bottom-right handle")
+        << QPointF(136, 180) << QPointF(5, 3) << QPointF(0, 0) << QPointF(1, 1) << false;
+    QTest::newRow("left handle") << QPointF(12, 174) << QPointF(-4, 2) << QPointF(1, 0)
+                                 << QPointF(0, 0) << false;
+    QTest::newRow("top handle") << QPointF(74, 168) << QPointF(3, -6) << QPointF(0, 1)
+                                << QPointF(0, 0) << false;
+}
+
+void WindowPlacementTest::draggingMovesOrResizesField()
+{
+    QFETCH(QPointF, grabMM);
+    QFETCH(QPointF, byMM);
+    QFETCH(QPointF, topLeftMoves);
+    QFETCH(QPointF, bottomRightMoves);
+    QFETCH(bool, snap);
+    WindowFixture f;
+    designSample(f);
+    if (snap)
+        f.window->findChild<QAction *>(QStringLiteral("bViewSnapToGrid"))->setChecked(true);
+    clickAt(f, QPointF(74, 174)); // selects the remarks
+    QCOMPARE(f.window->fieldPanel()->focusedRow(), Remarks);
+    const FieldData before = ucField::FieldList().at(Remarks);
+
+    const QPoint from = viewPoint(f.window->preview(), grabMM);
+    const QPoint to = viewPoint(f.window->preview(), grabMM + byMM);
+    QTest::mousePress(viewport(f), Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport(f), (from + to) / 2);
+    QTest::mouseMove(viewport(f), to);
+    const QPointF moved = pageMM(f, to) - pageMM(f, from);
+    double left = before.Left + moved.x() * topLeftMoves.x();
+    double top = before.Top + moved.y() * topLeftMoves.y();
+    double right = before.Left + before.Width + moved.x() * bottomRightMoves.x();
+    double bottom = before.Top + before.Height + moved.y() * bottomRightMoves.y();
+    if (snap) {
+        right += std::round(left) - left;
+        bottom += std::round(top) - top;
+        left = std::round(left);
+        top = std::round(top);
+    }
+    // The editors follow while the button is down; the field itself waits for the release.
+    QVERIFY2(qAbs(editor(f, "sptLeft") - left) < 1e-9, qPrintable(QString::number(left)));
+    QCOMPARE(ucField::FieldList().at(Remarks).Left, before.Left);
+    QTest::mouseRelease(viewport(f), Qt::LeftButton, {}, to);
+
+    const FieldData &after = ucField::FieldList().at(Remarks);
+    QVERIFY2(qAbs(after.Left - left) < 1e-9, qPrintable(QString::number(after.Left)));
+    QVERIFY2(qAbs(after.Top - top) < 1e-9, qPrintable(QString::number(after.Top)));
+    QVERIFY2(qAbs(after.Width - (right - left)) < 1e-9, qPrintable(QString::number(after.Width)));
+    QVERIFY2(qAbs(after.Height - (bottom - top)) < 1e-9, qPrintable(QString::number(after.Height)));
+    QCOMPARE(after.FieldName, before.FieldName);
+    QVERIFY(f.window->dirty());
+    QVERIFY(!f.window->fieldPanel()->hasUnappliedChanges());
+    QCOMPARE(f.window->preview()->selectedField(), Remarks);
+}
+
+void WindowPlacementTest::arrowKeysNudgeField_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QPointF>("byMM");
+    QTest::newRow("right") << int(Qt::Key_Right) << false << QPointF(0.1, 0);
+    QTest::newRow("left") << int(Qt::Key_Left) << false << QPointF(-0.1, 0);
+    QTest::newRow("up") << int(Qt::Key_Up) << false << QPointF(0, -0.1);
+    QTest::newRow("shift+down") << int(Qt::Key_Down) << true << QPointF(0, 1);
+    QTest::newRow("shift+left") << int(Qt::Key_Left) << true << QPointF(-1, 0);
+}
+
+void WindowPlacementTest::arrowKeysNudgeField()
+{
+    QFETCH(int, key);
+    QFETCH(bool, shift);
+    QFETCH(QPointF, byMM);
+    WindowFixture f;
+    designSample(f);
+    clickAt(f, QPointF(74, 174));
+    const FieldData before = ucField::FieldList().at(Remarks);
+    QTest::keyClick(f.window->preview()->view(), Qt::Key(key),
+                    shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QTest::keyClick(f.window->preview()->view(), Qt::Key(key),
+                    shift ? Qt::ShiftModifier : Qt::NoModifier);
+    const FieldData &after = ucField::FieldList().at(Remarks);
+    QVERIFY2(qAbs(after.Left - (before.Left + 2 * byMM.x())) < 1e-9,
+             qPrintable(QString::number(after.Left)));
+    QVERIFY2(qAbs(after.Top - (before.Top + 2 * byMM.y())) < 1e-9,
+             qPrintable(QString::number(after.Top)));
+    QCOMPARE(after.Width, before.Width);
+    QCOMPARE(after.Height, before.Height);
+    QCOMPARE(editor(f, "sptLeft"), after.Left);
+    QVERIFY(f.window->dirty());
+}
 
 void WindowPlacementTest::doubleClickPlacesFieldOnPrintedBox_data()
 {
