@@ -13,6 +13,14 @@ const QString kListen = QStringLiteral("Listen");
 const QString kListenPort = QStringLiteral("ListenPort");
 const QString kListenCodePage = QStringLiteral("ListenCodePage");
 const QString kListenIdleSeconds = QStringLiteral("ListenIdleSeconds");
+const QString kPrinterProfiles = QStringLiteral("PrinterProfiles");
+
+// A scale this far from 1 is no printer's stretch but a typing slip; printing with it would
+// put the texts far from their boxes.
+bool usableScale(double scale)
+{
+    return std::isfinite(scale) && scale >= 0.8 && scale <= 1.25;
+}
 
 // A stored number, or fallback when the value is not a finite number. toDouble() accepts
 // "nan" and "inf", and every text placed at NaN would print nowhere.
@@ -74,6 +82,30 @@ void Settings::loadLocked()
     }
     if (ignored)
         ignored_ << kListenIdleSeconds;
+
+    printerProfiles_.clear();
+    const int count = store.beginReadArray(kPrinterProfiles);
+    for (int i = 0; i < count; ++i) {
+        store.setArrayIndex(i);
+        PrinterProfile profile;
+        profile.Printer = store.value(QStringLiteral("Printer")).toString();
+        profile.PaperSource = store.value(QStringLiteral("PaperSource")).toString();
+        bool bad = false, any = false;
+        profile.OffsetX = finiteOr(store.value(QStringLiteral("OffsetX"), 0.0), 0, &bad);
+        any |= bad;
+        profile.OffsetY = finiteOr(store.value(QStringLiteral("OffsetY"), 0.0), 0, &bad);
+        any |= bad;
+        profile.ScaleX = finiteOr(store.value(QStringLiteral("ScaleX"), 1.0), 1, &bad);
+        any |= bad || !usableScale(profile.ScaleX);
+        profile.ScaleY = finiteOr(store.value(QStringLiteral("ScaleY"), 1.0), 1, &bad);
+        any |= bad || !usableScale(profile.ScaleY);
+        // A damaged profile is left out whole: half of a correction prints worse than none.
+        if (any || profile.Printer.isEmpty())
+            ignored_ << QStringLiteral("%1/%2").arg(kPrinterProfiles).arg(i + 1);
+        else
+            printerProfiles_ << profile;
+    }
+    store.endArray();
 }
 
 void Settings::Reload()
@@ -93,6 +125,19 @@ void Settings::Save()
     store.setValue(kListenPort, storedListenPort_);
     store.setValue(kListenCodePage, listenCodePage_);
     store.setValue(kListenIdleSeconds, listenIdleSeconds_);
+    store.remove(kPrinterProfiles);
+    store.beginWriteArray(kPrinterProfiles, int(printerProfiles_.size()));
+    for (int i = 0; i < printerProfiles_.size(); ++i) {
+        const PrinterProfile &profile = printerProfiles_.at(i);
+        store.setArrayIndex(i);
+        store.setValue(QStringLiteral("Printer"), profile.Printer);
+        store.setValue(QStringLiteral("PaperSource"), profile.PaperSource);
+        store.setValue(QStringLiteral("OffsetX"), profile.OffsetX);
+        store.setValue(QStringLiteral("OffsetY"), profile.OffsetY);
+        store.setValue(QStringLiteral("ScaleX"), profile.ScaleX);
+        store.setValue(QStringLiteral("ScaleY"), profile.ScaleY);
+    }
+    store.endArray();
     store.sync();
 }
 
@@ -185,4 +230,30 @@ void Settings::setListenIdleSeconds(double value)
 {
     QMutexLocker lock(&mutex_);
     listenIdleSeconds_ = std::isfinite(value) && value > 0 ? value : DefaultListenIdleSeconds;
+}
+
+QList<Settings::PrinterProfile> Settings::PrinterProfiles() const
+{
+    QMutexLocker lock(&mutex_);
+    return printerProfiles_;
+}
+
+void Settings::setPrinterProfile(const PrinterProfile &profile)
+{
+    QMutexLocker lock(&mutex_);
+    for (PrinterProfile &kept : printerProfiles_) {
+        if (kept.Printer == profile.Printer && kept.PaperSource == profile.PaperSource) {
+            kept = profile;
+            return;
+        }
+    }
+    printerProfiles_ << profile;
+}
+
+bool Settings::removePrinterProfile(const QString &printer, const QString &paperSource)
+{
+    QMutexLocker lock(&mutex_);
+    return printerProfiles_.removeIf([&](const PrinterProfile &kept) {
+        return kept.Printer == printer && kept.PaperSource == paperSource;
+    }) > 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,24 @@ public:
     void setListenIdleSeconds(double value);
     static constexpr double DefaultListenIdleSeconds = 10;
 
+    // Print corrections kept for one printer (by its name), and optionally for one of its
+    // paper sources (empty: every source). Offsets are page pixels, scales factors about the
+    // page's corner, applied after the offsets.
+    struct PrinterProfile
+    {
+        QString Printer;
+        QString PaperSource;
+        double OffsetX = 0;
+        double OffsetY = 0;
+        double ScaleX = 1;
+        double ScaleY = 1;
+    };
+    QList<PrinterProfile> PrinterProfiles() const;
+    // Adds profile, or replaces the one kept for the same printer and paper source.
+    void setPrinterProfile(const PrinterProfile &profile);
+    // Forgets the profile of printer and paperSource; false when there was none.
+    bool removePrinterProfile(const QString &printer, const QString &paperSource);
+
     void Save();
 
     // The settings whose stored values were ignored at the last read because they are not
@@ -63,4 +82,5 @@ private:
     QStringList ignored_;
     QString listenCodePage_;
     double listenIdleSeconds_ = DefaultListenIdleSeconds;
+    QList<PrinterProfile> printerProfiles_;
 };

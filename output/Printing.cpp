@@ -16,12 +16,22 @@ QString tr(const char *text)
 }
 } // namespace
 
-void PaintPage(QPrinter &printer, const Drawing &drawing)
+void PaintPage(QPrinter &printer, const Drawing &drawing, const PrinterProfile &profile)
 {
-    PaintPages(printer, 1, [&drawing](int) { return drawing; });
+    PaintPages(printer, 1, [&drawing](int) { return drawing; }, profile);
 }
 
-bool PaintPages(QPrinter &printer, int pageCount, const std::function<Drawing(int page)> &pageAt)
+bool PaintPages(QPrinter &printer, int pageCount, const std::function<Drawing(int page)> &pageAt,
+                const PrinterProfile &profile)
+{
+    return PaintPagesWith(
+        printer, pageCount, [&pageAt](QPainter &painter, int page) { pageAt(page).paint(painter); },
+        profile);
+}
+
+bool PaintPagesWith(QPrinter &printer, int pageCount,
+                    const std::function<void(QPainter &, int page)> &paint,
+                    const PrinterProfile &profile)
 {
     // The paper's corner, not the printable area's, is the origin of the form's coordinates;
     // the user's print offsets correct what the printer does beyond that.
@@ -40,14 +50,17 @@ bool PaintPages(QPrinter &printer, int pageCount, const std::function<Drawing(in
         }
         painter.save();
         painter.scale(scale, scale);
-        pageAt(page).paint(painter);
+        // The offsets first, then the stretch about the paper's corner: the stretch undoes the
+        // printer's, which acts on everything the printer is sent, offsets included.
+        painter.setTransform(profile.transform(), true);
+        paint(painter, page);
         painter.restore();
     }
     painter.end();
     return printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
 }
 
-bool PrintDrawing(QWidget *parent, const Drawing &drawing)
+bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job)
 {
     QPrinter printer(QPrinter::HighResolution);
     // The dialog gets the printer in its own page mode. A full-page printer handed to it loses
@@ -60,7 +73,16 @@ bool PrintDrawing(QWidget *parent, const Drawing &drawing)
     // the paper's corner on whatever paper was chosen.
     printer.setDocName(App::Title());
     printer.setFullPage(true);
-    PaintPage(printer, drawing);
+    const PrinterProfile profile = job.correct ? PrinterProfile::For(printer) : PrinterProfile();
+    const QImage faint = job.faintPicture.isNull() ? QImage() : FaintPicture(job.faintPicture);
+    PaintPagesWith(
+        printer, 1,
+        [&](QPainter &painter, int) {
+            if (!faint.isNull())
+                painter.drawImage(QRectF(QPointF(0, 0), job.pageSize), faint);
+            drawing.paint(painter);
+        },
+        profile);
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
         Dialogs::instance().warning(parent, tr("The page could not be printed. Check that the "
                                                "printer is switched on and connected, then try "
@@ -68,6 +90,21 @@ bool PrintDrawing(QWidget *parent, const Drawing &drawing)
         return false;
     }
     return true;
+}
+
+QImage FaintPicture(const QImage &picture, double strength)
+{
+    // Grey keeps the PDF small; the form's colours do not matter for lining up.
+    QImage faint = picture.convertToFormat(QImage::Format_Grayscale8);
+    uchar table[256];
+    for (int v = 0; v < 256; ++v)
+        table[v] = uchar(qRound(255 - strength * (255 - v)));
+    for (int y = 0; y < faint.height(); ++y) {
+        uchar *line = faint.scanLine(y);
+        for (int x = 0; x < faint.width(); ++x)
+            line[x] = table[line[x]];
+    }
+    return faint;
 }
 
 } // namespace Printing
