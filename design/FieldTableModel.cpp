@@ -28,7 +28,9 @@ QVariant FieldTableModel::data(const QModelIndex &index, int role) const
     const FieldData &f = fields_.at(index.row());
     const QLocale locale;
     auto millimetres = [&](double value) { return locale.toString(value, 'f', 2); };
-    auto check = [](bool on) { return on ? Qt::Checked : Qt::Unchecked; };
+    // The switches show as a tick or nothing: a check box drawn in a read-only list looks
+    // like a control, and in the dark theme an empty one looks like a filled square.
+    auto check = [](bool on) { return on ? QStringLiteral("\u2714") : QString(); };
 
     switch (role) {
     case Qt::DisplayRole:
@@ -53,15 +55,6 @@ QVariant FieldTableModel::data(const QModelIndex &index, int role) const
             return millimetres(f.Width);
         case colHeight:
             return millimetres(f.Height);
-        case colDefaultValue:
-            return f.DefaultValue;
-        case colFUW:
-            return f.FUWName;
-        default:
-            return QVariant();
-        }
-    case Qt::CheckStateRole:
-        switch (index.column()) {
         case colFontBold:
             return check(f.FontBold);
         case colFontItalic:
@@ -70,6 +63,37 @@ QVariant FieldTableModel::data(const QModelIndex &index, int role) const
             return check(f.WordWrap);
         case colEditHidden:
             return check(f.EditHidden);
+        case colDefaultValue:
+            return f.DefaultValue;
+        case colFUW:
+            return f.FUWName;
+        default:
+            return QVariant();
+        }
+    case Qt::AccessibleTextRole:
+        switch (index.column()) {
+        case colFontBold:
+            return f.FontBold ? tr("Bold") : tr("Not bold");
+        case colFontItalic:
+            return f.FontItalic ? tr("Italic") : tr("Not italic");
+        case colWordWrap:
+            return f.WordWrap ? tr("Wraps") : tr("Does not wrap");
+        case colEditHidden:
+            return f.EditHidden ? tr("Hidden") : tr("Shown");
+        default:
+            return QVariant();
+        }
+    case Qt::UserRole: // the switch itself, for whoever reads the list
+
+        switch (index.column()) {
+        case colFontBold:
+            return f.FontBold;
+        case colFontItalic:
+            return f.FontItalic;
+        case colWordWrap:
+            return f.WordWrap;
+        case colEditHidden:
+            return f.EditHidden;
         default:
             return QVariant();
         }
@@ -92,6 +116,11 @@ QVariant FieldTableModel::data(const QModelIndex &index, int role) const
         return QVariant();
     case Qt::TextAlignmentRole:
         switch (index.column()) {
+        case colFontBold:
+        case colFontItalic:
+        case colWordWrap:
+        case colEditHidden:
+            return int(Qt::AlignCenter);
         case colFieldID:
         case colFontSize:
         case colLeft:

@@ -1,6 +1,7 @@
 #include "ucFUW.h"
 
 #include "App.h"
+#include "CommandIcons.h"
 #include "Dialogs.h"
 #include "EditorMessage.h"
 #include "ListCommands.h"
@@ -159,7 +160,10 @@ QAction *ucFUW::command(const QString &name, const QString &text, const QString 
     // For desktops without an icon theme: the nearest of the style's own icons.
     const auto it = nearest.constFind(icon);
     const QIcon fallback = it == nearest.constEnd() ? QIcon() : style()->standardIcon(*it);
-    auto *action = new QAction(QIcon::fromTheme(icon, fallback), text, this);
+    const QIcon picture = icon == QLatin1String("dialog-ok-apply")
+                              ? CommandIcons::Apply()
+                              : QIcon::fromTheme(icon, fallback);
+    auto *action = new QAction(picture, text, this);
     action->setObjectName(name);
     action->setToolTip(tip);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);

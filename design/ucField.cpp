@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "ColorButton.h"
+#include "CommandIcons.h"
 #include "Dialogs.h"
 #include "EditorMessage.h"
 #include "FieldStore.h"
@@ -367,7 +368,10 @@ QIcon ucField::fallbackIcon(const QString &themeName) const
 QAction *ucField::command(const QString &name, const QString &text, const QString &icon,
                           const QString &tip)
 {
-    auto *action = new QAction(QIcon::fromTheme(icon, fallbackIcon(icon)), text, this);
+    const QIcon picture = icon == QLatin1String("dialog-ok-apply")
+                              ? CommandIcons::Apply()
+                              : QIcon::fromTheme(icon, fallbackIcon(icon));
+    auto *action = new QAction(picture, text, this);
     action->setObjectName(name);
     action->setToolTip(tip);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);

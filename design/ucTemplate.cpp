@@ -171,6 +171,12 @@ QString ucTemplate::templateName() const
     return txtTemplateName_->text();
 }
 
+void ucTemplate::editName()
+{
+    txtTemplateName_->setFocus(Qt::OtherFocusReason);
+    txtTemplateName_->selectAll();
+}
+
 QString ucTemplate::NameMessage(const QString &name)
 {
     if (name.isNull())

@@ -24,6 +24,8 @@ public:
     void DoSaveTemplate(int templateID);
 
     QString templateName() const;
+    // Puts the keyboard in the name editor with the name selected, ready to be typed over.
+    void editName();
 
     // Paper larger than this is no sheet a printer takes; a size of 0 leaves no page at all.
     static constexpr double MaxPaperMM = 2000.0;

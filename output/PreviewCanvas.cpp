@@ -15,9 +15,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionGraphicsItem>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 namespace PreviewCanvasItems {
@@ -376,9 +378,8 @@ void PreviewCanvas::updateSceneRect()
     }
     // A strip of the view's background beyond the far edges, so that scrolled to the end the
     // page's edge stays in sight and does not run into the scroll bar.
-    constexpr double Margin = 16.0; // display pixels at any zoom
-    svwImage->setSceneRect(
-        QRectF(0, 0, pageSize_.width() + Margin / zoom_, pageSize_.height() + Margin / zoom_));
+    svwImage->setSceneRect(QRectF(0, 0, pageSize_.width() + PageMargin / zoom_,
+                                  pageSize_.height() + PageMargin / zoom_));
 }
 
 void PreviewCanvas::setZoom(double z)
@@ -407,6 +408,37 @@ void PreviewCanvas::setZoom(double z)
     h->setValue(h->value() + int(std::lround(moved.x())));
     v->setValue(v->value() + int(std::lround(moved.y())));
     updateRulers();
+}
+
+double PreviewCanvas::fitPageZoom() const
+{
+    if (pageSize_.isEmpty())
+        return 0.0;
+    // The viewport as it is without scroll bars: a page that fits needs none.
+    const QSize room = svwImage->maximumViewportSize();
+    return std::min((room.width() - PageMargin) / pageSize_.width(),
+                    (room.height() - PageMargin) / pageSize_.height());
+}
+
+double PreviewCanvas::fitWidthZoom() const
+{
+    if (pageSize_.isEmpty())
+        return 0.0;
+    const QSize room = svwImage->maximumViewportSize();
+    const double across = (room.width() - PageMargin) / pageSize_.width();
+    if (pageSize_.height() * across + PageMargin <= room.height())
+        return across;
+    // Taller than the view at that zoom: the vertical scroll bar takes its share of the width.
+    const int bar = svwImage->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                   svwImage->verticalScrollBar());
+    return (room.width() - PageMargin - bar) / pageSize_.width();
+}
+
+void PreviewCanvas::scrollToPageStart(bool alsoDown)
+{
+    svwImage->horizontalScrollBar()->setValue(svwImage->horizontalScrollBar()->minimum());
+    if (alsoDown)
+        svwImage->verticalScrollBar()->setValue(svwImage->verticalScrollBar()->minimum());
 }
 
 void PreviewCanvas::setDragSelectionEnabled(bool enabled)

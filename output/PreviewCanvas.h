@@ -47,6 +47,14 @@ public:
     // 1.0 shows one page pixel as one display pixel (1/96 inch).
     double zoom() const { return zoom_; }
     void setZoom(double z);
+    // The largest zoom at which the whole page, or the page's whole width, shows without
+    // scrolling across; 0 without a page.
+    double fitPageZoom() const;
+    double fitWidthZoom() const;
+    // Shows the top-left corner of the page (after fitting it).
+    void scrollToPageStart(bool alsoDown);
+    // The strip of background beyond the page's far edges, in display pixels at any zoom.
+    static constexpr double PageMargin = 16.0;
 
     // A press is tracked in every mode; only while this is on does a drag draw and report a
     // rectangle. Turning it off during a drag drops that drag.

@@ -18,7 +18,8 @@ QString tr(const char *text)
 
 void PaintPage(QPrinter &printer, const Drawing &drawing, const PrinterProfile &profile)
 {
-    PaintPages(printer, 1, [&drawing](int) { return drawing; }, profile);
+    PaintPages(
+        printer, 1, [&drawing](int) { return drawing; }, profile);
 }
 
 bool PaintPages(QPrinter &printer, int pageCount, const std::function<Drawing(int page)> &pageAt,
@@ -60,7 +61,7 @@ bool PaintPagesWith(QPrinter &printer, int pageCount,
     return printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
 }
 
-bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job)
+bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job, QString *pdfFile)
 {
     QPrinter printer(QPrinter::HighResolution);
     // The dialog gets the printer in its own page mode. A full-page printer handed to it loses
@@ -89,6 +90,9 @@ bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job)
                                                "again."));
         return false;
     }
+    if (pdfFile)
+        *pdfFile =
+            printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     return true;
 }
 

@@ -32,8 +32,10 @@ struct Job
 // Shows the print dialog through Dialogs and, when confirmed, prints drawing as one page on a
 // full-page printer (origin at the paper's corner), painter scaled so one drawing pixel is
 // 1/96 inch at any resolution, job name App::Title(). Returns true when printed; a printer that
-// refuses the job is reported in a warning and gives false.
-bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job = Job());
+// refuses the job is reported in a warning and gives false. When the user chose to print into
+// a file (a PDF), pdfFile receives its path, else an empty text.
+bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job = Job(),
+                  QString *pdfFile = nullptr);
 
 // The printing itself, without a dialog (tests and the dialog path share it).
 void PaintPage(QPrinter &printer, const Drawing &drawing,

@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 ZoomControl::ZoomControl(QWidget *parent) : QWidget(parent)
 {
@@ -17,7 +18,8 @@ ZoomControl::ZoomControl(QWidget *parent) : QWidget(parent)
     bScaleSlider->setPageStep(10);
     bScaleSlider->setValue(toSteps(InitialValue));
     bScaleSlider->setFixedWidth(160);
-    bScaleSlider->setToolTip(tr("Zoom (Ctrl+mouse wheel over the preview)"));
+    bScaleSlider->setToolTip(tr(
+        "Zoom (Ctrl+mouse wheel over the preview, Ctrl++ and Ctrl+- anywhere, Ctrl+0 for 100 %)"));
 
     bZoomPercent = new QLabel(this);
     bZoomPercent->setObjectName(QStringLiteral("bZoomPercent"));
@@ -50,6 +52,25 @@ void ZoomControl::setValue(double value)
     if (!std::isfinite(value))
         return;
     bScaleSlider->setValue(toSteps(std::clamp(value, Minimum, Maximum)));
+}
+
+double ZoomControl::NextStep(double z, int direction)
+{
+    static constexpr int Ladder[] = {10,  15,  20,  25,  33,  50,  67, 75,
+                                     100, 125, 150, 200, 250, 300, 400};
+    const double percent = z * 100.0;
+    if (direction > 0) {
+        for (int step : Ladder) {
+            if (step > percent + 0.5)
+                return step / 100.0;
+        }
+        return Maximum;
+    }
+    for (auto it = std::rbegin(Ladder); it != std::rend(Ladder); ++it) {
+        if (*it < percent - 0.5)
+            return *it / 100.0;
+    }
+    return Minimum;
 }
 
 int ZoomControl::toSteps(double value)

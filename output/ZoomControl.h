@@ -19,6 +19,10 @@ public:
 
     explicit ZoomControl(QWidget *parent = nullptr);
 
+    // The zoom one step in (direction > 0) or out from z, on the usual ladder of factors
+    // (..., 50 %, 67 %, 75 %, 100 %, 125 %, ...), within Minimum..Maximum.
+    static double NextStep(double z, int direction);
+
     double value() const;
     // Values outside Minimum..Maximum are clamped; others are rounded to whole percent.
     void setValue(double value);

@@ -6,6 +6,7 @@
 #include "NavGroup.h"
 #include "ShellIcons.h"
 #include "StoreError.h"
+#include "ZoomControl.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -73,6 +74,28 @@ void CommandTable::Build()
     QAction *deleteFUW =
         add("bFUWDelete", MainWindow::tr("&Delete word list…"), "list-remove",
             &MainWindow::DeleteFUW, [&w] { return w.fuwGroupActive() && w.currentFUWID > 0; });
+
+    const auto pageShown = [&w] { return w.zoom_->isEnabled() && w.previewVisible(); };
+    QAction *zoomIn =
+        add("bViewZoomIn", MainWindow::tr("Zoom &in"), "zoom-in", &MainWindow::ZoomIn, pageShown);
+    // Ctrl+= as well: on many keyboards + is the shifted = key.
+    zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    QAction *zoomOut = add("bViewZoomOut", MainWindow::tr("Zoom &out"), "zoom-out",
+                           &MainWindow::ZoomOut, pageShown);
+    zoomOut->setShortcuts({QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Underscore)});
+    QAction *zoomActual = add("bViewZoomActual", MainWindow::tr("&Actual size (100 %)"),
+                              "zoom-original", &MainWindow::ZoomActual, pageShown);
+    zoomActual->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    QAction *fitPage = add("bViewFitPage", MainWindow::tr("Fit the &page"), "zoom-fit-best",
+                           &MainWindow::FitPage, pageShown);
+    fitPage->setToolTip(MainWindow::tr("Zoom so that the whole page shows in the preview"));
+    QAction *fitWidth = add("bViewFitWidth", MainWindow::tr("Fit the &width"), "zoom-fit-width",
+                            &MainWindow::FitWidth, pageShown);
+    fitWidth->setToolTip(MainWindow::tr("Zoom so that the page's width fills the preview"));
+    w.bsView->addSeparator();
+    w.bsView->addActions({zoomIn, zoomOut, zoomActual});
+    w.bsView->addSeparator();
+    w.bsView->addActions({fitPage, fitWidth});
 
     QAction *options = add("bToolsOptions", MainWindow::tr("&Print offsets…"), "preferences-system",
                            &MainWindow::ShowOptions);

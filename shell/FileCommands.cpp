@@ -134,6 +134,8 @@ void FileCommands::ImportDocumentDataFile(const QString &path)
     if (ucDocument *document = window_.documentPanel())
         document->DoImportData(contents);
     window_.ApplyDocument();
+    window_.setStatusText(tr("Filled “%1” with the values from %2.")
+                              .arg(contents.TemplateName, QDir::toNativeSeparators(path)));
 }
 
 void FileCommands::ExportTemplate()

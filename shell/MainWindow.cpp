@@ -11,6 +11,7 @@
 #include "Settings.h"
 #include "ShellIcons.h"
 #include "SocketListener.h"
+#include "WindowPlacement.h"
 #include "ZoomControl.h"
 #include "ucAD.h"
 #include "ucField.h"
@@ -58,7 +59,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     commands_->Build();
     updateTitle();
     updateCommands();
-    resize(1400, 900);
+    // As the user left it, fitted to the screens of this start; the layout is made for
+    // 1400 x 900 and opens at most at the screen's size.
+    WindowPlacement::Restore(*this, QSize(1400, 900));
+    // Which panels show follows what is open, not what was open at the last close.
+    panPreview->show();
     if (!ApplyTheme(Settings::instance().AppTheme()))
         ApplyTheme(Settings::DefaultAppTheme());
 }
@@ -93,6 +98,8 @@ void MainWindow::buildLayout()
     bsTemplate->setObjectName(QStringLiteral("bsTemplate"));
     bsFUW = menuBar()->addMenu(tr("&Word lists"));
     bsFUW->setObjectName(QStringLiteral("bsFUW"));
+    bsView = menuBar()->addMenu(tr("&View"));
+    bsView->setObjectName(QStringLiteral("bsView"));
     bsTools = menuBar()->addMenu(tr("T&ools"));
     bsTools->setObjectName(QStringLiteral("bsTools"));
     bsHelp = menuBar()->addMenu(tr("&Help"));
@@ -191,9 +198,8 @@ void MainWindow::buildLayout()
         cvPreview, [this] { return fieldPanel(); },
         [this](const QString &text) { setStatusText(text); }, this);
     // Snapping belongs to the preview, so it has a menu of its own beside the commands.
-    auto *viewMenu = new QMenu(tr("&View"), this);
-    menuBar()->insertMenu(bsTools->menuAction(), viewMenu);
-    QAction *snap = viewMenu->addAction(tr("&Snap to grid"));
+    // The zoom commands join it from the command table, below a separator.
+    QAction *snap = bsView->addAction(tr("&Snap to grid"));
     snap->setObjectName(QStringLiteral("bViewSnapToGrid"));
     snap->setCheckable(true);
     snap->setChecked(FieldPlacement::SnapToGrid());

@@ -66,6 +66,12 @@ public:
     void OpenWebSite();
     void ShowAboutBox();
     void ShowNextAd();
+    // The View menu's zoom: one step in or out, 100 %, the whole page, the page's width.
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomActual();
+    void FitPage();
+    void FitWidth();
     // One message of the network listener, on this thread: the named slots of the open
     // document are set and the preview recomposed; dropped when no document is open.
     void ApplyListenerMessage(const QString &strData);
@@ -157,6 +163,7 @@ private:
     QMenu *bsDocument = nullptr;
     QMenu *bsTemplate = nullptr;
     QMenu *bsFUW = nullptr;
+    QMenu *bsView = nullptr;
     QMenu *bsTools = nullptr;
     QMenu *bsHelp = nullptr;
     QToolBar *toolBar = nullptr;

@@ -131,18 +131,36 @@ int MainWindow::deleteSelected(NavGroup *group, const QString &question,
 
 void MainWindow::NewTemplate()
 {
-    guarded([&] {
-        const QString name = tr("New template");
-        const int key = TemplateStore::CreateBlank(name, navGroupTemplate->groupTag());
-        navGroupTemplate->appendItem(name, key, ShellIcons::Template());
-        setStatusText(tr("Added “%1” at the end of the list. Select it and choose Edit template "
-                         "to design it.")
+    // The new template opens in the template editor, so whatever is open now is settled first.
+    if (!AskToSave())
+        return;
+    int key = 0;
+    const QString name = tr("New template");
+    if (!guarded([&] { key = TemplateStore::CreateBlank(name, navGroupTemplate->groupTag()); }))
+        return;
+    QListWidgetItem *item = navGroupTemplate->appendItem(name, key, ShellIcons::Template());
+    {
+        // Selected for the design, not opened as a document first.
+        const QScopedValueRollback guard(suppressNav_, true);
+        navGroupTemplate->selectItem(item);
+    }
+    navGroupTemplate->scrollToItem(item);
+    currentTemplateID = key;
+    EditTemplate();
+    if (ucTemplate *editor = templatePanel()) {
+        dgMain->setCurrentIndex(0);
+        editor->editName();
+        setStatusText(tr("Added “%1” at the end of the list. Give it a name, its paper size and "
+                         "scan, then its fields; Save keeps them.")
                           .arg(name));
-    });
+    }
+    updateCommands();
 }
 
 void MainWindow::DeleteTemplate()
 {
+    const QString deletedName =
+        navGroupTemplate->selectedItem() ? navGroupTemplate->selectedItem()->text() : QString();
     const int key = deleteSelected(
         navGroupTemplate,
         tr("Delete the template “%1” with all its fields?\n\nThis cannot be undone."),
@@ -161,6 +179,10 @@ void MainWindow::DeleteTemplate()
         cvPreview->clear();
         zoom_->setEnabled(false);
     }
+    setStatusText(navGroupTemplate->count() > 0
+                      ? tr("Deleted the template “%1” with its fields; opened “%2”.")
+                            .arg(deletedName, navGroupTemplate->item(0)->text())
+                      : tr("Deleted the template “%1” with its fields.").arg(deletedName));
     updateTitle();
     updateCommands();
 }

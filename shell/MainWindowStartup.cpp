@@ -1,6 +1,10 @@
 // The window's start-up and closing, and the commands that only open another window.
 
 #include "MainWindow.h"
+#include "PreviewCanvas.h"
+#include "WindowPlacement.h"
+#include "ZoomControl.h"
+#include <cmath>
 
 #include "AboutWindow.h"
 #include "App.h"
@@ -105,6 +109,36 @@ bool MainWindow::ApplyTheme(const QString &name)
     return true;
 }
 
+void MainWindow::ZoomIn()
+{
+    zoom_->setValue(ZoomControl::NextStep(zoom_->value(), +1));
+}
+
+void MainWindow::ZoomOut()
+{
+    zoom_->setValue(ZoomControl::NextStep(zoom_->value(), -1));
+}
+
+void MainWindow::ZoomActual()
+{
+    zoom_->setValue(1.0);
+}
+
+void MainWindow::FitPage()
+{
+    // Whole percent, rounded down, or the page would need scrolling by a pixel.
+    if (const double z = cvPreview->fitPageZoom(); z > 0.0)
+        zoom_->setValue(std::floor(z * ZoomControl::StepsPerUnit) / ZoomControl::StepsPerUnit);
+    cvPreview->scrollToPageStart(true);
+}
+
+void MainWindow::FitWidth()
+{
+    if (const double z = cvPreview->fitWidthZoom(); z > 0.0)
+        zoom_->setValue(std::floor(z * ZoomControl::StepsPerUnit) / ZoomControl::StepsPerUnit);
+    cvPreview->scrollToPageStart(false);
+}
+
 void MainWindow::ShowHelpContents()
 {
     Help::ShowHelpContents(this);
@@ -135,6 +169,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    WindowPlacement::Save(*this);
     OnMainWindowClosed();
 }
 

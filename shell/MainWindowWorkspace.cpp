@@ -2,6 +2,8 @@
 
 #include "MainWindow.h"
 
+#include <QDir>
+
 #include "App.h"
 #include "FileCommands.h"
 #include "LoadingWindow.h"
@@ -119,7 +121,16 @@ void MainWindow::PrintDocument()
     const Settings &settings = Settings::instance();
     // Rendered before the dialog, so placeholders show the moment the user asked to print.
     const Drawing drawing = document->DoDrawField(settings.OffsetX(), settings.OffsetY());
-    if (Printing::PrintDrawing(this, drawing))
+    QString pdfFile;
+    if (!Printing::PrintDrawing(this, drawing, Printing::Job(), &pdfFile))
+        return;
+    if (!pdfFile.isEmpty())
+        setStatusText(tr("Saved “%1” as a PDF file: %2")
+                          .arg(navGroupTemplate->selectedItem()
+                                   ? navGroupTemplate->selectedItem()->text()
+                                   : dgMain->tabText(0),
+                               QDir::toNativeSeparators(pdfFile)));
+    else
         setStatusText(tr("Sent to the printer. If the texts miss their boxes, adjust Tools > "
                          "Print offsets."));
 }

@@ -3,17 +3,58 @@
 #include "Help.h"
 
 #include <QFrame>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPropertyAnimation>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <algorithm>
+
+namespace {
+
+// The change of tips: the old one fades out to the bare panel, then the new one fades in, so
+// the two texts never show at once. Both are frozen pictures; the panel's own content only
+// shows again when the new one is fully there.
+class TipFade : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    void setPictures(const QPixmap &from, const QPixmap &to)
+    {
+        from_ = from;
+        to_ = to;
+        progress_ = 0.0;
+        update();
+    }
+    // 0 shows the old tip, 0.5 neither, 1 the new one.
+    void setProgress(double progress)
+    {
+        progress_ = progress;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(backgroundRole()));
+        const bool first = progress_ < 0.5;
+        painter.setOpacity(first ? 1.0 - 2.0 * progress_ : 2.0 * progress_ - 1.0);
+        painter.drawPixmap(0, 0, first ? from_ : to_);
+    }
+
+private:
+    QPixmap from_;
+    QPixmap to_;
+    double progress_ = 0.0;
+};
+
+} // namespace
 
 namespace {
 
@@ -261,17 +302,19 @@ ucAD::ucAD(QWidget *parent) : QWidget(parent), adLink_(Help::ManualSection(QStri
     // Until the first tip the panel is empty, as after a start-up that ended early.
     content->hide();
 
-    fade = new QLabel(this);
-    fade->setAttribute(Qt::WA_TransparentForMouseEvents);
-    fade->hide();
-    fadeOpacity = new QGraphicsOpacityEffect(fade);
-    fade->setGraphicsEffect(fadeOpacity);
-    fadeAnimation = new QPropertyAnimation(fadeOpacity, "opacity", this);
-    fadeAnimation->setDuration(450);
-    fadeAnimation->setStartValue(1.0);
-    fadeAnimation->setEndValue(0.0);
-    fadeAnimation->setEasingCurve(QEasingCurve::InOutQuad);
-    connect(fadeAnimation, &QPropertyAnimation::finished, fade, &QWidget::hide);
+    auto *overlay = new TipFade(this);
+    overlay->setObjectName(QStringLiteral("tipFade"));
+    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay->hide();
+    fade = overlay;
+    fadeAnimation = new QVariantAnimation(this);
+    fadeAnimation->setObjectName(QStringLiteral("tipFadeAnimation"));
+    fadeAnimation->setDuration(600);
+    fadeAnimation->setStartValue(0.0);
+    fadeAnimation->setEndValue(1.0);
+    connect(fadeAnimation, &QVariantAnimation::valueChanged, overlay,
+            [overlay](const QVariant &value) { overlay->setProgress(value.toDouble()); });
+    connect(fadeAnimation, &QVariantAnimation::finished, overlay, &QWidget::hide);
 }
 
 int ucAD::adCounter()
@@ -289,19 +332,21 @@ QString ucAD::anchorOf(int entry)
 void ucAD::ShowNextAd()
 {
     const int k = counter()++;
-    startCrossFade();
+    // The old tip, frozen as a picture, before the new one replaces it.
+    const bool shown = isVisible() && content->isVisible();
+    const QPixmap before = shown ? content->grab() : QPixmap();
     showEntry(k % EntryCount);
+    if (shown)
+        startFade(before);
 }
 
-void ucAD::startCrossFade()
+void ucAD::startFade(const QPixmap &before)
 {
-    // The old tip, frozen as a picture, fades out over the new one.
-    if (!isVisible() || !content->isVisible())
-        return;
     fadeAnimation->stop();
-    fade->setPixmap(content->grab());
+    if (content->layout())
+        content->layout()->activate();
+    static_cast<TipFade *>(fade)->setPictures(before, content->grab());
     fade->setGeometry(content->geometry());
-    fadeOpacity->setOpacity(1.0);
     fade->show();
     fade->raise();
     fadeAnimation->start();

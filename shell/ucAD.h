@@ -7,15 +7,15 @@
 
 class QEnterEvent;
 class QFrame;
-class QGraphicsOpacityEffect;
 class QLabel;
-class QPropertyAnimation;
+class QPixmap;
+class QVariantAnimation;
 class QTimer;
 
 // The tips panel: one of ten short tips at a time, each about one feature and linked to its
-// section of the manual. ShowNextAd moves on to the next tip with a cross-fade; while the
-// pointer rests on the panel the attached rotation timer is stopped, so the tip being read
-// stays.
+// section of the manual. ShowNextAd moves on to the next tip, fading the old one out and the new
+// one in; while the pointer rests on the panel the attached rotation timer is stopped, so the tip
+// being read stays.
 class ucAD : public QWidget
 {
     Q_OBJECT
@@ -62,7 +62,7 @@ private:
     // Makes the panel tall enough for every tip at its width, with the fonts and styles in force.
     void fitTallestTip();
     void setPaused(bool paused);
-    void startCrossFade();
+    void startFade(const QPixmap &before);
 
     QWidget *content = nullptr;
     QFrame *lgTitle = nullptr;
@@ -71,9 +71,8 @@ private:
     QLabel *txtSubtitle = nullptr;
     QLabel *txtContent = nullptr;
     QLabel *txtWeb = nullptr;
-    QLabel *fade = nullptr;
-    QGraphicsOpacityEffect *fadeOpacity = nullptr;
-    QPropertyAnimation *fadeAnimation = nullptr;
+    QWidget *fade = nullptr;
+    QVariantAnimation *fadeAnimation = nullptr;
 
     QPointer<QTimer> timer_;
     QUrl adLink_;

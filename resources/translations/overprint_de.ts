@@ -266,6 +266,26 @@
         <source>%1 px (%2 pt)</source>
         <translation>%1 px (%2 pt)</translation>
     </message>
+    <message>
+        <source>Not bold</source>
+        <translation>Nicht fett</translation>
+    </message>
+    <message>
+        <source>Not italic</source>
+        <translation>Nicht kursiv</translation>
+    </message>
+    <message>
+        <source>Wraps</source>
+        <translation>Bricht um</translation>
+    </message>
+    <message>
+        <source>Does not wrap</source>
+        <translation>Bricht nicht um</translation>
+    </message>
+    <message>
+        <source>Shown</source>
+        <translation>Angezeigt</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>
@@ -336,6 +356,10 @@
         <translation>Die Vorlage konnte nicht importiert werden:
 
 %1</translation>
+    </message>
+    <message>
+        <source>Filled “%1” with the values from %2.</source>
+        <translation>„%1“ mit den Werten aus %2 gefüllt.</translation>
     </message>
 </context>
 <context>
@@ -631,10 +655,6 @@ ist schreibgeschützt. Overprint muss in sie schreiben; erlauben Sie das Schreib
         <translation>Neue Vorlage</translation>
     </message>
     <message>
-        <source>Added “%1” at the end of the list. Select it and choose Edit template to design it.</source>
-        <translation>„%1“ am Ende der Liste hinzugefügt. Wählen Sie sie und dann Vorlage bearbeiten, um sie zu gestalten.</translation>
-    </message>
-    <message>
         <source>Delete the template “%1” with all its fields?
 
 This cannot be undone.</source>
@@ -685,6 +705,50 @@ Felder, die sie verwenden, bieten dann keine Auswahl mehr an.</translation>
     <message>
         <source>&amp;Snap to grid</source>
         <translation>Am &amp;Raster ausrichten</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;in</source>
+        <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Actual size (100 %)</source>
+        <translation>&amp;Originalgröße (100 %)</translation>
+    </message>
+    <message>
+        <source>Fit the &amp;page</source>
+        <translation>Ganze &amp;Seite</translation>
+    </message>
+    <message>
+        <source>Zoom so that the whole page shows in the preview</source>
+        <translation>So zoomen, dass die ganze Seite in der Vorschau zu sehen ist</translation>
+    </message>
+    <message>
+        <source>Fit the &amp;width</source>
+        <translation>Seiten&amp;breite</translation>
+    </message>
+    <message>
+        <source>Zoom so that the page&apos;s width fills the preview</source>
+        <translation>So zoomen, dass die Seitenbreite die Vorschau füllt</translation>
+    </message>
+    <message>
+        <source>Saved “%1” as a PDF file: %2</source>
+        <translation>„%1“ als PDF-Datei gespeichert: %2</translation>
+    </message>
+    <message>
+        <source>Added “%1” at the end of the list. Give it a name, its paper size and scan, then its fields; Save keeps them.</source>
+        <translation>„%1“ am Ende der Liste angelegt. Geben Sie Namen, Papiergröße und Scan ein, dann die Felder; Speichern behält sie.</translation>
+    </message>
+    <message>
+        <source>Deleted the template “%1” with its fields; opened “%2”.</source>
+        <translation>Die Vorlage „%1“ mit ihren Feldern gelöscht; „%2“ geöffnet.</translation>
+    </message>
+    <message>
+        <source>Deleted the template “%1” with its fields.</source>
+        <translation>Die Vorlage „%1“ mit ihren Feldern gelöscht.</translation>
     </message>
 </context>
 <context>
@@ -1277,8 +1341,8 @@ Southsea PO4 0SW</translation>
 <context>
     <name>ZoomControl</name>
     <message>
-        <source>Zoom (Ctrl+mouse wheel over the preview)</source>
-        <translation>Zoom (Strg+Mausrad über der Vorschau)</translation>
+        <source>Zoom (Ctrl+mouse wheel over the preview, Ctrl++ and Ctrl+- anywhere, Ctrl+0 for 100 %)</source>
+        <translation>Zoom (Strg+Mausrad über der Vorschau, Strg++ und Strg+- überall, Strg+0 für 100 %)</translation>
     </message>
 </context>
 <context>

@@ -43,6 +43,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolBox>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -598,23 +599,49 @@ private Q_SLOTS:
         QCOMPARE(panel.currentEntry(), -1);
     }
 
-    void crossFadesFromTheOldTip()
+    // The old tip fades out to the bare panel before the new one fades in: at no moment do
+    // both show. Entry 0 has a dark red title band, entry 1 a dark green one.
+    void fadesOutThenIn_data()
     {
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<bool>("oldShows");
+        QTest::addColumn<bool>("newShows");
+        QTest::newRow("start") << 0.0 << true << false;
+        QTest::newRow("fading out") << 0.25 << true << false;
+        QTest::newRow("between") << 0.5 << false << false;
+        QTest::newRow("fading in") << 0.75 << false << true;
+    }
+    void fadesOutThenIn()
+    {
+        QFETCH(double, progress);
+        QFETCH(bool, oldShows);
+        QFETCH(bool, newShows);
         ucAD panel;
         panel.resize(260, 320);
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        while (panel.currentEntry() != 0)
+            panel.ShowNextAd();
         panel.ShowNextAd();
-        panel.ShowNextAd();
-        QList<QLabel *> overlays;
-        for (QLabel *label : panel.findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
-            if (label->graphicsEffect())
-                overlays << label;
-        QCOMPARE(overlays.size(), 1);
-        QLabel *fade = overlays.first();
+        QCOMPARE(panel.currentEntry(), 1);
+        auto *fade = panel.findChild<QWidget *>(QStringLiteral("tipFade"));
+        auto *animation = panel.findChild<QVariantAnimation *>(QStringLiteral("tipFadeAnimation"));
+        QVERIFY(fade && animation);
         QVERIFY(fade->isVisible());
-        QVERIFY(!fade->pixmap().isNull());
         QVERIFY(fade->testAttribute(Qt::WA_TransparentForMouseEvents));
+        animation->pause();
+        animation->setCurrentTime(int(animation->duration() * progress));
+        const QImage shown = fade->grab().toImage();
+        auto *band = panel.findChild<QFrame *>(QStringLiteral("lgTitle"));
+        const QPoint inBand = band->mapTo(&panel, QPoint(band->width() / 2, 3)) - fade->pos();
+        const QColor pixel = shown.pixelColor(inBand);
+        // The panel's own background is grey: a red cast comes from the old tip only, a green
+        // one from the new tip only.
+        const bool redShows = pixel.red() > pixel.green() + 20;
+        const bool greenShows = pixel.green() > pixel.red() + 20;
+        QVERIFY2(redShows == oldShows, qPrintable(pixel.name()));
+        QVERIFY2(greenShows == newShows, qPrintable(pixel.name()));
+        animation->resume();
         QTRY_VERIFY(!fade->isVisible());
     }
 };

@@ -6,13 +6,19 @@
 #include "ucField.h"
 #include "ucTemplate.h"
 
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 
@@ -30,6 +36,14 @@ double storedFieldLeft(int fieldID)
                QStringLiteral("SELECT \"Left\" FROM Field WHERE DocumentID = 1 AND FieldID = %1")
                    .arg(fieldID))
         .toDouble();
+}
+
+// The window gets the keys as a user's would: it must be the active one.
+void activate(MainWindow &w)
+{
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
 void clickRow(QTableView *grid, int row)
@@ -229,6 +243,129 @@ private Q_SLOTS:
             QCOMPARE(w.activeWindowMode(), ActiveWindow::Template);
             QCOMPARE(spin->value(), value);
         }
+    }
+
+    // New template opens the new template in the template editor with its name selected, so
+    // that typing names it.
+    void newTemplateOpensReadyToName()
+    {
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        f.selectTemplate(0);
+        activate(w);
+        f.trigger("bTemplateNew");
+        QCOMPARE(f.templates()->count(), 2);
+        QCOMPARE(w.activeWindowMode(), ActiveWindow::Template);
+        QCOMPARE(w.currentTemplate(), NavGroup::tagOf(f.templates()->item(1)));
+        QVERIFY(f.templates()->item(1)->isSelected());
+        QCOMPARE(w.workspace()->currentIndex(), 0);
+        auto *name = w.templatePanel()->findChild<QLineEdit *>(QStringLiteral("txtTemplateName"));
+        QCOMPARE(w.focusWidget(), name);
+        QCOMPARE(name->selectedText(), name->text());
+        QTest::keyClicks(w.focusWidget(), QStringLiteral("Gift voucher"));
+        QCOMPARE(name->text(), QStringLiteral("Gift voucher"));
+        f.trigger("bDocumentSave");
+        QCOMPARE(f.templates()->item(1)->text(), QStringLiteral("Gift voucher"));
+        QVERIFY(f.dialogs->calls.isEmpty());
+    }
+
+    // The status bar says what happened: where a PDF went, which values came in from which
+    // file, which template is gone.
+    void statusSaysWhatHappened_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("print to a PDF") << "bPrintDocument";
+        QTest::newRow("import values") << "bDocumentImportData";
+        QTest::newRow("delete a template") << "bTemplateDelete";
+    }
+    void statusSaysWhatHappened()
+    {
+        QFETCH(QString, command);
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        f.selectTemplate(0);
+        const QString name = f.templates()->item(0)->text();
+        QTemporaryDir dir;
+        QString expected;
+        if (command == QLatin1String("bPrintDocument")) {
+            const QString pdf = dir.filePath(QStringLiteral("note.pdf"));
+            f.dialogs->printAnswers << true;
+            f.dialogs->onPrint = [&](QPrinter &printer) {
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdf);
+            };
+            expected = QDir::toNativeSeparators(pdf);
+        } else if (command == QLatin1String("bDocumentImportData")) {
+            const QString path = dir.filePath(QStringLiteral("values.xml"));
+            f.dialogs->fileAnswers << path;
+            f.trigger("bDocumentExportData");
+            f.dialogs->fileAnswers << path;
+            expected = QDir::toNativeSeparators(path);
+        } else {
+            f.trigger("bTemplateNew");
+            f.selectTemplate(0);
+            f.dialogs->questionAnswers << true;
+        }
+        w.statusBar()->findChild<QLabel *>(QStringLiteral("bStatusGeneral"))->clear();
+        f.trigger(qPrintable(command));
+        QVERIFY2(w.statusText().contains(name), qPrintable(w.statusText()));
+        if (!expected.isEmpty())
+            QVERIFY2(w.statusText().contains(expected), qPrintable(w.statusText()));
+        if (command == QLatin1String("bPrintDocument"))
+            QVERIFY(QFileInfo(expected).size() > 0);
+        QVERIFY(!w.statusText().contains(QStringLiteral("printer")));
+    }
+
+    // In every theme the enabled Apply reads as enabled: a coloured tick, where the disabled
+    // one is grey; and the field list shows its switches as a tick or nothing, never as a box
+    // that could look ticked.
+    void applyAndSwitchesReadInEveryTheme_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("black") << "bToolsThemesBlack";
+        QTest::newRow("blue") << "bToolsThemesBlue";
+        QTest::newRow("silver") << "bToolsThemesSilver";
+    }
+    void applyAndSwitchesReadInEveryTheme()
+    {
+        QFETCH(QString, theme);
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        w.action(theme)->trigger();
+        f.selectTemplate(0);
+        f.trigger("bTemplateEdit");
+        clickTab(w.workspace(), 1);
+        auto *grid = w.fieldPanel()->findChild<QTableView *>(QStringLiteral("gridField"));
+        clickRow(grid, 0);
+        auto *apply = w.fieldPanel()->findChild<QToolButton *>(QStringLiteral("cmdApply"));
+        QVERIFY(apply->isEnabled());
+        // The share of the icon's solid pixels that are clearly coloured.
+        const auto coloured = [](const QPixmap &pixmap) {
+            const QImage image = pixmap.toImage();
+            int solid = 0;
+            int strong = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.alpha() > 200) {
+                        ++solid;
+                        strong += c.hsvSaturationF() > 0.5 && c.valueF() > 0.3;
+                    }
+                }
+            return solid ? double(strong) / solid : 0.0;
+        };
+        const QIcon icon = apply->icon();
+        QVERIFY(coloured(icon.pixmap(20, 20, QIcon::Normal)) > 0.25);
+        QCOMPARE(coloured(icon.pixmap(20, 20, QIcon::Disabled)), 0.0);
+        // Field 1 of the sample is neither bold nor italic nor wrapping; the address wraps.
+        QAbstractItemModel *model = grid->model();
+        for (int column : {FieldTableModel::colFontBold, FieldTableModel::colFontItalic,
+                           FieldTableModel::colWordWrap, FieldTableModel::colEditHidden}) {
+            QCOMPARE(model->index(0, column).data().toString(), QString());
+            QVERIFY(!model->index(0, column).data(Qt::CheckStateRole).isValid());
+        }
+        QCOMPARE(model->index(3, FieldTableModel::colWordWrap).data().toString(),
+                 QStringLiteral("\u2714"));
     }
 };
 

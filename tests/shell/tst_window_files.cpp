@@ -29,6 +29,8 @@ int addThreeFieldTemplate(WindowFixture &f,
                                                       QStringLiteral("C")})
 {
     f.trigger("bTemplateNew");
+    // New template opens the new one's design; the tests start from the first document.
+    f.selectTemplate(0);
     const int key = NavGroup::tagOf(f.templates()->item(f.templates()->count() - 1));
     FieldDataList fields;
     for (const QString &name : names) {

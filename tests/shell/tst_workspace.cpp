@@ -208,7 +208,8 @@ private Q_SLOTS:
                 panel->ShowNextAd();
                 QTest::qWait(20);
                 const QString fault = tipLayoutFault(*panel);
-                QVERIFY2(fault.isEmpty(), qPrintable(QLatin1String(mode) + QLatin1String(", ") + fault));
+                QVERIFY2(fault.isEmpty(),
+                         qPrintable(QLatin1String(mode) + QLatin1String(", ") + fault));
             }
         }
     }
@@ -219,15 +220,12 @@ private Q_SLOTS:
         MainWindow &w = *f.window;
         f.trigger("bTemplateNew");
         QCOMPARE(f.templates()->count(), 2);
-        QVERIFY(!f.templates()->item(1)->isSelected());
-        QCOMPARE(w.activeWindowMode(), ActiveWindow::None);
         const int key = NavGroup::tagOf(f.templates()->item(1));
         QCOMPARE(key, 2);
-
-        f.selectTemplate(1);
-        QCOMPARE(w.activeWindowMode(), ActiveWindow::Document);
-        f.trigger("bTemplateEdit");
+        // The new template opens at once in the template editor.
+        QVERIFY(f.templates()->item(1)->isSelected());
         QCOMPARE(w.activeWindowMode(), ActiveWindow::Template);
+        QCOMPARE(w.currentTemplate(), key);
         QCOMPARE(w.workspace()->count(), 2);
         QVERIFY(!w.dirty());
         QVERIFY(!f.enabled("bDocumentSave"));
