@@ -43,6 +43,33 @@
     </message>
 </context>
 <context>
+    <name>CalibrationSheet</name>
+    <message>
+        <source>Overprint calibration sheet</source>
+        <translation>Overprint-Kalibrierblatt</translation>
+    </message>
+    <message>
+        <source>PDF file or unnamed printer</source>
+        <translation>PDF-Datei oder Drucker ohne Namen</translation>
+    </message>
+    <message>
+        <source>Printed for: %1. Corrections in force: offset %2 mm across, %3 mm down; scale %4 % across, %5 % down.</source>
+        <translation>Gedruckt für: %1. Geltende Korrekturen: Versatz %2 mm waagerecht, %3 mm senkrecht; Maßstab %4 % waagerecht, %5 % senkrecht.</translation>
+    </message>
+    <message>
+        <source>1. Print this sheet on plain paper from the tray you use for your forms.
+2. At the top-left crosshair, measure with a ruler from the paper&apos;s left edge the X distance printed beside it, and from the top edge the Y distance; mark that point with a pencil.
+3. Read the scale of each arm at your mark: that is the deviation in millimetres (+ means the print went right or down). Write down X and Y.
+4. Do the same at the bottom-right crosshair.
+5. Enter the four readings in the dialog Overprint shows after printing. The other crosshairs are for checking the result.</source>
+        <translation>1. Drucken Sie dieses Blatt auf leeres Papier aus dem Fach, das Sie für Ihre Formulare verwenden.
+2. Messen Sie am Fadenkreuz oben links mit einem Lineal von der linken Papierkante den daneben gedruckten X-Abstand und von der oberen Kante den Y-Abstand; markieren Sie diesen Punkt mit einem Bleistift.
+3. Lesen Sie an Ihrer Markierung die Skala jedes Arms ab: Das ist die Abweichung in Millimetern (+ heißt, der Druck liegt weiter rechts oder unten). Notieren Sie X und Y.
+4. Machen Sie dasselbe am Fadenkreuz unten rechts.
+5. Tragen Sie die vier Werte in den Dialog ein, den Overprint nach dem Drucken zeigt. Die übrigen Fadenkreuze dienen zur Kontrolle.</translation>
+    </message>
+</context>
+<context>
     <name>ColorButton</name>
     <message>
         <source>Text colour</source>
@@ -1343,6 +1370,63 @@ Southsea PO4 0SW</translation>
     <message>
         <source>Zoom (Ctrl+mouse wheel over the preview, Ctrl++ and Ctrl+- anywhere, Ctrl+0 for 100 %)</source>
         <translation>Zoom (Strg+Mausrad über der Vorschau, Strg++ und Strg+- überall, Strg+0 für 100 %)</translation>
+    </message>
+</context>
+<context>
+    <name>frmCalibration</name>
+    <message>
+        <source>Calibrate the printer</source>
+        <translation>Drucker kalibrieren</translation>
+    </message>
+    <message>
+        <source>printing without a named printer (PDF files)</source>
+        <translation>Drucken ohne benannten Drucker (PDF-Dateien)</translation>
+    </message>
+    <message>
+        <source>the printer %1</source>
+        <translation>den Drucker %1</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;The calibration sheet went to %1.&lt;/p&gt;&lt;p&gt;At the top-left crosshair, measure from the paper&apos;s left and top edges the distances printed beside it and mark that point. The scale on each arm, read at your mark, is the deviation in millimetres: + means the print landed to the right or lower. Do the same at the bottom-right crosshair and enter the four readings.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Das Kalibrierblatt ging an %1.&lt;/p&gt;&lt;p&gt;Messen Sie am Fadenkreuz oben links von der linken und der oberen Papierkante die daneben gedruckten Abstände und markieren Sie diesen Punkt. Die Skala jedes Arms, an Ihrer Markierung abgelesen, ist die Abweichung in Millimetern: + heißt, der Druck liegt weiter rechts oder tiefer. Machen Sie dasselbe am Fadenkreuz unten rechts und tragen Sie die vier Werte ein.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Across (X)</source>
+        <translation>Waagerecht (X)</translation>
+    </message>
+    <message>
+        <source>Down (Y)</source>
+        <translation>Senkrecht (Y)</translation>
+    </message>
+    <message>
+        <source>&amp;Top-left crosshair:</source>
+        <translation>Fadenkreuz &amp;oben links:</translation>
+    </message>
+    <message>
+        <source>&amp;Bottom-right crosshair:</source>
+        <translation>Fadenkreuz &amp;unten rechts:</translation>
+    </message>
+    <message>
+        <source> mm</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <source>%1 (%2 mm)</source>
+        <translation>%1 (%2 mm)</translation>
+    </message>
+    <message>
+        <source>Offsets: %1 across, %2 down, in units of 1/96 inch.
+Scale: %3 % across, %4 % down.</source>
+        <translation>Versatz: %1 waagerecht, %2 senkrecht, in Einheiten von 1/96 Zoll.
+Maßstab: %3 % waagerecht, %4 % senkrecht.</translation>
+    </message>
+    <message>
+        <source>A scale this far from 100 % is unusual: check that the readings belong to the right crosshairs.</source>
+        <translation>Ein Maßstab so weit von 100 % ist ungewöhnlich: Prüfen Sie, ob die Werte zu den richtigen Fadenkreuzen gehören.</translation>
+    </message>
+    <message>
+        <source>Without a named printer only the offsets are kept.</source>
+        <translation>Ohne benannten Drucker wird nur der Versatz behalten.</translation>
     </message>
 </context>
 <context>
