@@ -22,8 +22,11 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QStandardPaths>
+#include <QThread>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -145,6 +148,41 @@ void BM_OpenDocument(benchmark::State &state)
         state.SkipWithError("the document did not open");
 }
 
+long residentKiB()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Resident memory right after switching between the two documents, and what idling for 4 s
+// after the switch gives back (the memory kept for decoding the next scan).
+void BM_SwitchDocumentMemory(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    long afterSwitch = 0, afterIdle = 0;
+    for (auto _ : state) {
+        f.select(1);
+        f.select(0);
+        f.select(1);
+        afterSwitch = residentKiB();
+        for (int i = 0; i < 40; ++i) {
+            QThread::msleep(100);
+            Fixture::settle();
+        }
+        afterIdle = residentKiB();
+    }
+    state.counters["switch_MiB"] = afterSwitch / 1024.0;
+    state.counters["idle_gives_MiB"] = (afterSwitch - afterIdle) / 1024.0;
+    // The templates store their scans grey, as they are decoded.
+    state.counters["scan_MiB"] =
+        BenchForm::a4Scan(1).convertToFormat(QImage::Format_Grayscale8).sizeInBytes() / 1048576.0;
+}
+
 // Apply of the open document after the user changed one value, with the repaint it causes;
 // state.range(0) == 0 applies without any change.
 void BM_ApplyDocument(benchmark::State &state)
@@ -176,6 +214,7 @@ BENCHMARK(BM_OpenDocument)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SwitchDocumentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ApplyDocument)
     ->Arg(1)
     ->Arg(0)

@@ -1,13 +1,97 @@
 #!/usr/bin/env bash
-# Runs every benchmark of a build and prints the medians as a table for README.md.
-#   bash bench/run.sh [build-dir]
+# Builds the benchmarks in Release (build-release/) and prints one table: each goal's benchmark,
+# its reference measured in the same run, their ratio, the goal and whether it is met.
+#   bash bench/run.sh [--quick] [build-dir]
+# --quick runs only the programs the goals need, each benchmark once instead of five times.
 set -euo pipefail
-build=${1:-build}
-echo "| benchmark | median (wall) | median (CPU) |"
-echo "|---|---|---|"
-for b in "$build"/bin/bench_*; do
+cd "$(dirname "$0")/.."
+quick=0
+if [ "${1:-}" = "--quick" ]; then
+    quick=1
+    shift
+fi
+build=${1:-build-release}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+
+programs=(bench_startup bench_workspace bench_pictures bench_canvas bench_listener bench_print)
+if [ "$quick" = 0 ]; then
+    for b in "$build"/bin/bench_*; do
+        name=$(basename "$b")
+        [[ " ${programs[*]} " == *" $name "* ]] || programs+=("$name")
+    done
+fi
+extra=()
+[ "$quick" = 1 ] && extra=(--benchmark_repetitions=1 --benchmark_min_time=0.05)
+
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+load_before=$(cut -d' ' -f1 /proc/loadavg)
+for name in "${programs[@]}"; do
+    b="$build/bin/$name"
     [ -x "$b" ] || continue
-    QT_QPA_PLATFORM=offscreen "$b" --benchmark_format=csv 2>/dev/null |
-        awk -F, '$1 ~ /_median"?$/ { gsub(/"/, "", $1); sub(/\/repeats:[0-9]+_median$/, "", $1);
-                  printf "| %s | %.1f %s | %.1f %s |\n", $1, $3, $5, $4, $5 }'
+    # Medians (or the single run) in milliseconds, named program:benchmark.
+    # JSON, since the CSV writer cannot take counters that only some benchmarks have.
+    QT_QPA_PLATFORM=offscreen "$b" --benchmark_format=json "${extra[@]}" 2>/dev/null |
+        awk -v prog="$name" '
+            /^      "name":/ { n = $2; gsub(/[",]/, "", n); agg = ""; rt = ""; unit = "" }
+            /"aggregate_name":/ { agg = $2; gsub(/[",]/, "", agg) }
+            /"real_time":/ { rt = $2; gsub(/,/, "", rt) }
+            /"time_unit":/ { unit = $2; gsub(/[",]/, "", unit) }
+            /^    }/ {
+                if (n != "" && rt != "" && (agg == "" || agg == "median")) {
+                    sub(/_median$/, "", n); sub(/\/real_time$/, "", n); sub(/\/repeats:[0-9]+$/, "", n)
+                    sub(/\/iterations:[0-9]+$/, "", n)
+                    t = rt + 0
+                    if (unit == "ns") t /= 1e6; else if (unit == "us") t /= 1e3; else if (unit == "s") t *= 1e3
+                    print prog ":" n, t
+                }
+                n = ""
+            }' >>"$results" || echo "$name failed" >&2
 done
+load_after=$(cut -d' ' -f1 /proc/loadavg)
+
+# benchmark | reference ("-" for a goal in milliseconds) | at most | what it is
+goals=(
+    "bench_startup:BM_StartupToReady/0|bench_startup:BM_BareWindowFirstFrame|1.5|start-up to ready, starter database"
+    "bench_startup:BM_StartupToReady/200|bench_startup:BM_StartupToReady/0|1.1|start-up with 200 more templates"
+    "bench_workspace:BM_OpenDocument|bench_workspace:BM_DecodeScanPng|1.15|open a 100-field A4 document"
+    "bench_pictures:BM_OpenDocument/kind:0|bench_pictures:BM_DecodeScan/kind:0|1.15|open a 100-field document, grey A4 scan"
+    "bench_listener:BM_ListenerMessage|bench_listener:BM_EchoLoopback/1|2.5|listener message, applied (time per message)"
+    "bench_print:BM_OverprintPrintHundredFields|bench_print:BM_MinimalQtPdfHundredTexts|1.2|print 100 fields to PDF"
+    "bench_canvas:BM_RepaintPreview/25|-|8|preview repaint at 25 % (ms)"
+    "bench_canvas:BM_RepaintPreview/100|-|8|preview repaint at 100 % (ms)"
+    "bench_canvas:BM_RepaintPreview/400|-|8|preview repaint at 400 % (ms)"
+)
+
+echo "Machine: $(nproc) cores, load $load_before before and $load_after after the run; Release build."
+echo
+echo "| goal | benchmark | reference | ms | reference ms | ratio | goal | met |"
+echo "|---|---|---|---|---|---|---|---|"
+for g in "${goals[@]}"; do
+    IFS='|' read -r bench ref limit what <<<"$g"
+    awk -v bench="$bench" -v ref="$ref" -v limit="$limit" -v what="$what" '
+        { t[$1] = $2 }
+        END {
+            b = (bench in t) ? t[bench] : ""
+            short = bench; sub(/^[^:]*:/, "", short)
+            if (ref == "-") {
+                if (b == "") { printf "| %s | %s | - | not run | - | - | <= %s ms | - |\n", what, short, limit; exit }
+                printf "| %s | %s | - | %.2f | - | - | <= %s ms | %s |\n", what, short, b, limit, (b <= limit ? "yes" : "no")
+                exit
+            }
+            r = (ref in t) ? t[ref] : ""
+            rshort = ref; sub(/^[^:]*:/, "", rshort)
+            if (b == "" || r == "" || r == 0) {
+                printf "| %s | %s | %s | not run | - | - | <= %s x | - |\n", what, short, rshort, limit; exit
+            }
+            ratio = b / r
+            printf "| %s | %s | %s | %.2f | %.2f | %.2f | <= %s x | %s |\n", what, short, rshort, b, r, ratio, limit, (ratio <= limit ? "yes" : "no")
+        }' "$results"
+done
+if [ "$quick" = 0 ]; then
+    echo
+    echo "| benchmark | median (ms) |"
+    echo "|---|---|"
+    awk '{ printf "| %s | %.3f |\n", $1, $2 }' "$results"
+fi
