@@ -9,6 +9,7 @@
 #include "FieldTableModel.h"
 #include "FieldTextRule.h"
 #include "FontFamilies.h"
+#include "LengthSpinBox.h"
 #include "ListCommands.h"
 #include "SafeFontFamilyConverter.h"
 #include "WordListStore.h"
@@ -25,8 +26,10 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStandardItemModel>
@@ -38,35 +41,46 @@
 
 namespace {
 
-// A length editor that keeps what it is given: a rectangle dragged on the preview gives
-// millimetres such as 26.4583333333333, and rounding the value to the two decimals a user
-// types would move the field. It keeps the full value and shows it to a hundredth of a
-// millimetre, which is finer than any printer places a text.
-class LengthSpinBox : public QDoubleSpinBox
+// Return starts a new line of the default value; Ctrl+Return stays the Apply key there too
+// (the text editor would otherwise take it for one more line).
+class ApplyKeyFilter : public QObject
 {
 public:
-    using QDoubleSpinBox::QDoubleSpinBox;
-    QString textFromValue(double value) const override
+    ApplyKeyFilter(QAction *apply, QObject *parent) : QObject(parent), apply_(apply) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        QLocale plain = locale();
-        plain.setNumberOptions(QLocale::OmitGroupSeparator);
-        QString text = plain.toString(value, 'f', 2);
-        const QChar point = plain.decimalPoint().at(0);
-        if (text.contains(point)) {
-            while (text.endsWith(QLatin1Char('0')))
-                text.chop(1);
-            if (text.endsWith(point))
-                text.chop(1);
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter && (key->modifiers() & Qt::ControlModifier)) {
+                event->accept();
+                if (event->type() == QEvent::KeyPress && apply_->isEnabled())
+                    apply_->trigger();
+                return true;
+            }
         }
-        return text;
+        return QObject::eventFilter(watched, event);
     }
+
+private:
+    QAction *apply_;
 };
+
+// The text of the default value editor with its line breaks as the values hold them.
+QString plainLines(const QPlainTextEdit *editor)
+{
+    QString text = editor->document()->toRawText();
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
 
 QDoubleSpinBox *lengthSpin(QWidget *parent, const QString &name)
 {
+    // A rectangle dragged on the preview gives millimetres such as 26.4583333333333; the
+    // editor keeps them in full, also when Return reads back the shown hundredths.
     auto *spin = new LengthSpinBox(parent);
     spin->setObjectName(name);
-    spin->setDecimals(13);
     spin->setSingleStep(0.1);
     // A drag that leaves the page may give negative positions; they are kept as dragged.
     spin->setRange(-10000.0, 10000.0);
@@ -133,9 +147,15 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
     nameMessage_ = new EditorMessage(txtFieldName_, this);
     nameMessage_->setObjectName(QStringLiteral("msgFieldName"));
 
-    txtDefaultValue_ = new QLineEdit(this);
+    txtDefaultValue_ = new QPlainTextEdit(this);
     txtDefaultValue_->setObjectName(QStringLiteral("txtDefaultValue"));
-    txtDefaultValue_->setPlaceholderText(tr("Text the field starts with"));
+    txtDefaultValue_->setPlaceholderText(
+        tr("Text the field starts with; Return starts a new line"));
+    // Tab goes on to the next editor; three lines show an address without taking the panel.
+    txtDefaultValue_->setTabChangesFocus(true);
+    txtDefaultValue_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtDefaultValue_->setFixedHeight(txtDefaultValue_->fontMetrics().lineSpacing() * 3 +
+                                     2 * txtDefaultValue_->frameWidth() + 8);
 
     cmbFontName_ = new QComboBox(this);
     cmbFontName_->setObjectName(QStringLiteral("cmbFontName"));
@@ -328,8 +348,9 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
     connect(cmbFontSize_, &QComboBox::editTextChanged, this, &ucField::updateSizeUnit);
     // Every editor tells when it no longer shows what its field holds.
     const auto edited = [this] { updatePending(); };
-    for (QLineEdit *text : {txtFieldName_, txtDefaultValue_})
-        connect(text, &QLineEdit::textChanged, this, edited);
+    connect(txtFieldName_, &QLineEdit::textChanged, this, edited);
+    connect(txtDefaultValue_, &QPlainTextEdit::textChanged, this, edited);
+    txtDefaultValue_->installEventFilter(new ApplyKeyFilter(ApplyCmd_, txtDefaultValue_));
     for (QComboBox *choice : {cmbFontName_, cmbFontSize_})
         connect(choice, &QComboBox::editTextChanged, this, edited);
     connect(cmbFUW_, &QComboBox::currentIndexChanged, this, edited);
@@ -463,7 +484,7 @@ void ucField::loadEditors(const FieldData &f)
 {
     const QScopedValueRollback loading(loading_, true);
     txtFieldName_->setText(f.FieldName);
-    txtDefaultValue_->setText(f.DefaultValue);
+    txtDefaultValue_->setPlainText(f.DefaultValue);
     cmbFontName_->setEditText(f.FontName);
     cmbFontSize_->setEditText(FormatFontSize(f.FontSize));
     lastSize_ = f.FontSize;
@@ -501,7 +522,7 @@ bool ucField::fillFromEditors(FieldData &f, bool keepSizeWhenEmpty) const
     f.Width = sptWidth_->value();
     f.Height = sptHeight_->value();
     f.WordWrap = chkWordWrap_->isChecked();
-    f.DefaultValue = txtDefaultValue_->text();
+    f.DefaultValue = plainLines(txtDefaultValue_);
     f.EditHidden = chkEditHidden_->isChecked();
     f.RowSpacing = 0;
     if (cmbFUW_->currentIndex() < 0) {

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QTableView;
 class ColorButton;
 class EditorMessage;
@@ -105,7 +106,7 @@ private:
     QTableView *gridField_;
     QLineEdit *txtFieldName_;
     EditorMessage *nameMessage_;
-    QLineEdit *txtDefaultValue_;
+    QPlainTextEdit *txtDefaultValue_; // several lines: an address is one value
     QComboBox *cmbFontName_;
     QComboBox *cmbFontSize_;
     class QLabel *sizeUnit_;

@@ -1,6 +1,7 @@
 #include "ucDocument.h"
 
 #include "App.h"
+#include "SlotLinesPopup.h"
 #include "WordStore.h"
 
 #include <QComboBox>
@@ -8,10 +9,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -91,9 +95,26 @@ void ucDocument::buildSlots()
             s.input->completer()->setFilterMode(Qt::MatchContains);
             s.input->completer()->setCaseSensitivity(Qt::CaseInsensitive);
             s.label->setBuddy(s.input);
+            // A value of several lines (an address) is typed in a small popup editor: the
+            // input shows one line only.
+            s.input->lineEdit()->installEventFilter(this);
+            s.lines = new QToolButton(s.group);
+            s.lines->setObjectName(QStringLiteral("cmdLines%1").arg(slot));
+            s.lines->setText(QStringLiteral("\u21B5"));
+            s.lines->setToolTip(tr("Edit the value on several lines (Shift+Return)"));
+            s.lines->setAccessibleName(tr("Several lines"));
+            // Kept out of the Tab order, which goes from input to input.
+            s.lines->setFocusPolicy(Qt::NoFocus);
+            connect(s.lines, &QToolButton::clicked, this,
+                    [this, slot] { OpenSlotLines(slot, false); });
 
+            auto *inputRow = new QHBoxLayout;
+            inputRow->setContentsMargins(0, 0, 0, 0);
+            inputRow->setSpacing(2);
+            inputRow->addWidget(s.input, 1);
+            inputRow->addWidget(s.lines);
             slotLayout->addWidget(s.label);
-            slotLayout->addWidget(s.input);
+            slotLayout->addLayout(inputRow);
             pairLayout->addWidget(s.group, 1);
 
             connect(s.input, &QComboBox::currentTextChanged, this,
@@ -199,6 +220,65 @@ Drawing ucDocument::DoDrawField(double offsetX, double offsetY) const
     return document_.Compose(offsetX, offsetY);
 }
 
+SlotLinesPopup *ucDocument::linesPopup() const
+{
+    if (!linesPopup_) {
+        auto *self = const_cast<ucDocument *>(this);
+        linesPopup_ = new SlotLinesPopup(self);
+        connect(linesPopup_, &SlotLinesPopup::textEdited, self, [self](const QString &text) {
+            if (self->linesSlot_ > 0)
+                self->slotList_[self->linesSlot_ - 1].input->setEditText(text);
+        });
+        const auto back = [self] {
+            if (self->linesSlot_ > 0) {
+                QComboBox *input = self->slotList_[self->linesSlot_ - 1].input;
+                input->setFocus(Qt::PopupFocusReason);
+                input->lineEdit()->setCursorPosition(0);
+            }
+            self->linesSlot_ = 0;
+        };
+        connect(linesPopup_, &SlotLinesPopup::cancelled, self, [self, back](const QString &text) {
+            if (self->linesSlot_ > 0)
+                self->slotList_[self->linesSlot_ - 1].input->setEditText(text);
+            back();
+        });
+        connect(linesPopup_, &SlotLinesPopup::closedKeeping, self, back);
+    }
+    return linesPopup_;
+}
+
+void ucDocument::OpenSlotLines(int slot, bool insertBreak)
+{
+    ensureSlots();
+    if (slot < 1 || slot > SlotCount)
+        return;
+    QComboBox *input = slotList_[slot - 1].input;
+    QLineEdit *line = input->lineEdit();
+    const QString original = line->text();
+    QString text = original;
+    int cursor = line->cursorPosition();
+    if (insertBreak) {
+        int from = cursor;
+        int length = 0;
+        if (line->hasSelectedText()) {
+            from = line->selectionStart();
+            length = line->selectedText().size();
+        }
+        text.replace(from, length, QStringLiteral("\n"));
+        cursor = from + 1;
+        input->setEditText(text);
+    }
+    SlotLinesPopup *popup = linesPopup();
+    linesSlot_ = slot;
+    popup->open(input, text, cursor, original);
+}
+
+QToolButton *ucDocument::slotLinesButton(int slot) const
+{
+    const Slot *s = slotAt(slot);
+    return s ? s->lines : nullptr;
+}
+
 void ucDocument::setValue(int slot, const QString &value)
 {
     document_.SetValue(slot, value);
@@ -230,6 +310,24 @@ void ucDocument::showEvent(QShowEvent *event)
 
 bool ucDocument::eventFilter(QObject *watched, QEvent *event)
 {
+    // Shift+Return or Ctrl+Return in an input starts a new line of its value. They are taken
+    // before any shortcut of the window sees them.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool broken = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+        if (enter && broken) {
+            auto *line = qobject_cast<QLineEdit *>(watched);
+            for (int slot = 1; line && slot <= SlotCount; ++slot) {
+                if (slotList_[slot - 1].input->lineEdit() != line)
+                    continue;
+                event->accept();
+                if (event->type() == QEvent::KeyPress)
+                    OpenSlotLines(slot, true);
+                return true;
+            }
+        }
+    }
     // The wheel over an input that the user is not working in scrolls the form.
     if (event->type() == QEvent::Wheel) {
         auto *input = qobject_cast<QComboBox *>(watched);

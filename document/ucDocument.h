@@ -12,6 +12,8 @@
 class QComboBox;
 class QLabel;
 class QScrollArea;
+class QToolButton;
+class SlotLinesPopup;
 class QVBoxLayout;
 namespace DocumentDataFile {
 struct Contents;
@@ -58,11 +60,16 @@ public:
 
     // Slot access for the shell, the data file and tests (slot is 1..100, pair 1..50; out of
     // range gives nothing).
-    QString slotLabel(int slot) const;    // text of tbN
-    QString slotValue(int slot) const;    // text of cbeN
-    QComboBox *slotInput(int slot) const; // cbeN (QComboBox, editable)
-    QWidget *slotGroup(int slot) const;   // lgN
-    QWidget *pairGroup(int pair) const;   // lgpK, K = 1..50
+    QString slotLabel(int slot) const;            // text of tbN
+    QString slotValue(int slot) const;            // text of cbeN
+    QComboBox *slotInput(int slot) const;         // cbeN (QComboBox, editable)
+    QWidget *slotGroup(int slot) const;           // lgN
+    QWidget *pairGroup(int pair) const;           // lgpK, K = 1..50
+    QToolButton *slotLinesButton(int slot) const; // cmdLinesN: the value on several lines
+    // The popup editor for several lines (made on first use).
+    SlotLinesPopup *linesPopup() const;
+    // Opens the popup for slot; with a break, first puts a line break at the input's cursor.
+    void OpenSlotLines(int slot, bool insertBreak);
 
     // Hidden keeps its place in the layout; collapsed takes none.
     enum class Visibility { Visible, Hidden, Collapsed };
@@ -84,6 +91,7 @@ private:
         QWidget *group = nullptr;
         QLabel *label = nullptr;
         QComboBox *input = nullptr;
+        QToolButton *lines = nullptr;
         QString value; // last value reported, to tell real changes from repeated ones
     };
 
@@ -101,4 +109,6 @@ private:
     QScrollArea *scrollArea_ = nullptr;
     QVBoxLayout *rows_ = nullptr;
     bool slotsBuilt_ = false;
+    mutable SlotLinesPopup *linesPopup_ = nullptr;
+    int linesSlot_ = 0; // the slot the popup edits
 };

@@ -1220,6 +1220,17 @@ Southsea PO4 0SW</translation>
     </message>
 </context>
 <context>
+    <name>SlotLinesPopup</name>
+    <message>
+        <source>Value on several lines</source>
+        <translation>Wert über mehrere Zeilen</translation>
+    </message>
+    <message>
+        <source>Return starts a new line; Ctrl+Return or Tab closes, Escape puts the value back.</source>
+        <translation>Eingabetaste beginnt eine neue Zeile; Strg+Eingabe oder Tab schließt, Escape stellt den Wert wieder her.</translation>
+    </message>
+</context>
+<context>
     <name>SocketListener</name>
     <message>
         <source>No listener: the port &quot;%1&quot; is not a number from 1 to 65535.</source>
@@ -1645,6 +1656,14 @@ Eine Datei, die vorher dort war, ist unverändert.</translation>
 
 %1</translation>
     </message>
+    <message>
+        <source>Edit the value on several lines (Shift+Return)</source>
+        <translation>Den Wert über mehrere Zeilen bearbeiten (Umschalt+Eingabe)</translation>
+    </message>
+    <message>
+        <source>Several lines</source>
+        <translation>Mehrere Zeilen</translation>
+    </message>
 </context>
 <context>
     <name>ucFUW</name>
@@ -1770,10 +1789,6 @@ Eine Datei, die vorher dort war, ist unverändert.</translation>
     <message>
         <source>Label in the data-entry form</source>
         <translation>Beschriftung im Eingabeformular</translation>
-    </message>
-    <message>
-        <source>Text the field starts with</source>
-        <translation>Text, mit dem das Feld beginnt</translation>
     </message>
     <message>
         <source>&amp;Bold</source>
@@ -1982,6 +1997,10 @@ Eine Datei, die vorher dort war, ist unverändert.</translation>
     <message>
         <source>px</source>
         <translation>px</translation>
+    </message>
+    <message>
+        <source>Text the field starts with; Return starts a new line</source>
+        <translation>Text, mit dem das Feld beginnt; die Eingabetaste beginnt eine neue Zeile</translation>
     </message>
 </context>
 <context>

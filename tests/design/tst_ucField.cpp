@@ -16,6 +16,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <functional>
@@ -497,7 +498,7 @@ private Q_SLOTS:
         editor.DoGetTemplateField(1);
         focus(editor, 1);
         QSignalSpy changed(&editor, &ucField::DataChanged);
-        child<QLineEdit>(editor, "txtDefaultValue")->setText(QStringLiteral("new value"));
+        child<QPlainTextEdit>(editor, "txtDefaultValue")->setPlainText(QStringLiteral("new value"));
         child<QCheckBox>(editor, "chkWordWrap")->setChecked(true);
         child<QCheckBox>(editor, "chkEditHidden")->setChecked(true);
         child<QComboBox>(editor, "cmbFontName")->setEditText(QStringLiteral("DejaVu Serif"));
@@ -613,6 +614,38 @@ private Q_SLOTS:
         QVERIFY(dialogs_->last(QStringLiteral("question"))->text.contains(QStringLiteral("F1")));
     }
 
+    // A box dragged on the preview gives lengths finer than the editors show; passing through
+    // an editor and pressing Return must not round the field to the shown hundredths.
+    void returnKeepsDraggedLengths_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::newRow("left") << "sptLeft";
+        QTest::newRow("top") << "sptTop";
+        QTest::newRow("width") << "sptWidth";
+        QTest::newRow("height") << "sptHeight";
+    }
+    void returnKeepsDraggedLengths()
+    {
+        QFETCH(QString, editor);
+        FieldStore::ReplaceTemplateFields(App::Connection(), 1, {makeField(1, "A")});
+        ucField panel;
+        panel.show();
+        panel.DoGetTemplateField(1);
+        focus(panel, 0);
+        const double left = 26.458333333333336, top = 13.229166666666668;
+        const double width = 52.916666666666671, height = 5.2916666666666670;
+        panel.setPlacement(left, top, width, height);
+        auto *length = child<QDoubleSpinBox>(panel, qPrintable(editor));
+        length->setFocus();
+        QTest::keyClick(length, Qt::Key_Return);
+        panel.Apply();
+        const FieldData &f = ucField::FieldList().at(0);
+        const double stored[] = {f.Left, f.Top, f.Width, f.Height};
+        const double dragged[] = {left, top, width, height};
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(stored[i] == dragged[i], qPrintable(QString::number(stored[i], 'g', 17)));
+    }
+
     // Every editor that the field does not match any more counts as an unapplied change,
     // and the row and the Apply button say so; putting the value back clears it again.
     void unappliedChangesAreShown_data()
@@ -648,7 +681,12 @@ private Q_SLOTS:
         QVERIFY(!apply->property("unapplied").toBool());
 
         std::function<void()> undo;
-        if (editor.startsWith(QLatin1String("txt"))) {
+        if (editor == QLatin1String("txtDefaultValue")) {
+            auto *text = child<QPlainTextEdit>(panel, "txtDefaultValue");
+            const QString was = text->toPlainText();
+            text->setPlainText(was + QStringLiteral("\nx"));
+            undo = [=] { text->setPlainText(was); };
+        } else if (editor.startsWith(QLatin1String("txt"))) {
             auto *text = child<QLineEdit>(panel, qPrintable(editor));
             const QString was = text->text();
             text->setText(was + QStringLiteral("x"));
