@@ -219,6 +219,11 @@ PreviewCanvas::PreviewCanvas(QWidget *parent) : QWidget(parent)
     fill.setAlpha(40);
     dragSelectionBorder = scene_->addRect(QRectF(), border, fill);
     dragSelectionBorder->setZValue(1);
+    // Over the scan and the texts, so a text that runs into the margin shows it.
+    QColor shade(200, 40, 40, 70);
+    unprintableItem_ = scene_->addPath(QPainterPath(), Qt::NoPen, QBrush(shade));
+    unprintableItem_->setZValue(0.5);
+    unprintableItem_->setVisible(false);
     for (QGraphicsItem *item :
          std::initializer_list<QGraphicsItem *>{page_, picture_, texts_, dragSelectionBorder})
         item->setVisible(false);
@@ -342,6 +347,7 @@ void PreviewCanvas::setPage(const QSizeF &pageSize, const QImage &picture, const
     pictureImage_ = picture;
     texts_->setDrawing(texts, pageSize);
     texts_->setVisible(!texts.isEmpty());
+    updateUnprintableShade();
     // The same page again, as at every Apply: nothing of the view or the rulers has moved.
     if (resized) {
         updateSceneRect();
@@ -366,6 +372,7 @@ void PreviewCanvas::clear()
     picture_->setVisible(false);
     texts_->setDrawing(Drawing(), QSizeF());
     texts_->setVisible(false);
+    updateUnprintableShade();
     updateSceneRect();
     updateRulers();
 }
@@ -642,4 +649,31 @@ void PreviewCanvas::collapseSelection()
 {
     dragSelectionBorder->setVisible(false);
     dragSelectionBorder->setRect(QRectF());
+}
+
+void PreviewCanvas::setUnprintableMargins(const QMarginsF &margins)
+{
+    unprintable_ = margins;
+    updateUnprintableShade();
+}
+
+QPainterPath PreviewCanvas::unprintableShade() const
+{
+    return unprintableItem_->isVisible() ? unprintableItem_->path() : QPainterPath();
+}
+
+void PreviewCanvas::updateUnprintableShade()
+{
+    const QRectF page(QPointF(0, 0), pageSize_);
+    if (pageSize_.isEmpty() || unprintable_.isNull()) {
+        unprintableItem_->setPath(QPainterPath());
+        unprintableItem_->setVisible(false);
+        return;
+    }
+    QPainterPath shade;
+    shade.addRect(page);
+    QPainterPath printable;
+    printable.addRect(page.marginsRemoved(unprintable_));
+    unprintableItem_->setPath(shade.subtracted(printable));
+    unprintableItem_->setVisible(true);
 }

@@ -6,6 +6,8 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <QMarginsF>
+#include <QPainterPath>
 #include <QWidget>
 #include <optional>
 
@@ -41,6 +43,12 @@ public:
     // scroll position are kept, so recomposing does not move what the user is looking at.
     void setPage(const QSizeF &pageSize, const QImage &picture, const Drawing &texts);
     void clear();
+    // Shades the edges of the page that the printer cannot print on (page pixels from each
+    // edge); empty margins shade nothing.
+    void setUnprintableMargins(const QMarginsF &margins);
+    QMarginsF unprintableMargins() const { return unprintable_; }
+    // The shaded area, in page pixels; empty when nothing is shaded.
+    QPainterPath unprintableShade() const;
     // The text layer shown now.
     const Drawing &content() const;
 
@@ -127,6 +135,9 @@ private:
     PreviewCanvasItems::PictureItem *picture_ = nullptr;
     PreviewCanvasItems::DrawingItem *texts_ = nullptr;
     QGraphicsRectItem *dragSelectionBorder = nullptr;
+    class QGraphicsPathItem *unprintableItem_ = nullptr;
+    QMarginsF unprintable_;
+    void updateUnprintableShade();
 
     QSizeF pageSize_;
     QList<QRectF> fieldBoxes_;

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "Dialogs.h"
+#include "PrintableArea.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -68,6 +69,7 @@ bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job, QStri
     // the paper the user picks there after switching to a printer with margins: the dialog's
     // margin-less page layout is refused by that printer, and the job keeps the earlier paper.
     printer.setDocName(App::Title());
+    PrintableArea::SelectMatchingPaper(printer, job.paperMM);
     if (!Dialogs::instance().print(parent, printer))
         return false;
     // The dialog may have changed the printer; the job keeps our name, and its page origin is
@@ -75,6 +77,15 @@ bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job, QStri
     printer.setDocName(App::Title());
     printer.setFullPage(true);
     const PrinterProfile profile = job.correct ? PrinterProfile::For(printer) : PrinterProfile();
+    const QStringList outside =
+        PrintableArea::FieldsOutside(job.fields, printer.pageLayout(), profile);
+    if (!outside.isEmpty() &&
+        !Dialogs::instance().question(
+            parent, tr("These fields reach into the edge of the paper that the printer cannot "
+                       "print on, or beyond the paper, so some of their text may be missing:\n\n"
+                       "%1\n\nPrint anyway?")
+                        .arg(outside.join(QLatin1Char('\n')))))
+        return false;
     const QImage faint = job.faintPicture.isNull() ? QImage() : FaintPicture(job.faintPicture);
     PaintPagesWith(
         printer, 1,

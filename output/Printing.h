@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Drawing.h"
+#include "FieldData.h"
 #include "PrinterProfile.h"
 
 #include <QImage>
@@ -27,6 +28,11 @@ struct Job
     // the texts over the whole page of pageSize page pixels.
     QImage faintPicture;
     QSizeF pageSize;
+    // The template's paper, selected in the dialog when the printer offers it (empty: none).
+    QSizeF paperMM;
+    // The fields with something to print: one whose box reaches where the chosen printer
+    // cannot print is named in a question before printing, and No cancels.
+    FieldDataList fields;
 };
 
 // Shows the print dialog through Dialogs and, when confirmed, prints drawing as one page on a

@@ -49,6 +49,10 @@ void CommandTable::Build()
     QAction *print = add("bPrintDocument", MainWindow::tr("&Print…"), "document-print",
                          &MainWindow::PrintDocument, documentOpen);
     print->setShortcut(QKeySequence::Print);
+    QAction *testPrint = add("bDocumentTestPrint", MainWindow::tr("&Test print on plain paper…"),
+                             "document-print-preview", &MainWindow::PrintTestPage, documentOpen);
+    testPrint->setToolTip(MainWindow::tr("Print the document with the form's scan faintly under "
+                                         "the texts, to hold over a real form against the light"));
     QAction *save = add("bDocumentSave", MainWindow::tr("&Save"), "document-save",
                         &MainWindow::SaveCurrent, [&w] { return w.isDirty; });
     save->setShortcut(QKeySequence::Save);
@@ -99,6 +103,15 @@ void CommandTable::Build()
 
     QAction *options = add("bToolsOptions", MainWindow::tr("&Print offsets…"), "preferences-system",
                            &MainWindow::ShowOptions);
+    QAction *calibrate = add("bToolsCalibrate", MainWindow::tr("Print &calibration sheet…"),
+                             "document-print", &MainWindow::PrintCalibrationSheet);
+    calibrate->setToolTip(
+        MainWindow::tr("Measure how your printer places the page and correct it"));
+    QAction *printableArea = add("bViewPrintableArea", MainWindow::tr("Show &printable area"),
+                                 "zoom-fit-best", &MainWindow::ShowPrintableArea);
+    printableArea->setCheckable(true);
+    printableArea->setToolTip(
+        MainWindow::tr("Shade the edges of the paper that the default printer cannot print on"));
     QAction *compactPictures = add("bToolsCompactPictures", MainWindow::tr("&Compact pictures"),
                                    "edit-clear", &MainWindow::CompactPictures, templatesListed);
     compactPictures->setToolTip(
@@ -124,7 +137,7 @@ void CommandTable::Build()
     QAction *helpAbout = add("bHelpAbout", MainWindow::tr("&About Overprint"), "help-about",
                              &MainWindow::ShowAboutBox);
 
-    w.bsDocument->addActions({write, apply, print});
+    w.bsDocument->addActions({write, apply, print, testPrint});
     w.bsDocument->addSeparator();
     w.bsDocument->addAction(save);
     w.bsDocument->addSeparator();
@@ -135,7 +148,8 @@ void CommandTable::Build()
     w.bsTemplate->addSeparator();
     w.bsTemplate->addActions({importTemplate, exportTemplate});
     w.bsFUW->addActions({newFUW, deleteFUW});
-    w.bsTools->addActions({options, compactPictures});
+    w.bsTools->addActions({options, calibrate, compactPictures});
+    w.bsView->addAction(printableArea);
     QMenu *bsThemes = w.bsTools->addMenu(MainWindow::tr("&Theme"));
     bsThemes->setObjectName(QStringLiteral("bsToolsThemes"));
     bsThemes->addActions(themeItems_);

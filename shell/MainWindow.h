@@ -48,6 +48,11 @@ public:
     void OpenDocument();
     void ApplyDocument();
     void PrintDocument();
+    // The document on plain paper, with the template's scan faintly under the texts.
+    void PrintTestPage();
+    void PrintCalibrationSheet();
+    // View > Show printable area: shades on the preview what the printer cannot print on.
+    void ShowPrintableArea();
     void EditTemplate();
     void SaveCurrent();
     void NewTemplate();
@@ -154,6 +159,9 @@ private:
     bool templateGroupActive() const;
     bool fuwGroupActive() const;
     bool previewVisible() const;
+    // The document's template paper in millimetres (empty when it cannot be read).
+    QSizeF templatePaper(int templateID);
+    void updatePrintableArea();
 
     ActiveWindow activeWindow = ActiveWindow::None;
     int currentTemplateID = 0;

@@ -5,12 +5,15 @@
 #include "App.h"
 #include "FieldPlacement.h"
 #include "PreviewCanvas.h"
+#include "PrintableArea.h"
 #include "TemplateStore.h"
 #include "ZoomControl.h"
 #include "ucDocument.h"
 #include "ucField.h"
 
+#include <QAction>
 #include <QDockWidget>
+#include <QPrinterInfo>
 
 namespace {
 
@@ -52,6 +55,7 @@ void MainWindow::composePreview(int templateID, bool design)
         }
         cvPreview->setPage(page, picture, texts);
         placement_->showFields(design);
+        updatePrintableArea();
         panPreview->show();
         zoom_->setEnabled(true);
     }
@@ -82,4 +86,38 @@ void MainWindow::onDragFinished(const QRectF &r)
     fields->setPlacement(
         fifteenDigits(r.left() * App::MMperPixel), fifteenDigits(r.top() * App::MMperPixel),
         fifteenDigits(r.width() * App::MMperPixel), fifteenDigits(r.height() * App::MMperPixel));
+}
+
+void MainWindow::ShowPrintableArea()
+{
+    updatePrintableArea();
+}
+
+QSizeF MainWindow::templatePaper(int templateID)
+{
+    TemplateStore store;
+    store.OpenByID(templateID);
+    QSizeF paper;
+    if (store.Read())
+        paper = QSizeF(store.Width, store.Height);
+    store.Close();
+    return paper;
+}
+
+void MainWindow::updatePrintableArea()
+{
+    QAction *shown = action(QStringLiteral("bViewPrintableArea"));
+    if (!shown || !shown->isChecked() || currentTemplateID <= 0) {
+        cvPreview->setUnprintableMargins(QMarginsF());
+        return;
+    }
+    const QSizeF paper = templatePaper(currentTemplateID);
+    QMarginsF mm = PrintableArea::UnprintableMM(PrintableArea::LayoutFor(QString(), paper));
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        // Without a printer to ask, the margin most office printers keep gives the idea.
+        mm = QMarginsF(5, 5, 5, 5);
+        setStatusText(tr("No printer is set up, so the shaded edges show a typical margin of "
+                         "5 mm."));
+    }
+    cvPreview->setUnprintableMargins(mm / App::MMperPixel);
 }

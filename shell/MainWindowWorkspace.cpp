@@ -9,9 +9,11 @@
 #include "LoadingWindow.h"
 #include "NavGroup.h"
 #include "PictureCommands.h"
+#include "PrintCommands.h"
 #include "Printing.h"
 #include "Settings.h"
 #include "ShellIcons.h"
+#include "TemplateStore.h"
 #include "WaitCursor.h"
 #include "frmOptions.h"
 #include "ucDocument.h"
@@ -118,11 +120,13 @@ void MainWindow::PrintDocument()
     ucDocument *document = documentPanel();
     if (!document)
         return;
-    const Settings &settings = Settings::instance();
     // Rendered before the dialog, so placeholders show the moment the user asked to print.
-    const Drawing drawing = document->DoDrawField(settings.OffsetX(), settings.OffsetY());
+    // The printer's corrections (its profile, or the print offsets) are applied on the way.
+    const Drawing drawing = document->DoDrawField(0, 0);
+    const Printing::Job job =
+        PrintCommands::DocumentJob(document->document(), templatePaper(currentTemplateID));
     QString pdfFile;
-    if (!Printing::PrintDrawing(this, drawing, Printing::Job(), &pdfFile))
+    if (!Printing::PrintDrawing(this, drawing, job, &pdfFile))
         return;
     if (!pdfFile.isEmpty())
         setStatusText(tr("Saved “%1” as a PDF file: %2")
@@ -131,8 +135,35 @@ void MainWindow::PrintDocument()
                                    : dgMain->tabText(0),
                                QDir::toNativeSeparators(pdfFile)));
     else
-        setStatusText(tr("Sent to the printer. If the texts miss their boxes, adjust Tools > "
-                         "Print offsets."));
+        setStatusText(tr("Sent to the printer. If the texts miss their boxes, print a "
+                         "calibration sheet (Tools menu)."));
+}
+
+void MainWindow::PrintTestPage()
+{
+    ucDocument *document = documentPanel();
+    if (!document)
+        return;
+    const Drawing drawing = document->DoDrawField(0, 0);
+    Printing::Job job =
+        PrintCommands::DocumentJob(document->document(), templatePaper(currentTemplateID));
+    {
+        TemplateStore store;
+        store.OpenByID(currentTemplateID);
+        if (store.Read())
+            job.faintPicture = pictureFor(store);
+        store.Close();
+    }
+    if (Printing::PrintDrawing(this, drawing, job))
+        setStatusText(tr("Test print sent. Hold it over a form against the light to see where "
+                         "the texts land."));
+}
+
+void MainWindow::PrintCalibrationSheet()
+{
+    const QString status = PrintCommands::PrintCalibrationSheet(this);
+    if (!status.isEmpty())
+        setStatusText(status);
 }
 
 void MainWindow::EditTemplate()

@@ -48,6 +48,14 @@ struct Parser
                                  "printing.")};
     QCommandLineOption strict{QStringLiteral("strict"),
                               tr("Treat a value whose name matches no field as an error.")};
+    QCommandLineOption calibration{
+        QStringLiteral("calibration-sheet"),
+        tr("Print a calibration sheet instead of a document: crosshairs and scales that show how "
+           "the printer places the page. Enter what you read on it in Overprint (Tools > Print "
+           "calibration sheet).")};
+    QCommandLineOption testPrint{QStringLiteral("test-print"),
+                                 tr("Print on plain paper with the form's scan faintly under the "
+                                    "texts, to hold over a real form against the light.")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
                             tr("Show this help and exit.")};
     QCommandLineOption version{QStringLiteral("version"), tr("Show the version and exit.")};
@@ -58,7 +66,7 @@ struct Parser
             tr("Prints an Overprint template's document without opening the window, with the "
                "print offsets set in Overprint's options."));
         parser.addOptions({templateName, templateID, values, csv, delimiter, printer, pdf, copies,
-                           list, dryRun, strict, help, version});
+                           list, dryRun, strict, calibration, testPrint, help, version});
         parser.addPositionalArgument(QStringLiteral("NAME=VALUE"),
                                      tr("A field's value; given after the files, so it wins."),
                                      QStringLiteral("[NAME=VALUE...]"));
@@ -79,6 +87,10 @@ PrintOptions PrintOptions::Parse(const QStringList &arguments)
         return o;
 
     o.listTemplates = p.parser.isSet(p.list);
+    o.calibrationSheet = p.parser.isSet(p.calibration);
+    o.testPrint = p.parser.isSet(p.testPrint);
+    if (o.calibrationSheet && o.testPrint)
+        throw UsageError{tr("print a calibration sheet or a test print, not both")};
     o.dryRun = p.parser.isSet(p.dryRun);
     o.strict = p.parser.isSet(p.strict);
     if (p.parser.isSet(p.templateName))
@@ -121,7 +133,7 @@ PrintOptions PrintOptions::Parse(const QStringList &arguments)
             throw UsageError{tr("“%1” is not a value: write it as NAME=VALUE").arg(argument)};
         o.assignments.append({argument.left(equals), argument.mid(equals + 1)});
     }
-    if (!o.listTemplates && o.templateName.isNull() && o.templateID == 0 && o.valuesPath.isEmpty())
+    if (!o.listTemplates && !o.calibrationSheet && o.templateName.isNull() && o.templateID == 0 && o.valuesPath.isEmpty())
         throw UsageError{tr("say which template to print: --template NAME or --template-id KEY "
                             "(or --values with a file that names it)")};
     return o;
@@ -142,5 +154,9 @@ QString PrintOptions::HelpText()
               "  overprint-print --list-templates\n"
               "  overprint-print --template \"Delivery note\" Customer=\"Smith & Sons\" \n"
               "  overprint-print --template \"Delivery note\" --csv orders.csv --pdf notes.pdf\n"
-              "  overprint-print --values saved.xml --printer Office --copies 2\n");
+              "  overprint-print --values saved.xml --printer Office --copies 2\n"
+              "  overprint-print --calibration-sheet --printer Office\n"
+              "\nA printer with a profile (made with Overprint's calibration sheet) prints with\n"
+              "its own offsets and scale; every other printer, and a PDF, with the print\n"
+              "offsets of Overprint's options.\n");
 }

@@ -36,6 +36,10 @@ struct PrintOptions
     bool strict = false;
     bool showHelp = false;
     bool showVersion = false;
+    // A page to measure the printer with, instead of a document.
+    bool calibrationSheet = false;
+    // The document on plain paper with the template's scan faintly under the texts.
+    bool testPrint = false;
 
     struct UsageError
     {

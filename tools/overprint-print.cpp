@@ -4,12 +4,14 @@
 // window's Print, so a page from here and a page from there are the same.
 
 #include "App.h"
+#include "CalibrationSheet.h"
 #include "CsvTable.h"
 #include "DatabasePath.h"
 #include "DatePlaceholders.h"
 #include "Document.h"
 #include "DocumentDataFile.h"
 #include "PrintOptions.h"
+#include "PrinterProfile.h"
 #include "Printing.h"
 #include "Settings.h"
 #include "StoreError.h"
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSet>
@@ -236,6 +239,26 @@ QString outputOf(const PrintOptions &options)
     return tr("the default printer");
 }
 
+// The corrections a run applies: the named printer's profile, or the print offsets for the
+// default printer without one and for a PDF.
+PrinterProfile profileFor(const PrintOptions &options)
+{
+    if (!options.pdfPath.isEmpty())
+        return PrinterProfile::For(QString());
+    if (!options.printerName.isEmpty())
+        return PrinterProfile::For(options.printerName);
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    return PrinterProfile::For(info.isNull() ? QString() : info.printerName());
+}
+
+QString correctionsText(const PrinterProfile &profile)
+{
+    QString text = tr("offsets %1, %2 px").arg(profile.OffsetX).arg(profile.OffsetY);
+    if (profile.ScaleX != 1 || profile.ScaleY != 1)
+        text += tr(", scale %1 %, %2 %").arg(profile.ScaleX * 100).arg(profile.ScaleY * 100);
+    return text;
+}
+
 void dryRun(const PrintOptions &options, const QString &templateName, const Document &base,
             const QList<Page> &pages, const QDateTime &moment)
 {
@@ -253,38 +276,47 @@ void dryRun(const PrintOptions &options, const QString &templateName, const Docu
                          .replace(u'\n', QStringLiteral("\n    "))
                   << '\n';
     }
-    out() << tr("Would print %n page(s) of “%1” to %2, %3 cop(ies) each, offsets %4, %5 px.",
-                nullptr, int(pages.size()))
+    out() << tr("Would print %n page(s) of “%1” to %2, %3 cop(ies) each, %4.", nullptr,
+                int(pages.size()))
                  .arg(templateName, outputOf(options))
                  .arg(options.copies)
-                 .arg(Settings::instance().OffsetX())
-                 .arg(Settings::instance().OffsetY())
+                 .arg(correctionsText(profileFor(options)))
           << Qt::endl;
 }
+
+// The scan under the texts of a test print, and the page it covers (page pixels).
+struct Underlay
+{
+    QImage faint;
+    QSizeF page;
+};
 
 // Prints pages [first, first + count) as one job on printer.
 void printJob(QPrinter &printer, const QString &target, const Document &base,
               const QList<Page> &pages, int first, int count, int copies, const QDateTime &moment,
-              int *done, int total)
+              int *done, int total, const PrinterProfile &profile, const Underlay &underlay)
 {
-    const double dx = Settings::instance().OffsetX(), dy = Settings::instance().OffsetY();
     const bool progress = total > 1 && isatty(STDERR_FILENO);
-    const bool ok = Printing::PaintPages(printer, count * copies, [&](int page) {
+    const auto paint = [&](QPainter &painter, int page) {
         Document document = base;
         document.Apply(pages.at(first + page / copies).entries);
         if (progress && page % copies == 0)
             err() << '\r' << tr("overprint-print: page %1 of %2").arg(++*done).arg(total)
                   << Qt::flush;
-        return document.Compose(moment, dx, dy);
-    });
+        if (!underlay.faint.isNull())
+            painter.drawImage(QRectF(QPointF(0, 0), underlay.page), underlay.faint);
+        document.Compose(moment).paint(painter);
+    };
+    const bool ok = Printing::PaintPagesWith(printer, count * copies, paint, profile);
     if (!ok)
         throw Failure{PrintOptions::PrintFailed,
                       tr("%1 refused the job or failed part-way").arg(target)};
 }
 
 void print(const PrintOptions &options, const Document &base, const QList<Page> &pages,
-           const QDateTime &moment)
+           const QDateTime &moment, const Underlay &underlay)
 {
+    const PrinterProfile profile = profileFor(options);
     int done = 0;
     const int total = int(pages.size());
     const auto preparedPrinter = [](QPrinter &printer) {
@@ -302,7 +334,7 @@ void print(const PrintOptions &options, const Document &base, const QList<Page> 
                 printer.setOutputFormat(QPrinter::PdfFormat);
                 printer.setOutputFileName(partial);
                 printJob(printer, QDir::toNativeSeparators(target), base, pages, first, count,
-                         options.copies, moment, &done, total);
+                         options.copies, moment, &done, total, profile, underlay);
             }
             QFile::remove(target);
             if (!QFile::rename(partial, target)) {
@@ -333,14 +365,71 @@ void print(const PrintOptions &options, const Document &base, const QList<Page> 
         QPrinter printer(info, QPrinter::HighResolution);
         preparedPrinter(printer);
         printJob(printer, outputOf(options), base, pages, 0, total, options.copies, moment, &done,
-                 total);
+                 total, profile, underlay);
     }
     if (total > 1 && isatty(STDERR_FILENO))
         err() << Qt::endl;
 }
 
+// The calibration sheet on the paper the printer (or a PDF) starts with.
+int printCalibrationSheet(const PrintOptions &options)
+{
+    const PrinterProfile profile = profileFor(options);
+    if (options.dryRun) {
+        out() << tr("Would print a calibration sheet to %1, %2.")
+                     .arg(outputOf(options), correctionsText(profile))
+              << Qt::endl;
+        return PrintOptions::Printed;
+    }
+    const auto paintSheet = [&](QPrinter &printer, const QString &target) {
+        printer.setDocName(App::Title());
+        printer.setFullPage(true);
+        const QSizeF page = printer.pageLayout().fullRectPoints().size() * (96.0 / 72.0);
+        const bool ok = Printing::PaintPagesWith(
+            printer, 1,
+            [&](QPainter &painter, int) {
+                CalibrationSheet::Paint(painter, page, profile.Printer, profile);
+            },
+            profile);
+        if (!ok)
+            throw Failure{PrintOptions::PrintFailed,
+                          tr("%1 refused the job or failed part-way").arg(target)};
+    };
+    if (!options.pdfPath.isEmpty()) {
+        const QString target = options.pdfPath;
+        const QString partial = target + QStringLiteral(".partial");
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(partial);
+            paintSheet(printer, QDir::toNativeSeparators(target));
+        }
+        QFile::remove(target);
+        if (!QFile::rename(partial, target)) {
+            QFile::remove(partial);
+            throw Failure{PrintOptions::PrintFailed, tr("%1: the PDF cannot be written there")
+                                                         .arg(QDir::toNativeSeparators(target))};
+        }
+        return PrintOptions::Printed;
+    }
+    const QPrinterInfo info = options.printerName.isEmpty()
+                                  ? QPrinterInfo::defaultPrinter()
+                                  : QPrinterInfo::printerInfo(options.printerName);
+    if (info.isNull())
+        throw Failure{PrintOptions::PrintFailed,
+                      options.printerName.isEmpty()
+                          ? tr("no default printer is set up; name one with --printer or "
+                               "write a PDF with --pdf")
+                          : tr("there is no printer named “%1”").arg(options.printerName)};
+    QPrinter printer(info, QPrinter::HighResolution);
+    paintSheet(printer, outputOf(options));
+    return PrintOptions::Printed;
+}
+
 int run(const PrintOptions &options)
 {
+    if (options.calibrationSheet)
+        return printCalibrationSheet(options);
     const QString databasePath = DatabasePath::FullPath();
     if (!QFileInfo(databasePath).isFile())
         throw Failure{PrintOptions::TemplateNotFound,
@@ -393,7 +482,22 @@ int run(const PrintOptions &options)
         dryRun(options, templateName, base, pages, moment);
         return PrintOptions::Printed;
     }
-    print(options, base, pages, moment);
+    Underlay underlay;
+    if (options.testPrint) {
+        TemplateStore store;
+        store.OpenByID(key);
+        if (store.Read()) {
+            underlay.page = QSizeF(store.Width, store.Height) / App::MMperPixel;
+            const QImage picture = store.TemplatePicture();
+            if (picture.isNull())
+                warn(tr("“%1” has no scan that can be read; the test print shows only the texts")
+                         .arg(templateName));
+            else
+                underlay.faint = Printing::FaintPicture(picture);
+        }
+        store.Close();
+    }
+    print(options, base, pages, moment, underlay);
     return PrintOptions::Printed;
 }
 

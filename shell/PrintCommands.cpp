@@ -1,0 +1,53 @@
+#include "PrintCommands.h"
+
+#include "App.h"
+#include "CalibrationSheet.h"
+#include "Dialogs.h"
+#include "Document.h"
+#include "frmCalibration.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+QString PrintCommands::PrintCalibrationSheet(QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(App::Title());
+    if (!Dialogs::instance().print(parent, printer))
+        return QString();
+    printer.setDocName(App::Title());
+    printer.setFullPage(true);
+    const PrinterProfile profile = PrinterProfile::For(printer);
+    const QSizeF page = printer.pageLayout().fullRectPoints().size() * (96.0 / 72.0);
+    const QString name =
+        printer.outputFormat() == QPrinter::PdfFormat ? QString() : printer.printerName();
+    const bool printed = Printing::PaintPagesWith(
+        printer, 1,
+        [&](QPainter &painter, int) { CalibrationSheet::Paint(painter, page, name, profile); },
+        profile);
+    if (!printed) {
+        Dialogs::instance().warning(parent, tr("The calibration sheet could not be printed. Check "
+                                               "that the printer is switched on and connected, "
+                                               "then try again."));
+        return QString();
+    }
+    frmCalibration dialog(profile, page, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return tr("The calibration sheet was printed; the corrections were left as they were.");
+    return name.isEmpty() ? tr("The new print offsets are kept.")
+                          : tr("The new corrections are kept for %1.").arg(name);
+}
+
+Printing::Job PrintCommands::DocumentJob(const Document &document, const QSizeF &paperMM)
+{
+    Printing::Job job;
+    job.correct = true;
+    job.paperMM = paperMM;
+    job.pageSize = paperMM / App::MMperPixel;
+    for (int slot = 1; slot <= document.FieldCount(); ++slot) {
+        if (!document.Value(slot).isEmpty())
+            job.fields << document.Fields().at(slot - 1);
+    }
+    return job;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Printing.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+class QWidget;
+class Document;
+
+// The printing commands of the window beyond Print itself: the calibration sheet with the
+// dialog that follows it, and what a document print adds (its paper, its fields, the faint
+// scan of a test print).
+class PrintCommands
+{
+    Q_DECLARE_TR_FUNCTIONS(PrintCommands)
+public:
+    // Prints the calibration sheet on the printer the user picks, with that printer's
+    // corrections, then asks for the readings. Returns the status text to show (empty when
+    // the user cancelled).
+    static QString PrintCalibrationSheet(QWidget *parent);
+
+    // The print job of document on its template's paper (mm): the printer's corrections, the
+    // paper preselected and the fields with a value checked against the printable area.
+    static Printing::Job DocumentJob(const Document &document, const QSizeF &paperMM);
+};
