@@ -654,10 +654,6 @@ ist schreibgeschützt. Overprint muss in sie schreiben; erlauben Sie das Schreib
         <translation>Ausfüllen: %1</translation>
     </message>
     <message>
-        <source>Sent to the printer. If the texts miss their boxes, adjust Tools &gt; Print offsets.</source>
-        <translation>An den Drucker gesendet. Wenn die Texte ihre Kästchen verfehlen, passen Sie Extras &gt; Druckversatz an.</translation>
-    </message>
-    <message>
         <source>On the Fields tab, drag a rectangle on the preview to place the field you are editing; Add or Apply takes it.</source>
         <translation>Ziehen Sie auf der Registerkarte Felder ein Rechteck in der Vorschau, um das bearbeitete Feld zu platzieren; Hinzufügen oder Übernehmen setzt es.</translation>
     </message>
@@ -776,6 +772,42 @@ Felder, die sie verwenden, bieten dann keine Auswahl mehr an.</translation>
     <message>
         <source>Deleted the template “%1” with its fields.</source>
         <translation>Die Vorlage „%1“ mit ihren Feldern gelöscht.</translation>
+    </message>
+    <message>
+        <source>&amp;Test print on plain paper…</source>
+        <translation>&amp;Probedruck auf Normalpapier…</translation>
+    </message>
+    <message>
+        <source>Print the document with the form&apos;s scan faintly under the texts, to hold over a real form against the light</source>
+        <translation>Das Dokument mit blassem Formular-Scan unter den Texten drucken, um es gegen das Licht über ein echtes Formular zu halten</translation>
+    </message>
+    <message>
+        <source>Print &amp;calibration sheet…</source>
+        <translation>&amp;Kalibrierblatt drucken…</translation>
+    </message>
+    <message>
+        <source>Measure how your printer places the page and correct it</source>
+        <translation>Messen, wie Ihr Drucker die Seite platziert, und es korrigieren</translation>
+    </message>
+    <message>
+        <source>Show &amp;printable area</source>
+        <translation>&amp;Druckbaren Bereich zeigen</translation>
+    </message>
+    <message>
+        <source>Shade the edges of the paper that the default printer cannot print on</source>
+        <translation>Die Papierränder schattieren, die der Standarddrucker nicht bedrucken kann</translation>
+    </message>
+    <message>
+        <source>No printer is set up, so the shaded edges show a typical margin of 5 mm.</source>
+        <translation>Es ist kein Drucker eingerichtet; die schattierten Ränder zeigen daher einen üblichen Rand von 5 mm.</translation>
+    </message>
+    <message>
+        <source>Sent to the printer. If the texts miss their boxes, print a calibration sheet (Tools menu).</source>
+        <translation>An den Drucker gesendet. Treffen die Texte ihre Kästchen nicht, drucken Sie ein Kalibrierblatt (Menü Extras).</translation>
+    </message>
+    <message>
+        <source>Test print sent. Hold it over a form against the light to see where the texts land.</source>
+        <translation>Probedruck gesendet. Halten Sie ihn gegen das Licht über ein Formular, um zu sehen, wo die Texte landen.</translation>
     </message>
 </context>
 <context>
@@ -922,6 +954,14 @@ Felder, die sie verwenden, bieten dann keine Auswahl mehr an.</translation>
         <source>A field&apos;s value; given after the files, so it wins.</source>
         <translation>Der Wert eines Feldes; nach den Dateien angegeben, daher gilt er.</translation>
     </message>
+    <message>
+        <source>Print a calibration sheet instead of a document: crosshairs and scales that show how the printer places the page. Enter what you read on it in Overprint (Tools &gt; Print calibration sheet).</source>
+        <translation>Statt eines Dokuments ein Kalibrierblatt drucken: Fadenkreuze und Skalen, die zeigen, wie der Drucker die Seite platziert. Geben Sie die abgelesenen Werte in Overprint ein (Extras &gt; Kalibrierblatt drucken).</translation>
+    </message>
+    <message>
+        <source>Print on plain paper with the form&apos;s scan faintly under the texts, to hold over a real form against the light.</source>
+        <translation>Auf Normalpapier drucken, mit blassem Formular-Scan unter den Texten, um es gegen das Licht über ein echtes Formular zu halten.</translation>
+    </message>
 </context>
 <context>
     <name>PdfPage</name>
@@ -966,6 +1006,25 @@ Felder, die sie verwenden, bieten dann keine Auswahl mehr an.</translation>
     </message>
 </context>
 <context>
+    <name>PrintCommands</name>
+    <message>
+        <source>The calibration sheet could not be printed. Check that the printer is switched on and connected, then try again.</source>
+        <translation>Das Kalibrierblatt konnte nicht gedruckt werden. Prüfen Sie, ob der Drucker eingeschaltet und angeschlossen ist, und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The calibration sheet was printed; the corrections were left as they were.</source>
+        <translation>Das Kalibrierblatt wurde gedruckt; die Korrekturen bleiben, wie sie waren.</translation>
+    </message>
+    <message>
+        <source>The new print offsets are kept.</source>
+        <translation>Der neue Druckversatz ist gespeichert.</translation>
+    </message>
+    <message>
+        <source>The new corrections are kept for %1.</source>
+        <translation>Die neuen Korrekturen sind für %1 gespeichert.</translation>
+    </message>
+</context>
+<context>
     <name>PrintOptions</name>
     <message>
         <source>--template-id needs a template&apos;s key, a whole number above 0</source>
@@ -1004,6 +1063,10 @@ Felder, die sie verwenden, bieten dann keine Auswahl mehr an.</translation>
         <translation>sagen Sie, welche Vorlage gedruckt werden soll: --template NAME oder --template-id SCHLÜSSEL (oder --values mit einer Datei, die sie nennt)</translation>
     </message>
     <message>
+        <source>print a calibration sheet or a test print, not both</source>
+        <translation>ein Kalibrierblatt oder einen Probedruck drucken, nicht beides</translation>
+    </message>
+    <message>
         <source>
 Exit codes:
   0  printed (or listed, or checked with --dry-run)
@@ -1018,6 +1081,11 @@ Examples:
   overprint-print --template &quot;Delivery note&quot; Customer=&quot;Smith &amp; Sons&quot; 
   overprint-print --template &quot;Delivery note&quot; --csv orders.csv --pdf notes.pdf
   overprint-print --values saved.xml --printer Office --copies 2
+  overprint-print --calibration-sheet --printer Office
+
+A printer with a profile (made with Overprint&apos;s calibration sheet) prints with
+its own offsets and scale; every other printer, and a PDF, with the print
+offsets of Overprint&apos;s options.
 </source>
         <translation>
 Rückgabewerte:
@@ -1033,7 +1101,19 @@ Beispiele:
   overprint-print --template &quot;Lieferschein&quot; Kunde=&quot;Schmidt &amp; Söhne&quot; 
   overprint-print --template &quot;Lieferschein&quot; --csv auftraege.csv --pdf scheine.pdf
   overprint-print --values gespeichert.xml --printer Buero --copies 2
+  overprint-print --calibration-sheet --printer Buero
+
+Ein Drucker mit Profil (erstellt mit dem Kalibrierblatt von Overprint) druckt mit
+eigenem Versatz und Maßstab; jeder andere Drucker, und ein PDF, mit dem Druckversatz
+aus den Optionen von Overprint.
 </translation>
+    </message>
+</context>
+<context>
+    <name>PrintableArea</name>
+    <message>
+        <source>field %1</source>
+        <translation>Feld %1</translation>
     </message>
 </context>
 <context>
@@ -1041,6 +1121,18 @@ Beispiele:
     <message>
         <source>The page could not be printed. Check that the printer is switched on and connected, then try again.</source>
         <translation>Die Seite konnte nicht gedruckt werden. Prüfen Sie, ob der Drucker eingeschaltet und angeschlossen ist, und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>These fields reach into the edge of the paper that the printer cannot print on, or beyond the paper, so some of their text may be missing:
+
+%1
+
+Print anyway?</source>
+        <translation>Diese Felder reichen in den Papierrand, den der Drucker nicht bedrucken kann, oder über das Papier hinaus; ein Teil ihres Textes kann daher fehlen:
+
+%1
+
+Trotzdem drucken?</translation>
     </message>
 </context>
 <context>

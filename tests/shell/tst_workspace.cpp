@@ -108,6 +108,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
         f.dialogs->printAnswers << true;
+        // On A5 paper an inch to the right pushes the right-hand fields off it; print anyway.
+        f.dialogs->questionAnswers << true;
         f.dialogs->onPrint = [&](QPrinter &printer) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(pdf);
