@@ -1,7 +1,7 @@
 #include "DataFilePrescan.h"
 #include "DocumentDataFile.h"
 #include "FileSizeLimit.h"
-#include "SpecialFiles.h"
+#include "PipesAndDevices.h"
 #include "TestMain.h"
 
 #include <QDir>
@@ -527,25 +527,25 @@ private Q_SLOTS:
     // a pipe would wait for a writer that never comes.
     void readingRefusesWhatIsNotAFile_data()
     {
-        QTest::addColumn<SpecialFiles::Kind>("kind");
+        QTest::addColumn<PipesAndDevices::Kind>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("named pipe") << SpecialFiles::Kind::Pipe << QStringLiteral("named pipe");
-        QTest::newRow("device") << SpecialFiles::Kind::Device << QStringLiteral("device");
+        QTest::newRow("named pipe") << PipesAndDevices::Kind::Pipe << QStringLiteral("named pipe");
+        QTest::newRow("device") << PipesAndDevices::Kind::Device << QStringLiteral("device");
         QTest::newRow("link to a named pipe")
-            << SpecialFiles::Kind::LinkToPipe << QStringLiteral("named pipe");
+            << PipesAndDevices::Kind::LinkToPipe << QStringLiteral("named pipe");
     }
 
     void readingRefusesWhatIsNotAFile()
     {
-        QFETCH(SpecialFiles::Kind, kind);
+        QFETCH(PipesAndDevices::Kind, kind);
         QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString special = dir.filePath(QStringLiteral("special.xml"));
         QString whyNot;
-        if (!SpecialFiles::make(special, kind, &whyNot))
+        if (!PipesAndDevices::make(special, kind, &whyNot))
             QSKIP(qPrintable(whyNot));
-        std::optional<SpecialFiles::PipeWriter> writer;
-        if (kind != SpecialFiles::Kind::Device)
+        std::optional<PipesAndDevices::PipeWriter> writer;
+        if (kind != PipesAndDevices::Kind::Device)
             writer.emplace(special);
         try {
             DocumentDataFile::Read(special);
@@ -554,7 +554,7 @@ private Q_SLOTS:
             QCOMPARE(error.kind(), Kind::Unreadable);
             QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
         }
-        QVERIFY(SpecialFiles::intact(special, kind));
+        QVERIFY(PipesAndDevices::intact(special, kind));
     }
 
     // Moving the new file over a pipe or a device would destroy it and report success.
@@ -562,12 +562,12 @@ private Q_SLOTS:
 
     void writingRefusesWhatIsNotAFile()
     {
-        QFETCH(SpecialFiles::Kind, kind);
+        QFETCH(PipesAndDevices::Kind, kind);
         QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString special = dir.filePath(QStringLiteral("special.xml"));
         QString whyNot;
-        if (!SpecialFiles::make(special, kind, &whyNot))
+        if (!PipesAndDevices::make(special, kind, &whyNot))
             QSKIP(qPrintable(whyNot));
         const QStringList before =
             QDir(dir.path())
@@ -579,7 +579,7 @@ private Q_SLOTS:
             QCOMPARE(error.kind(), Kind::WriteFailed);
             QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
         }
-        QVERIFY(SpecialFiles::intact(special, kind));
+        QVERIFY(PipesAndDevices::intact(special, kind));
         QCOMPARE(
             QDir(dir.path())
                 .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),

@@ -1,7 +1,7 @@
 #include "DocumentDataFile.h"
 #include "FieldStore.h"
 #include "PreviewCanvas.h"
-#include "SpecialFiles.h"
+#include "PipesAndDevices.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "ThemeService.h"
@@ -191,25 +191,25 @@ private Q_SLOTS:
     void exportsRefuseWhatIsNotAFile_data()
     {
         QTest::addColumn<QByteArray>("command");
-        QTest::addColumn<SpecialFiles::Kind>("kind");
+        QTest::addColumn<PipesAndDevices::Kind>("kind");
         QTest::addColumn<QString>("reason");
         for (const char *command : {"bDocumentExportData", "bTemplateExport"}) {
             QTest::addRow("%s to a named pipe", command)
-                << QByteArray(command) << SpecialFiles::Kind::Pipe << QStringLiteral("named pipe");
+                << QByteArray(command) << PipesAndDevices::Kind::Pipe << QStringLiteral("named pipe");
             QTest::addRow("%s to a device", command)
-                << QByteArray(command) << SpecialFiles::Kind::Device << QStringLiteral("device");
+                << QByteArray(command) << PipesAndDevices::Kind::Device << QStringLiteral("device");
         }
     }
 
     void exportsRefuseWhatIsNotAFile()
     {
         QFETCH(QByteArray, command);
-        QFETCH(SpecialFiles::Kind, kind);
+        QFETCH(PipesAndDevices::Kind, kind);
         QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString special = dir.filePath(QStringLiteral("special"));
         QString whyNot;
-        if (!SpecialFiles::make(special, kind, &whyNot))
+        if (!PipesAndDevices::make(special, kind, &whyNot))
             QSKIP(qPrintable(whyNot));
         WindowFixture f;
         f.selectTemplate(0);
@@ -219,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs->count(QStringLiteral("warning")), 1);
         const QString warning = f.dialogs->last(QStringLiteral("warning"))->text;
         QVERIFY2(warning.contains(reason) && warning.contains(special), qPrintable(warning));
-        QVERIFY(SpecialFiles::intact(special, kind));
+        QVERIFY(PipesAndDevices::intact(special, kind));
         QCOMPARE(f.window->statusText(), statusBefore); // no word of success
     }
 
@@ -237,8 +237,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString pipe = dir.filePath(QStringLiteral("pipe"));
         QString whyNot;
-        QVERIFY2(SpecialFiles::make(pipe, SpecialFiles::Kind::Pipe, &whyNot), qPrintable(whyNot));
-        SpecialFiles::PipeWriter writer(pipe);
+        QVERIFY2(PipesAndDevices::make(pipe, PipesAndDevices::Kind::Pipe, &whyNot), qPrintable(whyNot));
+        PipesAndDevices::PipeWriter writer(pipe);
         WindowFixture f;
         f.selectTemplate(0);
         setSlot(*f.window, 1, QStringLiteral("typed"));

@@ -2,7 +2,7 @@
 #include "FieldStore.h"
 #include "FileSizeLimit.h"
 #include "Schema.h"
-#include "SpecialFiles.h"
+#include "PipesAndDevices.h"
 #include "TemplatePackage.h"
 #include "TemplateStore.h"
 #include "TestDatabase.h"
@@ -718,26 +718,26 @@ private Q_SLOTS:
     // pipe would wait for a writer that never comes.
     void importRefusesWhatIsNotAFile_data()
     {
-        QTest::addColumn<SpecialFiles::Kind>("kind");
+        QTest::addColumn<PipesAndDevices::Kind>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("named pipe") << SpecialFiles::Kind::Pipe << QStringLiteral("named pipe");
-        QTest::newRow("device") << SpecialFiles::Kind::Device << QStringLiteral("device");
+        QTest::newRow("named pipe") << PipesAndDevices::Kind::Pipe << QStringLiteral("named pipe");
+        QTest::newRow("device") << PipesAndDevices::Kind::Device << QStringLiteral("device");
         QTest::newRow("link to a named pipe")
-            << SpecialFiles::Kind::LinkToPipe << QStringLiteral("named pipe");
+            << PipesAndDevices::Kind::LinkToPipe << QStringLiteral("named pipe");
     }
 
     void importRefusesWhatIsNotAFile()
     {
-        QFETCH(SpecialFiles::Kind, kind);
+        QFETCH(PipesAndDevices::Kind, kind);
         QFETCH(QString, reason);
         TestDatabase db;
         QTemporaryDir dir;
         const QString special = dir.filePath(QStringLiteral("special.opkg"));
         QString whyNot;
-        if (!SpecialFiles::make(special, kind, &whyNot))
+        if (!PipesAndDevices::make(special, kind, &whyNot))
             QSKIP(qPrintable(whyNot));
-        std::optional<SpecialFiles::PipeWriter> writer;
-        if (kind != SpecialFiles::Kind::Device)
+        std::optional<PipesAndDevices::PipeWriter> writer;
+        if (kind != PipesAndDevices::Kind::Device)
             writer.emplace(special);
         try {
             TemplatePackage::Import(special);
@@ -746,7 +746,7 @@ private Q_SLOTS:
             QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
         }
         QCOMPARE(rowCount(QStringLiteral("Template")), 0);
-        QVERIFY(SpecialFiles::intact(special, kind));
+        QVERIFY(PipesAndDevices::intact(special, kind));
     }
 
     // Moving the finished package over a pipe or a device would destroy it (as root, the
@@ -755,14 +755,14 @@ private Q_SLOTS:
 
     void exportRefusesWhatIsNotAFile()
     {
-        QFETCH(SpecialFiles::Kind, kind);
+        QFETCH(PipesAndDevices::Kind, kind);
         QFETCH(QString, reason);
         TestDatabase db;
         const int key = addTemplate(QStringLiteral("Source"));
         QTemporaryDir dir;
         const QString special = dir.filePath(QStringLiteral("special.opkg"));
         QString whyNot;
-        if (!SpecialFiles::make(special, kind, &whyNot))
+        if (!PipesAndDevices::make(special, kind, &whyNot))
             QSKIP(qPrintable(whyNot));
         const auto entries = [&] {
             return QDir(dir.path())
@@ -775,7 +775,7 @@ private Q_SLOTS:
         } catch (const PackageError &error) {
             QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
         }
-        QVERIFY(SpecialFiles::intact(special, kind));
+        QVERIFY(PipesAndDevices::intact(special, kind));
         QCOMPARE(entries(), before);
     }
 

@@ -13,7 +13,7 @@
 
 // File-system objects that are not regular files, made by the test in a folder of its own
 // (never the system's devices), for the commands that must refuse them.
-namespace SpecialFiles {
+namespace PipesAndDevices {
 
 enum class Kind {
     Pipe,       // a named pipe (mkfifo)
@@ -99,4 +99,4 @@ private:
     std::thread writer_;
 };
 
-} // namespace SpecialFiles
+} // namespace PipesAndDevices
