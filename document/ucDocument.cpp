@@ -311,15 +311,17 @@ void ucDocument::showEvent(QShowEvent *event)
 bool ucDocument::eventFilter(QObject *watched, QEvent *event)
 {
     // Shift+Return or Ctrl+Return in an input starts a new line of its value. They are taken
-    // before any shortcut of the window sees them.
+    // before any shortcut of the window sees them. A keyboard's keys reach the combo box (its
+    // line edit has the box as focus proxy, and the box hands keys on without passing the line
+    // edit's filters), while keys sent to the line edit itself arrive there: watch both.
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const bool broken = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
         if (enter && broken) {
-            auto *line = qobject_cast<QLineEdit *>(watched);
-            for (int slot = 1; line && slot <= SlotCount; ++slot) {
-                if (slotList_[slot - 1].input->lineEdit() != line)
+            for (int slot = 1; slot <= SlotCount; ++slot) {
+                QComboBox *input = slotList_[slot - 1].input;
+                if (!input || (watched != input && watched != input->lineEdit()))
                     continue;
                 event->accept();
                 if (event->type() == QEvent::KeyPress)

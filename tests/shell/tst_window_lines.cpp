@@ -67,13 +67,20 @@ private Q_SLOTS:
     // one value of three lines: on the preview and in the printed PDF, one line under another.
     void addressTypedOnThreeLines_data()
     {
+        // A real keyboard delivers keys to the focus widget, which for an editable combo box
+        // is the box itself (its line edit has the box as focus proxy); the box hands them to
+        // its line edit without passing the line edit's event filters.
         QTest::addColumn<Qt::KeyboardModifier>("modifier");
-        QTest::newRow("Shift+Return") << Qt::ShiftModifier;
-        QTest::newRow("Ctrl+Return") << Qt::ControlModifier;
+        QTest::addColumn<bool>("toFocusWidget");
+        QTest::newRow("Shift+Return, focus widget") << Qt::ShiftModifier << true;
+        QTest::newRow("Ctrl+Return, focus widget") << Qt::ControlModifier << true;
+        QTest::newRow("Shift+Return, line edit") << Qt::ShiftModifier << false;
+        QTest::newRow("Ctrl+Return, line edit") << Qt::ControlModifier << false;
     }
     void addressTypedOnThreeLines()
     {
         QFETCH(Qt::KeyboardModifier, modifier);
+        QFETCH(bool, toFocusWidget);
         WindowFixture f;
         f.selectTemplate(0);
         MainWindow &w = *f.window;
@@ -84,8 +91,9 @@ private Q_SLOTS:
         input->lineEdit()->selectAll();
         QSignalSpy changed(doc, &ucDocument::DataChanged);
 
-        QTest::keyClicks(input->lineEdit(), QStringLiteral("Flat 2"));
-        QTest::keyClick(input->lineEdit(), Qt::Key_Return, modifier);
+        QWidget *typedInto = toFocusWidget ? static_cast<QWidget *>(input) : input->lineEdit();
+        QTest::keyClicks(typedInto, QStringLiteral("Flat 2"));
+        QTest::keyClick(typedInto, Qt::Key_Return, modifier);
         QPlainTextEdit *lines = doc->linesPopup()->editor();
         QVERIFY(doc->linesPopup()->isVisible());
         // The popup shows the break that opened it, with the cursor on the new line.
