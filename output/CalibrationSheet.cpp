@@ -63,8 +63,7 @@ void paintCrosshair(QPainter &painter, const QPointF &c)
 
     painter.setFont(sheetFont(1.6));
     const QSizeF box(px(6), px(2.2));
-    for (int mm = -int(CalibrationSheet::ScaleMM); mm <= int(CalibrationSheet::ScaleMM);
-         mm += 5) {
+    for (int mm = -int(CalibrationSheet::ScaleMM); mm <= int(CalibrationSheet::ScaleMM); mm += 5) {
         if (mm == 0)
             continue;
         const QString reading =

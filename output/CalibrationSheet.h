@@ -18,7 +18,7 @@ class CalibrationSheet
 public:
     struct Crosshair
     {
-        QString name;  // "top-left", ..., "centre"; not shown
+        QString name;   // "top-left", ..., "centre"; not shown
         QPointF centre; // page pixels
     };
 
@@ -32,10 +32,7 @@ public:
     // bottom-right, centre.
     static QList<Crosshair> Crosshairs(const QSizeF &pageSize);
     static QPointF TopLeft(const QSizeF &pageSize) { return Crosshairs(pageSize).at(0).centre; }
-    static QPointF BottomRight(const QSizeF &pageSize)
-    {
-        return Crosshairs(pageSize).at(3).centre;
-    }
+    static QPointF BottomRight(const QSizeF &pageSize) { return Crosshairs(pageSize).at(3).centre; }
 
     // Paints the sheet in page pixels. printerName and printedWith are written on it, so a
     // sheet on the desk says what it was printed with.

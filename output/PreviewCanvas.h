@@ -3,11 +3,11 @@
 #include "Drawing.h"
 
 #include <QImage>
+#include <QMarginsF>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
-#include <QMarginsF>
-#include <QPainterPath>
 #include <QWidget>
 #include <optional>
 

@@ -101,10 +101,10 @@ PrinterProfile PrinterProfile::FromReadings(const PrinterProfile &printedWith,
     };
     const double mm = 1 / App::MMperPixel;
     PrinterProfile result = printedWith;
-    solve(nominalA.x(), deviationA.x() * mm, nominalB.x(), deviationB.x() * mm,
-          printedWith.OffsetX, printedWith.ScaleX, &result.OffsetX, &result.ScaleX);
-    solve(nominalA.y(), deviationA.y() * mm, nominalB.y(), deviationB.y() * mm,
-          printedWith.OffsetY, printedWith.ScaleY, &result.OffsetY, &result.ScaleY);
+    solve(nominalA.x(), deviationA.x() * mm, nominalB.x(), deviationB.x() * mm, printedWith.OffsetX,
+          printedWith.ScaleX, &result.OffsetX, &result.ScaleX);
+    solve(nominalA.y(), deviationA.y() * mm, nominalB.y(), deviationB.y() * mm, printedWith.OffsetY,
+          printedWith.ScaleY, &result.OffsetY, &result.ScaleY);
     return result;
 }
 

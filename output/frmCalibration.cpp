@@ -103,15 +103,15 @@ void frmCalibration::showResult()
     const QLocale locale;
     const auto offset = [&](double pixels) {
         return tr("%1 (%2 mm)")
-            .arg(locale.toString(pixels, 'f', 2), locale.toString(pixels * App::MMperPixel, 'f', 2));
+            .arg(locale.toString(pixels, 'f', 2),
+                 locale.toString(pixels * App::MMperPixel, 'f', 2));
     };
     const auto percent = [&](double scale) { return locale.toString(scale * 100, 'f', 3); };
     QString text = tr("Offsets: %1 across, %2 down, in units of 1/96 inch.\n"
                       "Scale: %3 % across, %4 % down.")
-                       .arg(offset(result.OffsetX), offset(result.OffsetY),
-                            percent(result.ScaleX), percent(result.ScaleY));
-    const bool unusual =
-        std::abs(result.ScaleX - 1) > 0.02 || std::abs(result.ScaleY - 1) > 0.02;
+                       .arg(offset(result.OffsetX), offset(result.OffsetY), percent(result.ScaleX),
+                            percent(result.ScaleY));
+    const bool unusual = std::abs(result.ScaleX - 1) > 0.02 || std::abs(result.ScaleY - 1) > 0.02;
     if (unusual)
         text += QLatin1Char('\n') + tr("A scale this far from 100 % is unusual: check that the "
                                        "readings belong to the right crosshairs.");

@@ -133,7 +133,8 @@ PrintOptions PrintOptions::Parse(const QStringList &arguments)
             throw UsageError{tr("“%1” is not a value: write it as NAME=VALUE").arg(argument)};
         o.assignments.append({argument.left(equals), argument.mid(equals + 1)});
     }
-    if (!o.listTemplates && !o.calibrationSheet && o.templateName.isNull() && o.templateID == 0 && o.valuesPath.isEmpty())
+    if (!o.listTemplates && !o.calibrationSheet && o.templateName.isNull() && o.templateID == 0 &&
+        o.valuesPath.isEmpty())
         throw UsageError{tr("say which template to print: --template NAME or --template-id KEY "
                             "(or --values with a file that names it)")};
     return o;

@@ -407,8 +407,9 @@ int printCalibrationSheet(const PrintOptions &options)
         QFile::remove(target);
         if (!QFile::rename(partial, target)) {
             QFile::remove(partial);
-            throw Failure{PrintOptions::PrintFailed, tr("%1: the PDF cannot be written there")
-                                                         .arg(QDir::toNativeSeparators(target))};
+            throw Failure{
+                PrintOptions::PrintFailed,
+                tr("%1: the PDF cannot be written there").arg(QDir::toNativeSeparators(target))};
         }
         return PrintOptions::Printed;
     }

@@ -11,8 +11,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -58,8 +58,8 @@ QPointF crosshairAt(const QString &pdf, const QPointF &expectedMM)
                    prefix});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return QPointF(qQNaN(), qQNaN());
-    const QImage image = QImage(prefix + QStringLiteral(".pgm"))
-                             .convertToFormat(QImage::Format_Grayscale8);
+    const QImage image =
+        QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
     if (image.isNull())
         return QPointF(qQNaN(), qQNaN());
     const auto dark = [&](int x, int y) { return 255 - image.constScanLine(y)[x]; };
@@ -170,9 +170,9 @@ private Q_SLOTS:
         for (const CalibrationSheet::Crosshair &crosshair : crosshairs) {
             const QPointF expected = toMM(corrections.map(crosshair.centre));
             const QPointF found = crosshairAt(pdf, expected);
-            QVERIFY2(near(found, expected), qPrintable(QStringLiteral("%1: %2 instead of %3")
-                                                           .arg(crosshair.name, shown(found),
-                                                                shown(expected))));
+            QVERIFY2(near(found, expected),
+                     qPrintable(QStringLiteral("%1: %2 instead of %3")
+                                    .arg(crosshair.name, shown(found), shown(expected))));
         }
     }
 
@@ -226,10 +226,10 @@ private Q_SLOTS:
         for (const CalibrationSheet::Crosshair &crosshair : CalibrationSheet::Crosshairs(kA4)) {
             const QPointF landed =
                 onPaper(crosshairAt(second, toMM(corrected.map(crosshair.centre))));
-            QVERIFY2(near(landed, toMM(crosshair.centre)),
-                     qPrintable(QStringLiteral("%1 lands at %2 instead of %3")
-                                    .arg(crosshair.name, shown(landed),
-                                         shown(toMM(crosshair.centre)))));
+            QVERIFY2(
+                near(landed, toMM(crosshair.centre)),
+                qPrintable(QStringLiteral("%1 lands at %2 instead of %3")
+                               .arg(crosshair.name, shown(landed), shown(toMM(crosshair.centre)))));
         }
     }
 
@@ -243,12 +243,18 @@ private Q_SLOTS:
         const PrinterProfile a = profile(12, -7, 1.004, 0.997);
         const PrinterProfile manual = profile(-3, 9, 0.999, 1.002);
         const PrinterProfile offsets = profile(5, 6);
-        QTest::newRow("printer A") << "A" << "" << a;
-        QTest::newRow("printer A, a source without its own") << "A" << "Upper" << a;
-        QTest::newRow("printer A, manual feed") << "A" << "Manual" << manual;
-        QTest::newRow("printer B") << "B" << "" << offsets;
-        QTest::newRow("printer B, manual feed") << "B" << "Manual" << offsets;
-        QTest::newRow("a PDF") << "" << "" << offsets;
+        QTest::newRow("printer A") << "A"
+                                   << "" << a;
+        QTest::newRow("printer A, a source without its own") << "A"
+                                                             << "Upper" << a;
+        QTest::newRow("printer A, manual feed") << "A"
+                                                << "Manual" << manual;
+        QTest::newRow("printer B") << "B"
+                                   << "" << offsets;
+        QTest::newRow("printer B, manual feed") << "B"
+                                                << "Manual" << offsets;
+        QTest::newRow("a PDF") << ""
+                               << "" << offsets;
     }
     void profilesBelongToTheirPrinter()
     {
@@ -284,9 +290,10 @@ private Q_SLOTS:
 
         const PrinterProfile chosen = PrinterProfile::For(printer, source);
         const double px = 0.02 / App::MMperPixel; // 0.02 mm, in page pixels
-        QVERIFY2(qAbs(chosen.OffsetX - expected.OffsetX) < px &&
-                     qAbs(chosen.OffsetY - expected.OffsetY) < px,
-                 qPrintable(QStringLiteral("offsets %1, %2").arg(chosen.OffsetX).arg(chosen.OffsetY)));
+        QVERIFY2(
+            qAbs(chosen.OffsetX - expected.OffsetX) < px &&
+                qAbs(chosen.OffsetY - expected.OffsetY) < px,
+            qPrintable(QStringLiteral("offsets %1, %2").arg(chosen.OffsetX).arg(chosen.OffsetY)));
         // Readings are entered to 0.01 mm, which over the 237 mm between the crosshairs is a
         // stretch of 0.00005.
         QVERIFY2(qAbs(chosen.ScaleX - expected.ScaleX) < 1e-4 &&
@@ -300,12 +307,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("offset is text") << "OffsetX" << "left";
-        QTest::newRow("offset is infinite") << "OffsetY" << "inf";
-        QTest::newRow("scale is not a number") << "ScaleX" << "nan";
-        QTest::newRow("scale is a typing slip") << "ScaleY" << "10";
-        QTest::newRow("scale is zero") << "ScaleX" << "0";
-        QTest::newRow("no printer name") << "Printer" << "";
+        QTest::newRow("offset is text") << "OffsetX"
+                                        << "left";
+        QTest::newRow("offset is infinite") << "OffsetY"
+                                            << "inf";
+        QTest::newRow("scale is not a number") << "ScaleX"
+                                               << "nan";
+        QTest::newRow("scale is a typing slip") << "ScaleY"
+                                                << "10";
+        QTest::newRow("scale is zero") << "ScaleX"
+                                       << "0";
+        QTest::newRow("no printer name") << "Printer"
+                                         << "";
     }
     void damagedProfilesAreLeftOut()
     {
@@ -322,8 +335,8 @@ private Q_SLOTS:
         const QList<Settings::PrinterProfile> kept = Settings::instance().PrinterProfiles();
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept.at(0).Printer, QStringLiteral("Good"));
-        QVERIFY(Settings::instance().IgnoredSettings().contains(
-            QStringLiteral("PrinterProfiles/2")));
+        QVERIFY(
+            Settings::instance().IgnoredSettings().contains(QStringLiteral("PrinterProfiles/2")));
         QVERIFY(!PrinterProfile::For(QStringLiteral("Bad")).Stored);
     }
 
@@ -362,11 +375,10 @@ private Q_SLOTS:
             return f;
         };
         // A5 paper, 148 x 210 mm.
-        const FieldDataList fields{field("Left edge", 5, 50, 40, 6),
-                                   field("Footer", 20, 190, 80, 8),
-                                   field("Middle", 40, 100, 60, 10),
-                                   field("Too wide", 100, 20, 60, 6),
-                                   field(QString(), 10, 120, 30, 6)};
+        const FieldDataList fields{
+            field("Left edge", 5, 50, 40, 6), field("Footer", 20, 190, 80, 8),
+            field("Middle", 40, 100, 60, 10), field("Too wide", 100, 20, 60, 6),
+            field(QString(), 10, 120, 30, 6)};
         const QPageLayout layout(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(),
                                  QPageLayout::Millimeter, margins);
         QCOMPARE(PrintableArea::FieldsOutside(fields, layout, corrections), named);

@@ -1,7 +1,7 @@
 #include "DocumentDataFile.h"
 #include "FieldStore.h"
-#include "PreviewCanvas.h"
 #include "PipesAndDevices.h"
+#include "PreviewCanvas.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "ThemeService.h"
@@ -195,7 +195,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         for (const char *command : {"bDocumentExportData", "bTemplateExport"}) {
             QTest::addRow("%s to a named pipe", command)
-                << QByteArray(command) << PipesAndDevices::Kind::Pipe << QStringLiteral("named pipe");
+                << QByteArray(command) << PipesAndDevices::Kind::Pipe
+                << QStringLiteral("named pipe");
             QTest::addRow("%s to a device", command)
                 << QByteArray(command) << PipesAndDevices::Kind::Device << QStringLiteral("device");
         }
@@ -237,7 +238,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString pipe = dir.filePath(QStringLiteral("pipe"));
         QString whyNot;
-        QVERIFY2(PipesAndDevices::make(pipe, PipesAndDevices::Kind::Pipe, &whyNot), qPrintable(whyNot));
+        QVERIFY2(PipesAndDevices::make(pipe, PipesAndDevices::Kind::Pipe, &whyNot),
+                 qPrintable(whyNot));
         PipesAndDevices::PipeWriter writer(pipe);
         WindowFixture f;
         f.selectTemplate(0);
