@@ -1,0 +1,161 @@
+#include "PreviewCanvasItems.h"
+
+#include "PictureFormat.h"
+
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <algorithm>
+#include <cmath>
+
+namespace PreviewCanvasItems {
+
+PictureItem::PictureItem()
+{
+    rescale_.setSingleShot(true);
+    rescale_.setInterval(120);
+    QObject::connect(&rescale_, &QTimer::timeout, [this] {
+        rebuild(pendingSize_, pendingRatio_);
+        update();
+    });
+}
+
+void PictureItem::setPicture(const QImage &picture, const QSizeF &pageSize)
+{
+    // Recomposing with the picture already shown, as Apply and every listener message do,
+    // keeps its scaled copy: making it again costs more than composing all the texts.
+    if (picture.cacheKey() == source_.cacheKey() && pageSize == pageSize_)
+        return;
+    prepareGeometryChange();
+    rescale_.stop();
+    source_ = picture;
+    pageSize_ = pageSize;
+    cache_ = QImage();
+    update();
+}
+
+void PictureItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (source_.isNull() || pageSize_.isEmpty())
+        return;
+    const QTransform &world = painter->worldTransform();
+    const double ratio = painter->device()->devicePixelRatioF();
+    const QSize shown(int(std::lround(pageSize_.width() * world.m11() * ratio)),
+                      int(std::lround(pageSize_.height() * world.m22() * ratio)));
+    const bool rotated = world.m12() != 0.0 || world.m21() != 0.0;
+    // Enlarged, the picture is drawn straight from its own pixels; only the exposed part is
+    // sampled, so that is cheap.
+    if (rotated || shown.width() <= 0 || shown.height() <= 0 || shown.width() >= source_.width() ||
+        shown.height() >= source_.height()) {
+        drawStretched(painter, source_);
+        return;
+    }
+    if (cache_.isNull())
+        rebuild(shown, ratio);
+    if (cache_.size() == shown && cache_.devicePixelRatio() == ratio) {
+        const QPointF origin = world.map(QPointF(0, 0));
+        painter->save();
+        painter->setWorldTransform(QTransform::fromTranslate(
+            std::round(origin.x() * ratio) / ratio, std::round(origin.y() * ratio) / ratio));
+        painter->drawImage(QPointF(0, 0), cache_);
+        painter->restore();
+        return;
+    }
+    drawStretched(painter, cache_);
+    if (pendingSize_ != shown || pendingRatio_ != ratio || !rescale_.isActive()) {
+        pendingSize_ = shown;
+        pendingRatio_ = ratio;
+        rescale_.start();
+    }
+}
+
+void PictureItem::drawStretched(QPainter *painter, const QImage &image) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter->drawImage(boundingRect(), image, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    painter->restore();
+}
+
+void PictureItem::rebuild(const QSize &size, double ratio)
+{
+    if (source_.isNull() || size.isEmpty())
+        return;
+    // A grey scan keeps a grey copy: a quarter of the memory, and drawn unscaled it costs
+    // the painter no more than a 32-bit one.
+    cache_ = PictureFormat::ShrunkGrey(source_, size);
+    if (cache_.isNull())
+        cache_ = source_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    cache_.setDevicePixelRatio(ratio);
+}
+
+namespace {
+
+QRectF rectangleInk(const Drawing::Rectangle &rectangle)
+{
+    const double pen = std::max(rectangle.pen.widthF(), 1.0);
+    return rectangle.rect.adjusted(-pen, -pen, pen, pen);
+}
+
+// Where the pixels of before and after may differ, in page pixels.
+QRectF changedArea(const Drawing &before, const Drawing &after)
+{
+    QRectF area;
+    const auto &was = before.texts();
+    const auto &is = after.texts();
+    for (qsizetype i = 0; i < std::max(was.size(), is.size()); ++i) {
+        const bool hadIt = i < was.size();
+        const bool hasIt = i < is.size();
+        if (hadIt && hasIt && was.at(i).paintsLike(is.at(i)))
+            continue;
+        if (hadIt)
+            area |= was.at(i).inkBounds();
+        if (hasIt)
+            area |= is.at(i).inkBounds();
+    }
+    const auto &wasRect = before.rectangle();
+    const auto &isRect = after.rectangle();
+    const bool sameRect =
+        wasRect.has_value() == isRect.has_value() &&
+        (!wasRect || (wasRect->rect == isRect->rect && wasRect->fill == isRect->fill &&
+                      wasRect->pen == isRect->pen));
+    if (!sameRect) {
+        if (wasRect)
+            area |= rectangleInk(*wasRect);
+        if (isRect)
+            area |= rectangleInk(*isRect);
+    }
+    return area;
+}
+
+} // namespace
+
+DrawingItem::DrawingItem()
+{
+    setFlag(ItemUsesExtendedStyleOption);
+}
+
+void DrawingItem::setDrawing(const Drawing &drawing, const QSizeF &pageSize)
+{
+    const QRectF changed = changedArea(drawing_, drawing);
+    QRectF bounds = QRectF(QPointF(0, 0), pageSize) | drawing.boundingRect();
+    if (const auto &rectangle = drawing.rectangle())
+        bounds |= rectangleInk(*rectangle);
+    if (bounds != bounds_) {
+        prepareGeometryChange();
+        bounds_ = bounds;
+        drawing_ = drawing;
+        update();
+        return;
+    }
+    drawing_ = drawing;
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+void DrawingItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+{
+    drawing_.paint(*painter, option->exposedRect);
+}
+
+} // namespace PreviewCanvasItems
