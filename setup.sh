@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6sql6-sqlite qt6-image-formats-plugins qt6-qpa-plugins
-    libxml2-dev libsqlite3-dev libbenchmark-dev libpoppler-qt6-dev
+    libxml2-dev libsqlite3-dev libbenchmark-dev libpoppler-qt6-dev libzxing-dev zbar-tools
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-urw-base35 adwaita-icon-theme
     xvfb xauth poppler-utils sqlite3 libxml2-utils
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n

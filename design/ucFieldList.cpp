@@ -5,6 +5,7 @@
 #include "App.h"
 #include "Dialogs.h"
 #include "EditorMessage.h"
+#include "FieldBarcodeStore.h"
 #include "FieldStore.h"
 #include "FieldTableModel.h"
 #include "FieldTextRule.h"
@@ -56,9 +57,8 @@ void ucField::refresh(int keepRow)
 
 void ucField::renumber()
 {
-    FieldDataList &list = FieldList();
-    for (qsizetype i = 0; i < list.size(); ++i)
-        list[i].FieldID = int(i) + 1;
+    // Barcodes that print another field's value follow that field to its new number.
+    FieldBarcodeStore::Renumber(FieldList());
 }
 
 void ucField::updateCommands()

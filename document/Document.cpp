@@ -1,6 +1,7 @@
 #include "Document.h"
 
 #include "App.h"
+#include "BarcodeRule.h"
 #include "DatePlaceholders.h"
 #include "FieldStore.h"
 #include "FieldTextRule.h"
@@ -41,7 +42,17 @@ bool Document::IsUsed(int slot) const
 
 bool Document::IsHidden(int slot) const
 {
-    return IsUsed(slot) && fields_.at(slot - 1).EditHidden;
+    return IsUsed(slot) && (fields_.at(slot - 1).EditHidden || ValueSlotOf(slot) != slot);
+}
+
+int Document::ValueSlotOf(int slot) const
+{
+    if (!IsUsed(slot))
+        return slot;
+    // Only a field of this template is a source; a damaged number prints the field's own slot.
+    const int source = fields_.at(slot - 1).Barcode.SourceFieldID;
+    return source != slot && IsUsed(source) && fields_.at(source - 1).FieldID == source ? source
+                                                                                        : slot;
 }
 
 bool Document::SetValue(int slot, const QString &value)
@@ -98,17 +109,30 @@ Drawing Document::Compose(double offsetX, double offsetY) const
     return Compose(DatePlaceholders::Now(), offsetX, offsetY);
 }
 
+QString Document::textAt(int index, const QDateTime &moment) const
+{
+    const QString &value = values_[ValueSlotOf(index + 1) - 1];
+    // Expanded here, so that every text of one page shows the same moment.
+    return App::HasDateMarker(value) ? DatePlaceholders::Expand(value, moment) : value;
+}
+
 Drawing Document::Compose(const QDateTime &moment, double offsetX, double offsetY) const
 {
     Drawing drawing;
     // The slot of a field is its place in the list, which is its FieldID for every template the
     // field store writes; a damaged set of FieldIDs still draws what each slot holds.
-    for (int i = 0; i < fields_.size(); ++i) {
-        const QString &value = values_[i];
-        // Expanded here, so that every text of one page shows the same moment.
-        const QString text =
-            App::HasDateMarker(value) ? DatePlaceholders::Expand(value, moment) : value;
-        FieldTextRule::Render(drawing, fields_.at(i), text, offsetX, offsetY);
-    }
+    for (int i = 0; i < fields_.size(); ++i)
+        FieldTextRule::Render(drawing, fields_.at(i), textAt(i, moment), offsetX, offsetY);
     return drawing;
+}
+
+QStringList Document::BarcodeProblems(const QDateTime &moment) const
+{
+    QStringList problems;
+    for (int i = 0; i < fields_.size(); ++i) {
+        const QString reason = BarcodeRule::Problem(fields_.at(i), textAt(i, moment));
+        if (!reason.isEmpty())
+            problems.append(QStringLiteral("%1: %2").arg(fields_.at(i).FieldName, reason));
+    }
+    return problems;
 }

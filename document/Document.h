@@ -36,7 +36,11 @@ public:
     QString Label(int slot) const;
     QString Value(int slot) const;
     bool IsUsed(int slot) const;
-    bool IsHidden(int slot) const; // a used slot whose field is hidden from entry
+    // A used slot whose field is hidden from entry, or prints another field's value and so has
+    // no slot of its own to fill.
+    bool IsHidden(int slot) const;
+    // The slot whose value field slot prints: its own, or its barcode's source field's.
+    int ValueSlotOf(int slot) const;
     // Sets slot's value; false when slot is out of range or already held value.
     bool SetValue(int slot, const QString &value);
 
@@ -58,7 +62,13 @@ public:
     // The same, placeholders expanded as at the given moment.
     Drawing Compose(const QDateTime &moment, double offsetX = 0, double offsetY = 0) const;
 
+    // For every barcode field whose value it cannot print: "name: reason", in field order,
+    // placeholders expanded as at moment. Printing refuses while this is not empty.
+    QStringList BarcodeProblems(const QDateTime &moment) const;
+
 private:
+    QString textAt(int index, const QDateTime &moment) const;
+
     int templateID_ = 0;
     FieldDataList fields_;
     std::array<QString, SlotCount> values_;

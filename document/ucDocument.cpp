@@ -175,7 +175,8 @@ void ucDocument::DoGetDocumentField(int templateID)
             s.label->setText(field.FieldName);
             s.label->setToolTip(field.FieldName);
             setValue(slot, field.DefaultValue);
-            if (field.EditHidden)
+            // A barcode that prints another field's value has nothing of its own to fill in.
+            if (document_.IsHidden(slot))
                 setVisibility(s.group, Visibility::Collapsed);
             else
                 setVisibility(pairList_[(slot + 1) / 2 - 1], Visibility::Visible);

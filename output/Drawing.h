@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QTextLayout>
 #include <memory>
@@ -13,8 +14,9 @@
 
 class QPainter;
 
-// What a rendering produces: an ordered list of laid-out texts and at most one rectangle, in
-// page pixels of 1/96 inch. Later items paint over earlier ones; the rectangle comes last.
+// What a rendering produces: an ordered list of laid-out texts and shapes (barcodes and the
+// marks of values they cannot hold), and at most one rectangle, in page pixels of 1/96 inch.
+// Later items paint over earlier ones; the rectangle comes last.
 //
 // Texts are laid out once against a 1200-dpi reference device, so line breaks and glyph
 // positions are the same wherever the drawing is painted (preview, PDF, printer).
@@ -56,12 +58,47 @@ public:
         QPen pen;
     };
 
+    // The dark modules of a barcode on a grid of columns x rows, in module units.
+    struct Modules
+    {
+        int columns = 0;
+        int rows = 0; // 1 for a linear code: its bars take the whole height
+        QList<QRect> runs;
+    };
+
+    // A barcode fitted into rect when painted, or (modules null) a plain filled and outlined
+    // rectangle. Modules are made a whole number of device pixels wide on every device whose
+    // pixels are small enough, so the bars are as sharp on a 300-dpi printer as in a PDF.
+    struct Shape
+    {
+        QRectF rect; // page pixels
+        std::shared_ptr<const Modules> modules;
+        QColor color; // of the modules
+        // Whether the symbol stretches to rect's height (linear) or keeps square modules.
+        bool fillHeight = false;
+        QBrush fill; // of a plain rectangle
+        QPen pen;
+        // Painted after this many texts of the drawing: keeps the order of the fields.
+        qsizetype textsBefore = 0;
+        bool paintsLike(const Shape &other) const;
+        // Everything painting this shape can touch, page pixels.
+        QRectF inkBounds() const;
+    };
+
     void addText(Text text) { texts_.append(std::move(text)); }
+    void addShape(Shape shape)
+    {
+        shape.textsBefore = texts_.size();
+        shapes_.append(std::move(shape));
+    }
+    const QList<Shape> &shapes() const { return shapes_; }
+    // Where the shapes of before and after may paint differently, page pixels.
+    static QRectF ShapesChangedArea(const Drawing &before, const Drawing &after);
     void setRectangle(const Rectangle &rectangle) { rectangle_ = rectangle; }
 
     const QList<Text> &texts() const { return texts_; }
     const std::optional<Rectangle> &rectangle() const { return rectangle_; }
-    bool isEmpty() const { return texts_.isEmpty() && !rectangle_; }
+    bool isEmpty() const { return texts_.isEmpty() && shapes_.isEmpty() && !rectangle_; }
     // Union of everything drawn, in page pixels.
     QRectF boundingRect() const;
 
@@ -74,6 +111,9 @@ public:
     static const QPaintDevice *referenceDevice();
 
 private:
+    static void paintShape(QPainter &painter, const Shape &shape);
+
     QList<Text> texts_;
+    QList<Shape> shapes_;
     std::optional<Rectangle> rectangle_;
 };

@@ -1,6 +1,7 @@
 #include "FieldTextRule.h"
 
 #include "App.h"
+#include "BarcodeRule.h"
 #include "RecordLimits.h"
 
 #include <QFontDatabase>
@@ -223,7 +224,16 @@ void ClearLayoutCache()
 
 void Render(Drawing &drawing, const FieldData &field, const QString &text, double dx, double dy)
 {
-    QString t = App::HasDateMarker(text) ? App::DoReplaceDate(text) : text;
+    const QString t = App::HasDateMarker(text) ? App::DoReplaceDate(text) : text;
+    if (field.Barcode.IsBarcode())
+        BarcodeRule::Render(drawing, field, t, dx, dy);
+    else
+        RenderText(drawing, field, t, dx, dy);
+}
+
+void RenderText(Drawing &drawing, const FieldData &field, const QString &text, double dx, double dy)
+{
+    QString t = text;
     if (t.isEmpty())
         return;
 

@@ -16,9 +16,12 @@ namespace FieldTextRule {
 
 // Appends the text of field, laid out by the field's font, colour and wrap, to drawing with
 // the top-left of its box at (Left, Top) in page pixels plus (dx, dy). Placeholders are
-// expanded first; an empty text adds nothing.
+// expanded first; an empty text adds nothing. A barcode field is drawn by BarcodeRule.
 void Render(Drawing &drawing, const FieldData &field, const QString &text, double dx = 0,
             double dy = 0);
+// The text part of Render, for any field: text (placeholders already expanded) as text.
+void RenderText(Drawing &drawing, const FieldData &field, const QString &text, double dx = 0,
+                double dy = 0);
 
 // ForeColor as a colour: #AARRGGBB, #RRGGBB, #ARGB, #RGB or a colour name; black when the
 // text is none of these.

@@ -125,7 +125,7 @@ QRectF changedArea(const Drawing &before, const Drawing &after)
         if (isRect)
             area |= rectangleInk(*isRect);
     }
-    return area;
+    return area | Drawing::ShapesChangedArea(before, after);
 }
 
 } // namespace

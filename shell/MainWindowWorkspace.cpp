@@ -118,7 +118,7 @@ void MainWindow::ApplyDocument()
 void MainWindow::PrintDocument()
 {
     ucDocument *document = documentPanel();
-    if (!document)
+    if (!document || PrintCommands::RefuseBarcodes(this, document->document()))
         return;
     // Rendered before the dialog, so placeholders show the moment the user asked to print.
     // The printer's corrections (its profile, or the print offsets) are applied on the way.
@@ -142,7 +142,7 @@ void MainWindow::PrintDocument()
 void MainWindow::PrintTestPage()
 {
     ucDocument *document = documentPanel();
-    if (!document)
+    if (!document || PrintCommands::RefuseBarcodes(this, document->document()))
         return;
     const Drawing drawing = document->DoDrawField(0, 0);
     Printing::Job job =

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "CalibrationSheet.h"
+#include "DatePlaceholders.h"
 #include "Dialogs.h"
 #include "Document.h"
 #include "frmCalibration.h"
@@ -37,6 +38,18 @@ QString PrintCommands::PrintCalibrationSheet(QWidget *parent)
         return tr("The calibration sheet was printed; the corrections were left as they were.");
     return name.isEmpty() ? tr("The new print offsets are kept.")
                           : tr("The new corrections are kept for %1.").arg(name);
+}
+
+bool PrintCommands::RefuseBarcodes(QWidget *parent, const Document &document)
+{
+    const QStringList problems = document.BarcodeProblems(DatePlaceholders::Now());
+    if (problems.isEmpty())
+        return false;
+    Dialogs::instance().warning(
+        parent, tr("Nothing was printed: these barcodes cannot hold their values.\n\n%1\n\n"
+                   "Correct the values and print again.")
+                    .arg(problems.join(QLatin1Char('\n'))));
+    return true;
 }
 
 Printing::Job PrintCommands::DocumentJob(const Document &document, const QSizeF &paperMM)

@@ -23,4 +23,9 @@ public:
     // The print job of document on its template's paper (mm): the printer's corrections, the
     // paper preselected and the fields with a value checked against the printable area.
     static Printing::Job DocumentJob(const Document &document, const QSizeF &paperMM);
+
+    // When a barcode field of document holds a value its symbology cannot print, warns with
+    // every such field and its reason and returns true: a barcode that scans wrongly is worse
+    // than none.
+    static bool RefuseBarcodes(QWidget *parent, const Document &document);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FieldBarcode.h"
+
 #include <QList>
 #include <QString>
 
@@ -26,6 +28,8 @@ struct FieldData
     bool FontBold = false;
     QString ForeColor;
     int BondFieldID = 0;
+    // Not in the Field table: the FieldBarcode table keeps it (FieldStore reads and writes both).
+    FieldBarcode Barcode;
 
     bool operator==(const FieldData &) const = default;
 };

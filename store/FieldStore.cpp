@@ -1,6 +1,7 @@
 #include "FieldStore.h"
 
 #include "App.h"
+#include "FieldBarcodeStore.h"
 #include "StoreError.h"
 #include "StoreQuery.h"
 #include "Transaction.h"
@@ -147,6 +148,7 @@ void FieldStore::ReplaceTemplateFields(QSqlDatabase db, int documentID, const Fi
         row.FieldID = int(i) + 1;
         row.Save();
     }
+    FieldBarcodeStore::WriteTemplate(db, documentID, fields);
     transaction.commit();
 }
 
@@ -159,5 +161,8 @@ FieldDataList FieldStore::ReadTemplateFields(QSqlDatabase db, int documentID, in
     while ((limit < 0 || fields.size() < limit) && store.Read())
         fields.append(store.ToFieldData());
     store.Close();
+    const QHash<int, FieldBarcode> barcodes = FieldBarcodeStore::ReadTemplate(db, documentID);
+    for (FieldData &f : fields)
+        f.Barcode = barcodes.value(f.FieldID);
     return fields;
 }

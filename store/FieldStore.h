@@ -47,10 +47,11 @@ public:
     FieldData ToFieldData() const;
     void SetFrom(const FieldData &field);
 
-    // Replaces the fields of a template by fields, numbered 1..n in list order, in one
-    // transaction: an error part-way keeps the previous field set.
+    // Replaces the fields of a template by fields, numbered 1..n in list order, with their
+    // barcodes, in one transaction: an error part-way keeps the previous field set.
     static void ReplaceTemplateFields(QSqlDatabase db, int documentID, const FieldDataList &fields);
-    // The fields of a template in FieldID order, as one list (FUWName stays empty). At most
+    // The fields of a template in FieldID order with their barcodes, as one list (FUWName stays
+    // empty). At most
     // limit records are read; a damaged file may hold more than any caller can place.
     static FieldDataList ReadTemplateFields(QSqlDatabase db, int documentID, int limit = -1);
 

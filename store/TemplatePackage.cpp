@@ -1,6 +1,7 @@
 #include "TemplatePackage.h"
 
 #include "App.h"
+#include "FieldBarcodeStore.h"
 #include "FieldStore.h"
 #include "PackageRowCheck.h"
 #include "RegularFile.h"
@@ -277,7 +278,41 @@ PackageContents readPackage(const QString &path)
     while (fields.Read())
         contents.Fields.append(fields.ToFieldData());
     fields.Close();
+    QList<int> fieldIDs;
+    for (const FieldData &field : std::as_const(contents.Fields))
+        fieldIDs.append(field.FieldID);
+    // Packages written before barcodes existed have no barcode table and import as before.
+    const QHash<int, FieldBarcode> barcodes = FieldBarcodeStore::ReadPackage(db, fieldIDs);
+    for (FieldData &field : contents.Fields)
+        field.Barcode = barcodes.value(field.FieldID);
     return contents;
+}
+
+// The barcodes of the exported fields, under the FieldIDs they have in the package.
+void writeBarcodes(const QSqlDatabase &package, int documentID, const FieldDataList &fields)
+{
+    const QHash<int, FieldBarcode> barcodes =
+        FieldBarcodeStore::ReadTemplate(App::Connection(), documentID);
+    for (const FieldData &field : fields) {
+        const FieldBarcode barcode = barcodes.value(field.FieldID);
+        if (barcode.IsBarcode())
+            FieldBarcodeStore::Insert(package, 0, field.FieldID, barcode);
+    }
+}
+
+// The package's FieldIDs are kept as they are, so its barcodes keep theirs too.
+void importBarcodes(const QSqlDatabase &db, int key, const FieldDataList &fields)
+{
+    const bool any = std::any_of(fields.cbegin(), fields.cend(),
+                                 [](const FieldData &f) { return f.Barcode.IsBarcode(); });
+    if (!any)
+        return;
+    FieldBarcodeStore::EnsureTable(db);
+    for (const FieldData &field : fields) {
+        const FieldBarcode &barcode = field.Barcode;
+        if (barcode.IsBarcode())
+            FieldBarcodeStore::Insert(db, key, field.FieldID, barcode);
+    }
 }
 
 } // namespace
@@ -292,14 +327,16 @@ void Export(int documentID, const QString &path)
 
         const QString templateTable = Schema::CreateStatement(QStringLiteral("Template"));
         const QString fieldTable = Schema::CreateStatement(QStringLiteral("Field"));
-        if (templateTable.isEmpty() || fieldTable.isEmpty())
+        const QString barcodeTable = Schema::CreateStatement(QStringLiteral("FieldBarcode"));
+        if (templateTable.isEmpty() || fieldTable.isEmpty() || barcodeTable.isEmpty())
             throw StoreError(tr("the built-in table definitions are missing"));
 
         SafeFileWrite target(path);
         {
             PackageConnection package(target.temporaryPath(), PackageConnection::Mode::ReadWrite);
             const QSqlDatabase db = package.db();
-            Schema::Apply(db, {templateTable, fieldTable});
+            // Older versions read the first two tables and pass over the third.
+            Schema::Apply(db, {templateTable, fieldTable, barcodeTable});
             // One transaction for the whole package: one sync instead of one per row.
             Transaction transaction(db);
 
@@ -324,6 +361,7 @@ void Export(int documentID, const QString &path)
 
             FieldStore fields;
             fields.OpenByTemplate(documentID);
+            FieldDataList exported;
             while (fields.Read()) {
                 FieldStore row;
                 row.StoreConnection = db;
@@ -331,8 +369,10 @@ void Export(int documentID, const QString &path)
                 row.DocumentID = 0;
                 row.FUWID = 0;
                 row.Save();
+                exported.append(row.ToFieldData());
             }
             fields.Close();
+            writeBarcodes(db, documentID, exported);
             transaction.commit();
         }
         target.commit();
@@ -381,6 +421,7 @@ Imported Import(const QString &path)
             row.DocumentID = key;
             row.Save();
         }
+        importBarcodes(db, key, contents.Fields);
         transaction.commit();
         return {key, contents.DocumentName};
     } catch (const StoreError &error) {

@@ -1,6 +1,7 @@
 #include "TemplateStore.h"
 
 #include "App.h"
+#include "FieldBarcodeStore.h"
 #include "PictureFormat.h"
 #include "StoreError.h"
 #include "StoreQuery.h"
@@ -251,6 +252,8 @@ int TemplateStore::Delete(int documentID)
         StoreConnection, QStringLiteral("DELETE FROM Template WHERE DocumentID = ?"), {documentID});
     QSqlQuery fields = Run(StoreConnection,
                            QStringLiteral("DELETE FROM Field WHERE DocumentID = ?"), {documentID});
+    // Left behind, the barcodes would turn up on the fields of a later template with this key.
+    FieldBarcodeStore::DeleteByTemplate(StoreConnection, documentID);
     transaction.commit();
     return templates.numRowsAffected() + fields.numRowsAffected();
 }

@@ -48,3 +48,16 @@ CREATE TABLE Word (
     WordText VARCHAR(255) NOT NULL DEFAULT '',
     PRIMARY KEY (FUWID, WordID)
 );
+
+-- How a field prints as a barcode. A field without a row here is a text field; the Field table
+-- keeps its columns, so files and programs that know only those read every template as before.
+-- Rows follow their fields: written with them, renumbered with them, deleted with them.
+CREATE TABLE FieldBarcode (
+    DocumentID      INTEGER NOT NULL,
+    FieldID         INTEGER NOT NULL,
+    Symbology       TEXT NOT NULL DEFAULT '',
+    ShowText        INTEGER NOT NULL DEFAULT 1,
+    ErrorCorrection INTEGER NOT NULL DEFAULT 0,
+    SourceFieldID   INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (DocumentID, FieldID)
+);

@@ -284,6 +284,27 @@ void dryRun(const PrintOptions &options, const QString &templateName, const Docu
           << Qt::endl;
 }
 
+// Before anything is printed: a barcode that cannot hold its value on any page stops the run,
+// since a page with a barcode that scans wrongly is worse than no page.
+void refuseBarcodes(const Document &base, const QList<Page> &pages, const QDateTime &moment)
+{
+    for (int i = 0; i < pages.size(); ++i) {
+        Document document = base;
+        document.Apply(pages.at(i).entries);
+        const QStringList problems = document.BarcodeProblems(moment);
+        if (problems.isEmpty())
+            continue;
+        QString where = pages.size() > 1 ? tr("page %1").arg(i + 1) : QString();
+        if (pages.at(i).line > 0)
+            where = tr("line %1").arg(pages.at(i).line);
+        throw Failure{PrintOptions::BadInput,
+                      (where.isEmpty() ? QString() : where + QStringLiteral(": ")) +
+                          tr("%n barcode(s) cannot hold their values, nothing was printed: %1",
+                             nullptr, int(problems.size()))
+                              .arg(problems.join(QStringLiteral("; ")))};
+    }
+}
+
 // The scan under the texts of a test print, and the page it covers (page pixels).
 struct Underlay
 {
@@ -479,6 +500,7 @@ int run(const PrintOptions &options)
 
     // One reading of the clock: every page shows the moment the run started.
     const QDateTime moment = DatePlaceholders::Now();
+    refuseBarcodes(base, pages, moment);
     if (options.dryRun) {
         dryRun(options, templateName, base, pages, moment);
         return PrintOptions::Printed;

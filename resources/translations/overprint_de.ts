@@ -43,6 +43,88 @@
     </message>
 </context>
 <context>
+    <name>BarcodeRule</name>
+    <message>
+        <source>the field&apos;s box has no width or height for the barcode</source>
+        <translation>das Feld hat keine Breite oder Höhe für den Strichcode</translation>
+    </message>
+    <message>
+        <source>the value is too long for the box: as %1 it needs a box at least %2 mm wide</source>
+        <translation>der Wert ist zu lang für das Feld: als %1 braucht er ein Feld von mindestens %2 mm Breite</translation>
+    </message>
+    <message>
+        <source>the value is too long for the box: as %1 it needs a box at least %2 mm high</source>
+        <translation>der Wert ist zu lang für das Feld: als %1 braucht er ein Feld von mindestens %2 mm Höhe</translation>
+    </message>
+    <message>
+        <source>the box is too low for the bars</source>
+        <translation>das Feld ist zu niedrig für die Striche</translation>
+    </message>
+    <message>
+        <source>%1 cannot be printed: %2</source>
+        <translation>%1 kann nicht gedruckt werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>BarcodeSymbol</name>
+    <message>
+        <source>the field is not a barcode</source>
+        <translation>das Feld ist kein Strichcode</translation>
+    </message>
+    <message>
+        <source>%1 cannot hold this value (%2)</source>
+        <translation>%1 kann diesen Wert nicht aufnehmen (%2)</translation>
+    </message>
+    <message>
+        <source>the value is too long for %1 (%2)</source>
+        <translation>der Wert ist zu lang für %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 cannot hold this value</source>
+        <translation>%1 kann diesen Wert nicht aufnehmen</translation>
+    </message>
+    <message>
+        <source>Code 128 holds only the letters, digits and signs of plain ASCII; &quot;%1&quot; is not one of them</source>
+        <translation>Code 128 enthält nur die Buchstaben, Ziffern und Zeichen von einfachem ASCII; „%1“ gehört nicht dazu</translation>
+    </message>
+    <message>
+        <source>Code 128 holds at most 80 characters</source>
+        <translation>Code 128 enthält höchstens 80 Zeichen</translation>
+    </message>
+    <message>
+        <source>Code 39 holds only capital letters, digits, spaces and - . $ / + %; &quot;%1&quot; is not one of them</source>
+        <translation>Code 39 enthält nur Großbuchstaben, Ziffern, Leerzeichen und - . $ / + %; „%1“ gehört nicht dazu</translation>
+    </message>
+    <message>
+        <source>Code 39 holds at most 80 characters</source>
+        <translation>Code 39 enthält höchstens 80 Zeichen</translation>
+    </message>
+    <message>
+        <source>%1 holds digits only</source>
+        <translation>%1 enthält nur Ziffern</translation>
+    </message>
+    <message>
+        <source>%1 needs %2 digits, or %3 without the check digit; this value has %4</source>
+        <translation>%1 braucht %2 Ziffern, oder %3 ohne Prüfziffer; dieser Wert hat %4</translation>
+    </message>
+    <message>
+        <source>the check digit is %1, but %2 is right for these digits</source>
+        <translation>die Prüfziffer ist %1, für diese Ziffern ist aber %2 richtig</translation>
+    </message>
+    <message>
+        <source>ITF holds digits only</source>
+        <translation>ITF enthält nur Ziffern</translation>
+    </message>
+    <message>
+        <source>ITF holds an even number of digits; this value has %1</source>
+        <translation>ITF enthält eine gerade Anzahl Ziffern; dieser Wert hat %1</translation>
+    </message>
+    <message>
+        <source>ITF holds at most 80 digits</source>
+        <translation>ITF enthält höchstens 80 Ziffern</translation>
+    </message>
+</context>
+<context>
     <name>CalibrationSheet</name>
     <message>
         <source>Overprint calibration sheet</source>
@@ -191,6 +273,49 @@
     <message>
         <source>standard input cannot be read</source>
         <translation>die Standardeingabe kann nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>FieldBarcodeStore</name>
+    <message>
+        <source>The built-in definition of the barcode table is missing.</source>
+        <translation>Die eingebaute Definition der Strichcode-Tabelle fehlt.</translation>
+    </message>
+    <message>
+        <source>a barcode row belongs to no field of the template</source>
+        <translation>eine Strichcode-Zeile gehört zu keinem Feld der Vorlage</translation>
+    </message>
+    <message>
+        <source>the barcode of field %1</source>
+        <translation>der Strichcode von Feld %1</translation>
+    </message>
+    <message>
+        <source>%1 is given twice</source>
+        <translation>%1 ist doppelt angegeben</translation>
+    </message>
+    <message>
+        <source>%1 names no symbology</source>
+        <translation>%1 nennt keine Symbologie</translation>
+    </message>
+    <message>
+        <source>%1 names the symbology &quot;%2&quot;, which this program does not know</source>
+        <translation>%1 nennt die Symbologie „%2“, die dieses Programm nicht kennt</translation>
+    </message>
+    <message>
+        <source>%1 holds a value that is not a whole number</source>
+        <translation>%1 enthält einen Wert, der keine ganze Zahl ist</translation>
+    </message>
+    <message>
+        <source>%1 holds %2 where yes (1) or no (0) belongs</source>
+        <translation>%1 enthält %2, wo Ja (1) oder Nein (0) hingehört</translation>
+    </message>
+    <message>
+        <source>%1 has error-correction level %2; %3 has levels 0 to %4</source>
+        <translation>%1 hat die Fehlerkorrekturstufe %2; %3 hat die Stufen 0 bis %4</translation>
+    </message>
+    <message>
+        <source>%1 takes its value from field %2, which the template does not have</source>
+        <translation>%1 übernimmt seinen Wert aus Feld %2, das die Vorlage nicht hat</translation>
     </message>
 </context>
 <context>
@@ -1022,6 +1147,18 @@ Felder, die sie verwenden, bieten dann keine Auswahl mehr an.</translation>
     <message>
         <source>The new corrections are kept for %1.</source>
         <translation>Die neuen Korrekturen sind für %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Nothing was printed: these barcodes cannot hold their values.
+
+%1
+
+Correct the values and print again.</source>
+        <translation>Es wurde nichts gedruckt: Diese Strichcodes können ihre Werte nicht aufnehmen.
+
+%1
+
+Korrigieren Sie die Werte und drucken Sie erneut.</translation>
     </message>
 </context>
 <context>

@@ -191,7 +191,7 @@ private Q_SLOTS:
         QFAIL("the sqlite3 command-line tool is missing: install sqlite3 (setup.sh does)");
     }
 
-    void exportWritesTheTwoTablesAndOneTemplate()
+    void exportWritesItsTablesAndOneTemplate()
     {
         TestDatabase db;
         addTemplate(QStringLiteral("Other"));
@@ -212,8 +212,9 @@ private Q_SLOTS:
         QCOMPARE(sqlite3(file, QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name "
                                               "FROM sqlite_schema WHERE name NOT LIKE "
                                               "'sqlite_%' ORDER BY name)")),
-                 QStringLiteral("Field Template"));
-        for (const QString &table : {QStringLiteral("Template"), QStringLiteral("Field")}) {
+                 QStringLiteral("Field FieldBarcode Template"));
+        for (const QString &table : {QStringLiteral("Template"), QStringLiteral("Field"),
+                                     QStringLiteral("FieldBarcode")}) {
             QCOMPARE(sqlite3(file, QStringLiteral("SELECT sql FROM sqlite_schema WHERE name = '%1'")
                                        .arg(table)),
                      Schema::CreateStatement(table));
@@ -261,6 +262,50 @@ private Q_SLOTS:
             f.FUWID = 0; // word lists do not travel
         QCOMPARE(fieldsOf(imported.DocumentID), expected);
         QCOMPARE(fieldsOf(key), threeFields());
+    }
+
+    void roundTripKeepsTheBarcodes()
+    {
+        TestDatabase db;
+        FieldDataList fields = threeFields();
+        fields[1].Barcode = {BarcodeKind::Code128, false, 0, 1};
+        fields[2].Barcode = {BarcodeKind::PDF417, true, 5, 0};
+        const int key = addTemplate(QStringLiteral("Delivery note"), false, fields);
+        const QString file = path(QStringLiteral("barcodes.opkg"));
+        TemplatePackage::Export(key, file);
+        QCOMPARE(sqlite3(file, QStringLiteral("SELECT group_concat(DocumentID || ':' || FieldID "
+                                              "|| ':' || Symbology || ':' || ShowText || ':' || "
+                                              "ErrorCorrection || ':' || SourceFieldID, ' ') "
+                                              "FROM FieldBarcode")),
+                 QStringLiteral("0:2:Code128:0:0:1 0:3:PDF417:1:5:0"));
+
+        const TemplatePackage::Imported imported = TemplatePackage::Import(file);
+        FieldDataList expected = fields;
+        for (FieldData &f : expected)
+            f.FUWID = 0;
+        QCOMPARE(fieldsOf(imported.DocumentID), expected);
+        QCOMPARE(fieldsOf(key), fields);
+    }
+
+    // Packages written before barcodes existed hold two tables; the main database may lack the
+    // barcode table too.
+    void packageWithoutBarcodeTableImportsAsBefore()
+    {
+        TestDatabase db;
+        TestDatabase::exec(QStringLiteral("DROP TABLE FieldBarcode"));
+        const QString file = path(QStringLiteral("older.opkg"));
+        makeSqlite(file, {Schema::CreateStatement(QStringLiteral("Template")),
+                          Schema::CreateStatement(QStringLiteral("Field")), kGoodTemplateRow,
+                          kGoodFieldRow});
+        const TemplatePackage::Imported imported = TemplatePackage::Import(file);
+        const FieldDataList fields = fieldsOf(imported.DocumentID);
+        QCOMPARE(fields.size(), 1);
+        QCOMPARE(fields.at(0).FieldName, QStringLiteral("A"));
+        QCOMPARE(fields.at(0).Barcode, FieldBarcode());
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE "
+                                                     "name = 'FieldBarcode'"))
+                     .toInt(),
+                 0);
     }
 
     void pictureOfAnotherFormatBecomesPng()
@@ -540,6 +585,45 @@ private Q_SLOTS:
                            QStringLiteral("INSERT INTO Template (DocumentID, Secret) VALUES (0, "
                                           "'x')")}
             << QStringLiteral("computed");
+        const QString barcodeTable = Schema::CreateStatement(QStringLiteral("FieldBarcode"));
+        const auto withBarcode = [&](const QString &row) {
+            return QStringList{templateTable,
+                               fieldTable,
+                               barcodeTable,
+                               kGoodTemplateRow,
+                               kGoodFieldRow,
+                               QStringLiteral("INSERT INTO FieldBarcode (DocumentID, FieldID, "
+                                              "Symbology, ShowText, ErrorCorrection, "
+                                              "SourceFieldID) VALUES ") +
+                                   row};
+        };
+        QTest::newRow("barcode of no field")
+            << QByteArray() << withBarcode(QStringLiteral("(0, 2, 'Code128', 1, 0, 0)"))
+            << QStringLiteral("belongs to no field");
+        QTest::newRow("unknown symbology")
+            << QByteArray() << withBarcode(QStringLiteral("(0, 1, 'Aztec', 1, 0, 0)"))
+            << QStringLiteral("\"Aztec\"");
+        QTest::newRow("symbology as a number")
+            << QByteArray() << withBarcode(QStringLiteral("(0, 1, 7, 1, 0, 0)"))
+            << QStringLiteral("symbology \"7\"");
+        QTest::newRow("symbology as binary data")
+            << QByteArray() << withBarcode(QStringLiteral("(0, 1, x'5152', 1, 0, 0)"))
+            << QStringLiteral("names no symbology");
+        QTest::newRow("error correction beyond QR's levels")
+            << QByteArray() << withBarcode(QStringLiteral("(0, 1, 'QRCode', 1, 4, 0)"))
+            << QStringLiteral("levels 0 to 3");
+        QTest::newRow("show text as a text")
+            << QByteArray() << withBarcode(QStringLiteral("(0, 1, 'Code128', 'yes', 0, 0)"))
+            << QStringLiteral("not a whole number");
+        QTest::newRow("show text neither yes nor no")
+            << QByteArray() << withBarcode(QStringLiteral("(0, 1, 'Code128', 2, 0, 0)"))
+            << QStringLiteral("yes (1) or no (0)");
+        QTest::newRow("value from a field the template lacks")
+            << QByteArray() << withBarcode(QStringLiteral("(0, 1, 'Code128', 1, 0, 9)"))
+            << QStringLiteral("field 9");
+        QTest::newRow("value from itself")
+            << QByteArray() << withBarcode(QStringLiteral("(0, 1, 'Code128', 1, 0, 1)"))
+            << QStringLiteral("field 1");
         QTest::newRow("field beyond the form")
             << QByteArray()
             << QStringList{templateTable, fieldTable, kGoodTemplateRow, kGoodFieldRow,

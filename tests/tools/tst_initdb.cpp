@@ -162,9 +162,10 @@ private Q_SLOTS:
                                         "ORDER BY name")),
                  (QList<QVariantList>{{QStringLiteral("FUW")},
                                       {QStringLiteral("Field")},
+                                      {QStringLiteral("FieldBarcode")},
                                       {QStringLiteral("Template")},
                                       {QStringLiteral("Word")}}));
-        for (const char *table : {"Template", "Field", "FUW", "Word"})
+        for (const char *table : {"Template", "Field", "FieldBarcode", "FUW", "Word"})
             QCOMPARE(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)))
                          .toInt(),
                      0);

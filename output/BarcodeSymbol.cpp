@@ -1,0 +1,191 @@
+#include "BarcodeSymbol.h"
+
+#include <QCoreApplication>
+
+#include <ZXing/BitMatrix.h>
+#include <ZXing/CharacterSet.h>
+#include <ZXing/MultiFormatWriter.h>
+
+#include <stdexcept>
+
+namespace {
+
+ZXing::BarcodeFormat formatOf(BarcodeKind kind)
+{
+    switch (kind) {
+    case BarcodeKind::Code128:
+        return ZXing::BarcodeFormat::Code128;
+    case BarcodeKind::Code39:
+        return ZXing::BarcodeFormat::Code39;
+    case BarcodeKind::EAN13:
+        return ZXing::BarcodeFormat::EAN13;
+    case BarcodeKind::EAN8:
+        return ZXing::BarcodeFormat::EAN8;
+    case BarcodeKind::UPCA:
+        return ZXing::BarcodeFormat::UPCA;
+    case BarcodeKind::ITF:
+        return ZXing::BarcodeFormat::ITF;
+    case BarcodeKind::QRCode:
+        return ZXing::BarcodeFormat::QRCode;
+    case BarcodeKind::DataMatrix:
+        return ZXing::BarcodeFormat::DataMatrix;
+    case BarcodeKind::PDF417:
+        return ZXing::BarcodeFormat::PDF417;
+    case BarcodeKind::None:
+        break;
+    }
+    return ZXing::BarcodeFormat::None;
+}
+
+bool allDigits(const QString &value)
+{
+    return std::all_of(value.cbegin(), value.cend(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// The check digit of the GTIN family (EAN-13, EAN-8, UPC-A): weights 3 and 1 from the right.
+int checkDigitOf(const QString &digits)
+{
+    int sum = 0;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        const int digit = digits.at(digits.size() - 1 - i).digitValue();
+        sum += i % 2 == 0 ? 3 * digit : digit;
+    }
+    return (10 - sum % 10) % 10;
+}
+
+} // namespace
+
+// zxing's encoders refuse bad values with messages of their own; these checks come first so the
+// user reads what is wrong in words that fit a form, and the text carries the check digit.
+QString BarcodeSymbol::Check(BarcodeKind kind, const QString &value, QString *text)
+{
+    *text = value;
+    switch (kind) {
+    case BarcodeKind::Code128:
+        for (QChar c : value) {
+            if (c.unicode() < 32 || c.unicode() > 126)
+                return tr("Code 128 holds only the letters, digits and signs of plain ASCII; "
+                          "\"%1\" is not one of them")
+                    .arg(c);
+        }
+        if (value.size() > 80)
+            return tr("Code 128 holds at most 80 characters");
+        return QString();
+    case BarcodeKind::Code39: {
+        static const QString allowed =
+            QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%");
+        for (QChar c : value) {
+            if (!allowed.contains(c))
+                return tr("Code 39 holds only capital letters, digits, spaces and - . $ / + %; "
+                          "\"%1\" is not one of them")
+                    .arg(c);
+        }
+        if (value.size() > 80)
+            return tr("Code 39 holds at most 80 characters");
+        return QString();
+    }
+    case BarcodeKind::EAN13:
+    case BarcodeKind::EAN8:
+    case BarcodeKind::UPCA: {
+        const int length = kind == BarcodeKind::EAN13 ? 13 : kind == BarcodeKind::EAN8 ? 8 : 12;
+        const QString name = BarcodeKinds::DisplayName(kind);
+        if (!allDigits(value))
+            return tr("%1 holds digits only").arg(name);
+        if (value.size() != length && value.size() != length - 1)
+            return tr("%1 needs %2 digits, or %3 without the check digit; this value has %4")
+                .arg(name)
+                .arg(length)
+                .arg(length - 1)
+                .arg(value.size());
+        const int expected = checkDigitOf(value.left(length - 1));
+        if (value.size() == length && value.back().digitValue() != expected)
+            return tr("the check digit is %1, but %2 is right for these digits")
+                .arg(value.back())
+                .arg(expected);
+        *text = value.left(length - 1) + QString::number(expected);
+        return QString();
+    }
+    case BarcodeKind::ITF:
+        if (!allDigits(value))
+            return tr("ITF holds digits only");
+        if (value.size() % 2 != 0)
+            return tr("ITF holds an even number of digits; this value has %1").arg(value.size());
+        if (value.size() > 80)
+            return tr("ITF holds at most 80 digits");
+        return QString();
+    default:
+        return QString();
+    }
+}
+
+int BarcodeSymbol::QuietZone(BarcodeKind kind)
+{
+    switch (kind) {
+    case BarcodeKind::QRCode:
+        return 4;
+    case BarcodeKind::DataMatrix:
+        return 1;
+    case BarcodeKind::PDF417:
+        return 2;
+    default:
+        return BarcodeKinds::IsLinear(kind) ? 10 : 0;
+    }
+}
+
+BarcodeSymbol BarcodeSymbol::Encode(const FieldBarcode &barcode, const QString &value)
+{
+    BarcodeSymbol symbol;
+    symbol.error = Check(barcode.Kind, value, &symbol.text);
+    if (!symbol.error.isEmpty())
+        return symbol;
+    const ZXing::BarcodeFormat format = formatOf(barcode.Kind);
+    if (format == ZXing::BarcodeFormat::None) {
+        symbol.error = tr("the field is not a barcode");
+        return symbol;
+    }
+    ZXing::MultiFormatWriter writer(format);
+    writer.setMargin(0);
+    if (barcode.Kind == BarcodeKind::QRCode) {
+        // zxing takes 0..8 and halves it into L, M, Q and H.
+        writer.setEccLevel(2 * barcode.ErrorCorrection + 1);
+    } else if (barcode.Kind == BarcodeKind::PDF417) {
+        writer.setEccLevel(barcode.ErrorCorrection);
+    }
+    if (barcode.Kind == BarcodeKind::QRCode || barcode.Kind == BarcodeKind::PDF417)
+        writer.setEncoding(ZXing::CharacterSet::UTF8);
+    try {
+        // Width and height 0: one matrix cell per module, so the drawing can size them.
+        const ZXing::BitMatrix matrix = writer.encode(value.toStdWString(), 0, 0);
+        symbol.columns = matrix.width();
+        symbol.rows = matrix.height();
+        if (BarcodeKinds::IsLinear(barcode.Kind) && symbol.rows > 0)
+            symbol.rows = 1; // every row of a linear code is the same
+        for (int y = 0; y < symbol.rows; ++y) {
+            for (int x = 0; x < symbol.columns;) {
+                if (!matrix.get(x, y)) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < symbol.columns && matrix.get(end, y))
+                    ++end;
+                symbol.runs.append(QRect(x, y, end - x, 1));
+                x = end;
+            }
+        }
+    } catch (const std::exception &failure) {
+        symbol = BarcodeSymbol();
+        symbol.error = BarcodeKinds::IsLinear(barcode.Kind)
+                           ? tr("%1 cannot hold this value (%2)")
+                                 .arg(BarcodeKinds::DisplayName(barcode.Kind),
+                                      QString::fromUtf8(failure.what()))
+                           : tr("the value is too long for %1 (%2)")
+                                 .arg(BarcodeKinds::DisplayName(barcode.Kind),
+                                      QString::fromUtf8(failure.what()));
+        return symbol;
+    }
+    if (symbol.columns <= 0 || symbol.rows <= 0)
+        symbol.error = tr("%1 cannot hold this value").arg(BarcodeKinds::DisplayName(barcode.Kind));
+    return symbol;
+}
