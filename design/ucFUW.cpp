@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "EditorMessage.h"
 #include "ListCommands.h"
+#include "UndoCommands.h"
 #include "WordListStore.h"
 #include "WordStore.h"
 #include "WordTableModel.h"
@@ -18,6 +19,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -132,10 +134,7 @@ ucFUW::ucFUW(QWidget *parent) : QWidget(parent)
 
     connect(gridWord_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ucFUW::onFocusedRowChanged);
-    connect(txtFUWName_, &QLineEdit::textChanged, this, [this](const QString &text) {
-        nameMessage_->setMessage(NameMessage(text));
-        Q_EMIT DataChanged();
-    });
+    connect(txtFUWName_, &QLineEdit::textChanged, this, &ucFUW::onNameEdited);
     connect(txtWordText_, &QLineEdit::returnPressed, this, &ucFUW::onWordReturn);
     connect(AddCmd_, &QAction::triggered, this, &ucFUW::Add);
     connect(DeleteCmd_, &QAction::triggered, this, &ucFUW::Delete);
@@ -259,44 +258,52 @@ void ucFUW::Add()
         txtWordText_->setFocus();
         return;
     }
+    const State before = state();
     list.append(WordData{int(list.size()) + 1, txtWordText_->text()});
     model_->refresh();
     gridWord_->setCurrentIndex(model_->index(int(list.size()) - 1, WordTableModel::colWordText));
     gridWord_->scrollTo(gridWord_->currentIndex());
+    record(tr("adding the word “%1”").arg(list.constLast().WordText), before);
     Q_EMIT DataChanged();
 }
 
 void ucFUW::Delete()
 {
     const int row = focusedRow();
+    const State before = state();
     if (!ListCommands::Delete(
             this, WordList(), row, tr("Select the word to delete first."),
             row < 0 ? QString() : tr("Delete the word \"%1\"?").arg(WordList().at(row).WordText)))
         return;
     renumber();
     refresh(row);
+    record(tr("deleting the word “%1”").arg(before.words.at(row).WordText), before);
     Q_EMIT DataChanged();
 }
 
 void ucFUW::MoveUp()
 {
     const int row = focusedRow();
+    const State before = state();
     if (!ListCommands::MoveUp(this, WordList(), row, tr("Select the word to move up first."),
                               tr("This word is already the first.")))
         return;
     renumber();
     refresh(row);
+    record(tr("moving the word “%1” up").arg(before.words.at(row).WordText), before);
     Q_EMIT DataChanged();
 }
 
 void ucFUW::MoveDown()
 {
     const int row = focusedRow();
+    const State before = state();
     if (!ListCommands::MoveDown(this, WordList(), row, tr("Select the word to move down first."),
                                 tr("This word is already the last.")))
         return;
     renumber();
     refresh(row);
+    record(tr("moving the word “%1” down").arg(before.words.at(row).WordText), before);
     Q_EMIT DataChanged();
 }
 
@@ -306,8 +313,10 @@ void ucFUW::Copy()
     if (row < 0)
         return;
     WordDataList &list = WordList();
+    const State before = state();
     list.append(WordData{int(list.size()) + 1, list.at(row).WordText});
     refresh(row);
+    record(tr("copying the word “%1”").arg(list.constLast().WordText), before);
     Q_EMIT DataChanged();
 }
 
@@ -316,8 +325,10 @@ void ucFUW::Apply()
     const int row = focusedRow();
     if (row < 0)
         return;
+    const State before = state();
     WordList()[row].WordText = txtWordText_->text();
     refresh(row);
+    record(tr("changing the word to “%1”").arg(WordList().at(row).WordText), before);
     Q_EMIT DataChanged();
 }
 
@@ -325,8 +336,12 @@ void ucFUW::DoGetFUW(int fuwID)
 {
     WordListStore list;
     list.OpenByID(fuwID);
-    if (list.Read())
-        txtFUWName_->setText(list.FUWName);
+    {
+        // Loading is no step of the history.
+        const QScopedValueRollback loading(restoring_, true);
+        if (list.Read())
+            txtFUWName_->setText(list.FUWName);
+    }
     list.Close();
 
     WordList() = WordStore::ReadListWords(fuwID);
@@ -337,4 +352,43 @@ void ucFUW::DoGetFUW(int fuwID)
 void ucFUW::DoSaveFUW(int fuwID)
 {
     WordListStore::ReplaceList(fuwID, txtFUWName_->text(), WordList());
+}
+
+ucFUW::State ucFUW::state() const
+{
+    return {WordList(), focusedRow(), recordedName_};
+}
+
+void ucFUW::record(const QString &text, const State &before, int mergeKind)
+{
+    const QPointer<ucFUW> panel(this);
+    UndoCommands::Record<State>(
+        undo_, text, before, state(),
+        [panel](const State &s) {
+            if (panel)
+                panel->restore(s);
+        },
+        mergeKind);
+}
+
+void ucFUW::restore(const State &state)
+{
+    WordList() = state.words;
+    refresh(state.row);
+    {
+        const QScopedValueRollback restoring(restoring_, true);
+        txtFUWName_->setText(state.name);
+    }
+    Q_EMIT DataChanged();
+}
+
+void ucFUW::onNameEdited(const QString &text)
+{
+    nameMessage_->setMessage(NameMessage(text));
+    const State before{WordList(), focusedRow(), recordedName_};
+    recordedName_ = text;
+    // Typing a name is one step until something else is done.
+    if (!restoring_)
+        record(tr("renaming the list"), before, UndoCommands::ListName);
+    Q_EMIT DataChanged();
 }

@@ -2,12 +2,15 @@
 
 #include "WordData.h"
 
+#include <QPointer>
 #include <QString>
+#include <QUndoStack>
 #include <QWidget>
 
 class QAction;
 class QLineEdit;
 class QTableView;
+
 class EditorMessage;
 class WordTableModel;
 
@@ -31,6 +34,8 @@ public:
     int focusedRow() const;
 
     static QString NameMessage(const QString &name);
+    // Where the panel records its steps, so that they can be undone; none keeps no history.
+    void setUndoStack(QUndoStack *stack) { undo_ = stack; }
 
 public Q_SLOTS:
     void Add();
@@ -44,6 +49,19 @@ Q_SIGNALS:
     void DataChanged();
 
 private:
+    // What a step of the history puts back: the words, the focused row and the list's name.
+    struct State
+    {
+        WordDataList words;
+        int row = -1;
+        QString name;
+        bool operator==(const State &) const = default;
+    };
+    State state() const;
+    void restore(const State &state);
+    // Records a change just made, from before to now; called before DataChanged is raised.
+    void record(const QString &text, const State &before, int mergeKind = -1);
+    void onNameEdited(const QString &text);
     void onFocusedRowChanged();
     void onWordReturn();
     void refresh(int keepRow);
@@ -66,4 +84,8 @@ private:
     // The word box holds the focused word (loaded from its row) rather than a new one typed
     // after Return added the last.
     bool editingWord_ = false;
+    QPointer<QUndoStack> undo_;
+    // The name as the last step left it: where a step of typing in the name starts from.
+    QString recordedName_;
+    bool restoring_ = false;
 };

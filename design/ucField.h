@@ -5,7 +5,10 @@
 
 #include <QIcon>
 #include <QLocale>
+#include <QPointer>
+#include <QRectF>
 #include <QString>
+#include <QUndoStack>
 #include <QWidget>
 
 class QAction;
@@ -15,6 +18,7 @@ class QDoubleSpinBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QTableView;
+
 class ColorButton;
 class EditorMessage;
 class FieldTableModel;
@@ -48,6 +52,14 @@ public:
     int focusedRow() const;
     // Makes row the focused one, as a click on it in the list does.
     void selectRow(int row);
+
+    // Where the panel records its steps, so that they can be undone; none keeps no history.
+    void setUndoStack(QUndoStack *stack) { undo_ = stack; }
+    // What the user did to a field on the preview, for the name of the step.
+    enum class Placement { Move, Resize, Nudge, Box };
+    // Moves or resizes the field at row to the rectangle (millimetres) as one step, and shows
+    // the new position in the editors. Other changes waiting in the editors keep waiting.
+    void placeField(int row, const QRectF &mm, Placement how);
 
     // True while the editors hold values that the field they show does not have yet.
     bool hasUnappliedChanges() const;
@@ -85,6 +97,18 @@ Q_SIGNALS:
     void FocusedRowChanged();
 
 private:
+    // What a step of the history puts back: the whole list and the row the editors showed.
+    struct State
+    {
+        FieldDataList fields;
+        int row = -1;
+        bool operator==(const State &) const = default;
+    };
+    State state() const;
+    void restore(const State &state);
+    // Records a change just made, from before to now; called before DataChanged is raised.
+    void record(const QString &text, const State &before, int mergeKind = -1, int mergeKey = 0);
+    static QString nameOf(const FieldData &field);
     void buildWordListChoice();
     void onFocusedRowChanged();
     void loadEditors(const FieldData &field);
@@ -131,6 +155,7 @@ private:
     // The row whose values the editors were last loaded from; -1 when they show no field.
     int shownRow_ = -1;
     bool loading_ = false;
+    QPointer<QUndoStack> undo_;
     bool asking_ = false;
     // The size a new field gets while the size text is empty: the last one shown.
     double lastSize_ = 14.0;

@@ -190,6 +190,8 @@ void ucField::AskToApply()
                       .arg(name))) {
         FieldData applied = field;
         if (fillFromEditors(applied, true)) {
+            // The step goes back to the row being left, where the changes were made.
+            const State before{FieldList(), row};
             FieldList()[row] = applied;
             model_->refreshRow(row);
             {
@@ -197,6 +199,7 @@ void ucField::AskToApply()
                 loadEditors(applied);
             }
             updatePending();
+            record(tr("changes to %1").arg(nameOf(applied)), before);
             Q_EMIT DataChanged();
             return;
         }

@@ -91,6 +91,7 @@ void ucField::Add()
     FieldData f;
     if (!readEditors(f, false))
         return;
+    const State before = state();
     f.FieldID = int(list.size()) + 1;
     f.BondFieldID = 0;
     f.WordSpacing = 0;
@@ -101,12 +102,14 @@ void ucField::Add()
     gridField_->resizeColumnsToContents();
     gridField_->setCurrentIndex(model_->index(int(list.size()) - 1, FieldTableModel::colFieldName));
     gridField_->scrollTo(gridField_->currentIndex());
+    record(tr("adding %1").arg(nameOf(f)), before);
     Q_EMIT DataChanged();
 }
 
 void ucField::Delete()
 {
     const int row = focusedRow();
+    const State before = state();
     if (!ListCommands::Delete(
             this, FieldList(), row, tr("Select the field to delete first."),
             row < 0 ? QString()
@@ -116,6 +119,7 @@ void ucField::Delete()
     shownRow_ = -1;
     renumber();
     refresh(row);
+    record(tr("deleting %1").arg(nameOf(before.fields.at(row))), before);
     Q_EMIT DataChanged();
 }
 
@@ -123,6 +127,7 @@ void ucField::MoveUp()
 {
     AskToApply();
     const int row = focusedRow();
+    const State before = state();
     if (!ListCommands::MoveUp(this, FieldList(), row, tr("Select the field to move up first."),
                               tr("This field is already the first.")))
         return;
@@ -130,6 +135,7 @@ void ucField::MoveUp()
     shownRow_ = -1;
     renumber();
     refresh(row);
+    record(tr("moving %1 up").arg(nameOf(before.fields.at(row))), before);
     Q_EMIT DataChanged();
 }
 
@@ -137,6 +143,7 @@ void ucField::MoveDown()
 {
     AskToApply();
     const int row = focusedRow();
+    const State before = state();
     if (!ListCommands::MoveDown(this, FieldList(), row, tr("Select the field to move down first."),
                                 tr("This field is already the last.")))
         return;
@@ -144,6 +151,7 @@ void ucField::MoveDown()
     shownRow_ = -1;
     renumber();
     refresh(row);
+    record(tr("moving %1 down").arg(nameOf(before.fields.at(row))), before);
     Q_EMIT DataChanged();
 }
 
@@ -156,11 +164,13 @@ void ucField::Copy()
     FieldDataList &list = FieldList();
     if (row < 0 || list.size() >= MaxFields)
         return;
+    const State before = state();
     FieldData copy = list.at(row);
     copy.FieldID = int(list.size()) + 1;
     copy.BondFieldID = list.at(row).FieldID;
     list.append(copy);
     refresh(row);
+    record(tr("copying %1").arg(nameOf(copy)), before);
     Q_EMIT DataChanged();
 }
 
@@ -172,9 +182,11 @@ void ucField::Apply()
     FieldData f = FieldList().at(row);
     if (!readEditors(f, true))
         return;
+    const State before = state();
     FieldList()[row] = f;
     shownRow_ = -1;
     refresh(row);
+    record(tr("changes to %1").arg(nameOf(f)), before);
     Q_EMIT DataChanged();
 }
 

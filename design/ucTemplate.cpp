@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -149,19 +150,25 @@ ucTemplate::ucTemplate(QWidget *parent) : QWidget(parent)
     outer->addLayout(form);
     outer->addStretch();
 
+    enum { Name, Order, Size, Picture };
     connect(txtTemplateName_, &QLineEdit::textChanged, this, [this](const QString &text) {
         nameMessage_->setMessage(NameMessage(text));
-        Q_EMIT DataChanged();
+        edited(tr("renaming the template"), Name);
     });
     connect(sptWidth_, &QDoubleSpinBox::valueChanged, this,
             [this](double value) { widthMessage_->setMessage(PaperSizeMessage(value, true)); });
     connect(sptHeight_, &QDoubleSpinBox::valueChanged, this,
             [this](double value) { heightMessage_->setMessage(PaperSizeMessage(value, false)); });
-    for (QDoubleSpinBox *spin : {sptOrder_, sptWidth_, sptHeight_})
-        connect(spin, &QDoubleSpinBox::valueChanged, this, &ucTemplate::DataChanged);
+    connect(sptOrder_, &QDoubleSpinBox::valueChanged, this,
+            [this] { edited(tr("changing the order"), Order); });
+    // Width and height typed one after the other are one change of the paper size.
+    for (QDoubleSpinBox *spin : {sptWidth_, sptHeight_})
+        connect(spin, &QDoubleSpinBox::valueChanged, this,
+                [this] { edited(tr("changing the paper size"), Size); });
     widthMessage_->setMessage(PaperSizeMessage(sptWidth_->value(), true));
     heightMessage_->setMessage(PaperSizeMessage(sptHeight_->value(), false));
-    connect(txtTemplateBackPicture_, &QLineEdit::textChanged, this, &ucTemplate::DataChanged);
+    connect(txtTemplateBackPicture_, &QLineEdit::textChanged, this,
+            [this] { edited(tr("changing the picture"), Picture); });
     connect(cmdBrowseTemplatePicture_, &QToolButton::clicked, this, &ucTemplate::BrowsePicture);
     connect(cmdStraightenPicture_, &QToolButton::clicked, this, &ucTemplate::StraightenPicture);
 }
@@ -220,6 +227,8 @@ void ucTemplate::DoGetTemplate(int templateID)
     TemplateStore store;
     store.OpenByID(templateID);
     if (store.Read()) {
+        // The values are reported as changes, as ever, but loading is no step of the history.
+        const QScopedValueRollback loading(restoring_, true);
         txtTemplateName_->setText(store.DocumentName);
         sptOrder_->setValue(store.DocumentOrder);
         sptWidth_->setValue(store.Width);
@@ -227,6 +236,7 @@ void ucTemplate::DoGetTemplate(int templateID)
         txtTemplateBackPicture_->setText(store.TemplatePictureFile);
     }
     store.Close();
+    recorded_ = state();
 }
 
 void ucTemplate::DoSaveTemplate(int templateID)
@@ -250,6 +260,11 @@ void ucTemplate::DoSaveTemplate(int templateID)
 }
 
 void ucTemplate::BrowsePicture()
+{
+    asPictureStep(&ucTemplate::browsePicture);
+}
+
+void ucTemplate::browsePicture()
 {
     const QString path =
         Dialogs::instance().openFileName(this, tr("Choose the form's picture"), PictureFilter());
@@ -329,7 +344,7 @@ void ucTemplate::BrowsePicture()
     if (prepared) {
         preparedPicture_ = picture;
         // The file name may be the one already shown, yet the picture is new.
-        Q_EMIT DataChanged();
+        edited(QString(), -1);
     }
 }
 
@@ -393,6 +408,11 @@ QImage ucTemplate::currentPicture() const
 
 void ucTemplate::StraightenPicture()
 {
+    asPictureStep(&ucTemplate::straightenPicture);
+}
+
+void ucTemplate::straightenPicture()
+{
     QImage picture;
     {
         WaitCursor busy;
@@ -411,5 +431,5 @@ void ucTemplate::StraightenPicture()
         return;
     }
     preparedPicture_ = picture;
-    Q_EMIT DataChanged();
+    edited(QString(), -1);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
+#include <QUndoStack>
 #include <QWidget>
 
 class QDoubleSpinBox;
 class QLineEdit;
 class QToolButton;
+
 class EditorMessage;
 
 // The panel in which the user edits one template's name, order, paper size and background
@@ -33,6 +36,8 @@ public:
     static QString PaperSizeMessage(double millimetres, bool width);
     // What keeps the panel from being saved (a paper size out of range), empty when nothing.
     QString saveProblem() const;
+    // Where the panel records its steps, so that they can be undone; none keeps no history.
+    void setUndoStack(QUndoStack *stack) { undo_ = stack; }
     // Full path of the picture last chosen with the browse button in this panel's life.
     QString chosenPicturePath() const { return chosenPicturePath_; }
 
@@ -56,6 +61,29 @@ Q_SIGNALS:
     void DataChanged();
 
 private:
+    // What a step of the history puts back: every value the editors hold.
+    struct State
+    {
+        QString name;
+        double order = 0;
+        double width = 0;
+        double height = 0;
+        QString pictureFile;
+        QString chosenPath;
+        QImage prepared;
+        bool operator==(const State &) const = default;
+    };
+    State state() const;
+    void restore(const State &state);
+    // An editor changed: recorded as a step (edits of one editor in a row make one step) and
+    // reported. While a picture is being chosen the steps wait for the end of the choice.
+    void edited(const QString &step, int editor);
+    // Records the change from the last recorded state to now as one step.
+    void record(const QString &step, int editor);
+    void browsePicture();
+    void straightenPicture();
+    // Runs a picture command as one step of the history.
+    void asPictureStep(void (ucTemplate::*command)());
     // Offers the paper size a picture gives, when it differs from the one set.
     void offerSize(const QSizeF &mm);
     static double measureTurn(const QImage &picture);
@@ -77,4 +105,9 @@ private:
     QString chosenPicturePath_;
     QImage preparedPicture_;
     int templateID_ = 0;
+    QPointer<QUndoStack> undo_;
+    State recorded_;
+    bool restoring_ = false;
+    bool quiet_ = false;
+    bool quietChange_ = false;
 };

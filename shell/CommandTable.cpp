@@ -1,6 +1,7 @@
 #include "CommandTable.h"
 
 #include "Application.h"
+#include "DesignHistory.h"
 #include "Dialogs.h"
 #include "MainWindow.h"
 #include "NavGroup.h"
@@ -57,6 +58,16 @@ void CommandTable::Build()
                         &MainWindow::SaveCurrent, [&w] { return w.isDirty; });
     save->setShortcut(QKeySequence::Save);
     save->setToolTip(MainWindow::tr("Save the template or word list you are editing (Ctrl+S)"));
+    QAction *undo = add("bEditUndo", MainWindow::tr("&Undo"), "edit-undo", &MainWindow::Undo,
+                        [&w] { return w.history_->canUndo(); });
+    // A window shortcut: a focused text editor takes Ctrl+Z for its own typing first.
+    undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    undo->setShortcutContext(Qt::WindowShortcut);
+    QAction *redo = add("bEditRedo", MainWindow::tr("&Redo"), "edit-redo", &MainWindow::Redo,
+                        [&w] { return w.history_->canRedo(); });
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setShortcutContext(Qt::WindowShortcut);
     QAction *exit = add("bDocumentExit", MainWindow::tr("E&xit"), "application-exit",
                         &MainWindow::ExitApplication);
     exit->setShortcut(QKeySequence::Quit);
@@ -144,6 +155,7 @@ void CommandTable::Build()
     w.bsDocument->addActions({exportData, importData});
     w.bsDocument->addSeparator();
     w.bsDocument->addAction(exit);
+    w.bsEdit->addActions({undo, redo});
     w.bsTemplate->addActions({newTemplate, editTemplate, deleteTemplate});
     w.bsTemplate->addSeparator();
     w.bsTemplate->addActions({importTemplate, exportTemplate});
@@ -202,6 +214,16 @@ void CommandTable::Update()
 {
     for (const Command &command : std::as_const(commands_))
         command.action->setEnabled(command.enabled());
+    // The Edit menu names the step it would take back or do again.
+    const DesignHistory &history = *window_.history_;
+    if (QAction *undo = window_.action(QStringLiteral("bEditUndo")))
+        undo->setText(history.undoText().isEmpty()
+                          ? MainWindow::tr("&Undo")
+                          : MainWindow::tr("&Undo %1").arg(history.undoText()));
+    if (QAction *redo = window_.action(QStringLiteral("bEditRedo")))
+        redo->setText(history.redoText().isEmpty()
+                          ? MainWindow::tr("&Redo")
+                          : MainWindow::tr("&Redo %1").arg(history.redoText()));
 }
 
 // Every busy cursor is a WaitCursor, so the unwinding has given the cursor back by the time a

@@ -7,6 +7,7 @@
 
 #include <QSettings>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -62,13 +63,21 @@ void FieldPlacement::onFieldClicked(int index)
         fields->selectRow(index);
 }
 
+QRectF FieldPlacement::mmRect(const QRectF &r)
+{
+    return QRectF(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()));
+}
+
 void FieldPlacement::writeEditors(ucField *fields, const QRectF &r)
 {
-    fields->setPlacement(mm(r.left()), mm(r.top()), mm(r.width()), mm(r.height()));
+    const QRectF placed = mmRect(r);
+    fields->setPlacement(placed.left(), placed.top(), placed.width(), placed.height());
 }
 
 void FieldPlacement::onFieldChanging(int index, const QRectF &pagePixels)
 {
+    // A change that comes after these is the end of a drag, one without them an arrow key.
+    dragging_ = true;
     ucField *fields = fieldPanel_();
     if (fields && fields->focusedRow() == index)
         writeEditors(fields, pagePixels);
@@ -76,6 +85,7 @@ void FieldPlacement::onFieldChanging(int index, const QRectF &pagePixels)
 
 void FieldPlacement::onFieldChanged(int index, const QRectF &pagePixels)
 {
+    const bool dragged = std::exchange(dragging_, false);
     ucField *fields = fieldPanel_();
     // The list may have kept another row (the user kept unapplied edits of the one before):
     // then the move belongs to no field the editors show, and nothing is written.
@@ -83,8 +93,15 @@ void FieldPlacement::onFieldChanged(int index, const QRectF &pagePixels)
         showFields(true);
         return;
     }
-    writeEditors(fields, pagePixels);
-    fields->Apply();
+    const FieldData &field = ucField::FieldList().at(index);
+    const QRectF placed = mmRect(pagePixels);
+    ucField::Placement how = ucField::Placement::Nudge;
+    if (dragged)
+        how = std::abs(placed.width() - field.Width) < 1e-9 &&
+                      std::abs(placed.height() - field.Height) < 1e-9
+                  ? ucField::Placement::Move
+                  : ucField::Placement::Resize;
+    fields->placeField(index, placed, how);
 }
 
 double FieldPlacement::BoxInset()
@@ -126,7 +143,6 @@ void FieldPlacement::placeOnBox(const QPointF &pagePoint)
                         "or drag a rectangle for the field."));
         return;
     }
-    fields->setPlacement(mm(box->left()), mm(box->top()), mm(box->width()), mm(box->height()));
-    fields->Apply();
+    fields->placeField(fields->focusedRow(), mmRect(*box), ucField::Placement::Box);
     showMessage_(tr("The field now fills the box you double-clicked."));
 }

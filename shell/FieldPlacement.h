@@ -39,10 +39,12 @@ private:
     void onFieldChanging(int index, const QRectF &pagePixels);
     void onFieldChanged(int index, const QRectF &pagePixels);
     void writeEditors(ucField *fields, const QRectF &pagePixels);
+    static QRectF mmRect(const QRectF &pagePixels);
 
     PreviewCanvas *canvas_;
     std::function<ucField *()> fieldPanel_;
     std::function<void(const QString &)> showMessage_;
     // Made for the picture the preview shows and kept while it shows the same one.
     BoxFinder finder_;
+    bool dragging_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include "App.h"
 #include "CommandTable.h"
+#include "DesignHistory.h"
 #include "FieldPlacement.h"
 #include "Help.h"
 #include "NavGroup.h"
@@ -54,9 +55,12 @@ protected:
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
+    history_ = new DesignHistory(this);
     buildLayout();
     commands_ = std::make_unique<CommandTable>(*this);
     commands_->Build();
+    connect(history_, &DesignHistory::modifiedChanged, this, &MainWindow::setDirty);
+    connect(history_, &DesignHistory::changed, this, &MainWindow::updateCommands);
     updateTitle();
     updateCommands();
     // As the user left it, fitted to the screens of this start; the layout is made for
@@ -94,6 +98,8 @@ void MainWindow::buildLayout()
 {
     bsDocument = menuBar()->addMenu(tr("&Document"));
     bsDocument->setObjectName(QStringLiteral("bsDocument"));
+    bsEdit = menuBar()->addMenu(tr("&Edit"));
+    bsEdit->setObjectName(QStringLiteral("bsEdit"));
     bsTemplate = menuBar()->addMenu(tr("&Template"));
     bsTemplate->setObjectName(QStringLiteral("bsTemplate"));
     bsFUW = menuBar()->addMenu(tr("&Word lists"));

@@ -55,6 +55,9 @@ public:
     void ShowPrintableArea();
     void EditTemplate();
     void SaveCurrent();
+    // The Edit menu: the design's or word list's last step taken back, or done again.
+    void Undo();
+    void Redo();
     void NewTemplate();
     void DeleteTemplate();
     void NewFUW();
@@ -104,6 +107,7 @@ public:
     QTimer *tipsTimer() const { return adTimer; }
     QString statusText() const;
     QAction *action(const QString &objectName) const;
+    class DesignHistory *history() const { return history_; }
 
     // The panels of the workspace, or nullptr when another mode is open.
     ucDocument *documentPanel() const;
@@ -169,6 +173,7 @@ private:
     bool isDirty = false;
 
     QMenu *bsDocument = nullptr;
+    QMenu *bsEdit = nullptr;
     QMenu *bsTemplate = nullptr;
     QMenu *bsFUW = nullptr;
     QMenu *bsView = nullptr;
@@ -178,6 +183,7 @@ private:
     QLabel *bStatusPromptIcon = nullptr;
     QLabel *bStatusGeneral = nullptr;
     class FieldPlacement *placement_ = nullptr;
+    class DesignHistory *history_ = nullptr;
     ZoomControl *zoom_ = nullptr;
 
     QDockWidget *panTemplate = nullptr;

@@ -2,6 +2,7 @@
 
 #include "MainWindow.h"
 
+#include "DesignHistory.h"
 #include "Dialogs.h"
 #include "NavGroup.h"
 #include "PreviewCanvas.h"
@@ -30,6 +31,8 @@ bool MainWindow::AskToSave()
         return guarded([&] { saved = saveNow(); }) && saved;
     }
     setDirty(false);
+    // The edits kept in the editors count as the state to undo back to.
+    history_->MarkSaved();
     return true;
 }
 
@@ -44,6 +47,8 @@ bool MainWindow::saveNow()
         return false;
     if (activeWindow == ActiveWindow::FUW)
         SaveFUW();
+    // A save starts the history afresh: undo never reaches behind what is stored.
+    history_->Clear();
     setDirty(false);
     return true;
 }

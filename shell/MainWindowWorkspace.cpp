@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "App.h"
+#include "DesignHistory.h"
 #include "FileCommands.h"
 #include "LoadingWindow.h"
 #include "NavGroup.h"
@@ -28,6 +29,8 @@
 void MainWindow::ClearWorkspace()
 {
     const QScopedValueRollback clearing(clearing_, true);
+    // What is closed now can no longer be undone.
+    history_->Clear();
     for (int i = dgMain->count() - 1; i >= 0; --i) {
         QWidget *panel = dgMain->widget(i);
         dgMain->removeTab(i);
@@ -194,10 +197,9 @@ void MainWindow::ShowTemplateDesign(int templateID)
     fieldEditor->DoGetTemplateField(templateID);
     DrawDesignPreview(templateID);
 
-    const auto changed = [this] {
-        setDirty(true);
-        guarded([&] { DrawDesignPreview(currentTemplateID); });
-    };
+    // The editors record each change in the history, and the marker follows the history.
+    history_->Start(templateEditor, fieldEditor);
+    const auto changed = [this] { guarded([&] { DrawDesignPreview(currentTemplateID); }); };
     connect(templateEditor, &ucTemplate::DataChanged, this, changed);
     connect(fieldEditor, &ucField::DataChanged, this, changed);
     connect(fieldEditor, &ucField::FocusedRowChanged, this,
@@ -221,11 +223,21 @@ void MainWindow::ShowFUWEditor(int fuwID)
     addPanel(editor, QString(), ShellIcons::WordList());
     editor->DoGetFUW(fuwID);
     dgMain->setTabText(0, editor->listName());
-    connect(editor, &ucFUW::DataChanged, this, [this] { setDirty(true); });
+    history_->Start(editor);
     activeWindow = ActiveWindow::FUW;
     panPreview->hide();
     updateTitle();
     updateDragSelection();
+}
+
+void MainWindow::Undo()
+{
+    history_->Undo(activeWindow == ActiveWindow::Template ? fieldPanel() : nullptr);
+}
+
+void MainWindow::Redo()
+{
+    history_->Redo(activeWindow == ActiveWindow::Template ? fieldPanel() : nullptr);
 }
 
 void MainWindow::ShowOptions()

@@ -934,6 +934,26 @@ Felder, die sie verwenden, bieten dann keine Auswahl mehr an.</translation>
         <source>Test print sent. Hold it over a form against the light to see where the texts land.</source>
         <translation>Probedruck gesendet. Halten Sie ihn gegen das Licht über ein Formular, um zu sehen, wo die Texte landen.</translation>
     </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Wiederholen: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
 </context>
 <context>
     <name>PackageRowCheck</name>
@@ -2008,6 +2028,34 @@ Eine Datei, die vorher dort war, ist unverändert.</translation>
         <source>A word list offers at most %1 words; this one is full.</source>
         <translation>Eine Wortliste bietet höchstens %1 Wörter; diese ist voll.</translation>
     </message>
+    <message>
+        <source>adding the word “%1”</source>
+        <translation>Hinzufügen des Worts „%1“</translation>
+    </message>
+    <message>
+        <source>deleting the word “%1”</source>
+        <translation>Löschen des Worts „%1“</translation>
+    </message>
+    <message>
+        <source>moving the word “%1” up</source>
+        <translation>Verschieben des Worts „%1“ nach oben</translation>
+    </message>
+    <message>
+        <source>moving the word “%1” down</source>
+        <translation>Verschieben des Worts „%1“ nach unten</translation>
+    </message>
+    <message>
+        <source>copying the word “%1”</source>
+        <translation>Kopieren des Worts „%1“</translation>
+    </message>
+    <message>
+        <source>changing the word to “%1”</source>
+        <translation>Ändern des Worts in „%1“</translation>
+    </message>
+    <message>
+        <source>renaming the list</source>
+        <translation>Umbenennen der Liste</translation>
+    </message>
 </context>
 <context>
     <name>ucField</name>
@@ -2231,6 +2279,46 @@ Eine Datei, die vorher dort war, ist unverändert.</translation>
         <source>Text the field starts with; Return starts a new line</source>
         <translation>Text, mit dem das Feld beginnt; die Eingabetaste beginnt eine neue Zeile</translation>
     </message>
+    <message>
+        <source>changes to %1</source>
+        <translation>Änderungen an %1</translation>
+    </message>
+    <message>
+        <source>move of %1</source>
+        <translation>Verschieben von %1</translation>
+    </message>
+    <message>
+        <source>resize of %1</source>
+        <translation>Größenänderung von %1</translation>
+    </message>
+    <message>
+        <source>nudge of %1</source>
+        <translation>Schieben von %1 mit den Pfeiltasten</translation>
+    </message>
+    <message>
+        <source>placing %1 on a box</source>
+        <translation>Platzieren von %1 in einem Kästchen</translation>
+    </message>
+    <message>
+        <source>adding %1</source>
+        <translation>Hinzufügen von %1</translation>
+    </message>
+    <message>
+        <source>deleting %1</source>
+        <translation>Löschen von %1</translation>
+    </message>
+    <message>
+        <source>moving %1 up</source>
+        <translation>Verschieben von %1 nach oben</translation>
+    </message>
+    <message>
+        <source>moving %1 down</source>
+        <translation>Verschieben von %1 nach unten</translation>
+    </message>
+    <message>
+        <source>copying %1</source>
+        <translation>Kopieren von %1</translation>
+    </message>
 </context>
 <context>
     <name>ucTemplate</name>
@@ -2381,6 +2469,22 @@ Die Vorlage behält ihr bisheriges Bild.</translation>
     <message>
         <source>The paper height must be more than 0 mm and at most %1 mm.</source>
         <translation>Die Papierhöhe muss größer als 0 mm und höchstens %1 mm sein.</translation>
+    </message>
+    <message>
+        <source>renaming the template</source>
+        <translation>Umbenennen der Vorlage</translation>
+    </message>
+    <message>
+        <source>changing the order</source>
+        <translation>Ändern der Reihenfolge</translation>
+    </message>
+    <message>
+        <source>changing the paper size</source>
+        <translation>Ändern des Papierformats</translation>
+    </message>
+    <message>
+        <source>changing the picture</source>
+        <translation>Ändern des Bildes</translation>
     </message>
 </context>
 </TS>

@@ -41,9 +41,10 @@ private Q_SLOTS:
     {
         WindowFixture f;
         QCOMPARE(menuTitles(*f.window),
-                 (QStringList{QStringLiteral("&Dokument"), QStringLiteral("&Vorlage"),
-                              QStringLiteral("&Wortlisten"), QStringLiteral("&Ansicht"),
-                              QStringLiteral("E&xtras"), QStringLiteral("&Hilfe")}));
+                 (QStringList{QStringLiteral("&Dokument"), QStringLiteral("&Bearbeiten"),
+                              QStringLiteral("&Vorlage"), QStringLiteral("&Wortlisten"),
+                              QStringLiteral("&Ansicht"), QStringLiteral("E&xtras"),
+                              QStringLiteral("&Hilfe")}));
         QCOMPARE(f.window->action(QStringLiteral("bTemplateDelete"))->text(),
                  QStringLiteral("Vorlage &löschen…"));
     }
