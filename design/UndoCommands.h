@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -68,6 +69,22 @@ void Record(QUndoStack *stack, const QString &text, State before, State after,
         return;
     stack->push(new StateStep<State>(text, std::move(before), std::move(after), std::move(restore),
                                      mergeKind, mergeKey));
+}
+
+// The same for a step that panel puts back with one of its own members; a panel that has gone
+// (the workspace was cleared) puts back nothing.
+template <class Panel, class State>
+void Record(QUndoStack *stack, const QString &text, State before, State after, Panel *panel,
+            void (Panel::*restore)(const State &), int mergeKind = NoMerge, int mergeKey = 0)
+{
+    const QPointer<Panel> alive(panel);
+    Record<State>(
+        stack, text, std::move(before), std::move(after),
+        [alive, restore](const State &state) {
+            if (alive)
+                (alive.data()->*restore)(state);
+        },
+        mergeKind, mergeKey);
 }
 
 } // namespace UndoCommands

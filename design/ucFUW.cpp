@@ -361,14 +361,7 @@ ucFUW::State ucFUW::state() const
 
 void ucFUW::record(const QString &text, const State &before, int mergeKind)
 {
-    const QPointer<ucFUW> panel(this);
-    UndoCommands::Record<State>(
-        undo_, text, before, state(),
-        [panel](const State &s) {
-            if (panel)
-                panel->restore(s);
-        },
-        mergeKind);
+    UndoCommands::Record(undo_, text, before, state(), this, &ucFUW::restore, mergeKind);
 }
 
 void ucFUW::restore(const State &state)

@@ -26,14 +26,8 @@ void ucField::restore(const State &state)
 
 void ucField::record(const QString &text, const State &before, int mergeKind, int mergeKey)
 {
-    const QPointer<ucField> panel(this);
-    UndoCommands::Record<State>(
-        undo_, text, before, state(),
-        [panel](const State &s) {
-            if (panel)
-                panel->restore(s);
-        },
-        mergeKind, mergeKey);
+    UndoCommands::Record(undo_, text, before, state(), this, &ucField::restore, mergeKind,
+                         mergeKey);
 }
 
 QString ucField::nameOf(const FieldData &field)

@@ -37,15 +37,10 @@ void ucTemplate::restore(const State &state)
 
 void ucTemplate::record(const QString &step, int editor)
 {
-    const QPointer<ucTemplate> panel(this);
     State now = state();
-    UndoCommands::Record<State>(
-        undo_, step, std::exchange(recorded_, now), now,
-        [panel](const State &s) {
-            if (panel)
-                panel->restore(s);
-        },
-        editor < 0 ? UndoCommands::NoMerge : UndoCommands::TemplateValue, editor);
+    UndoCommands::Record(undo_, step, std::exchange(recorded_, now), now, this,
+                         &ucTemplate::restore,
+                         editor < 0 ? UndoCommands::NoMerge : UndoCommands::TemplateValue, editor);
 }
 
 void ucTemplate::edited(const QString &step, int editor)
