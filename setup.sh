@@ -13,6 +13,7 @@ packages=(
     xvfb xauth poppler-utils sqlite3 libxml2-utils
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     desktop-file-utils appstream shared-mime-info dpkg-dev file
+    libcups2-dev cups printer-driver-cups-pdf
 )
 
 install_missing() {

@@ -1,6 +1,7 @@
 #include "PrintableArea.h"
 
 #include "App.h"
+#include "PrinterDriver.h"
 
 #include <QCoreApplication>
 #include <QPageSize>
@@ -14,6 +15,18 @@ QMarginsF UnprintableMM(const QPageLayout &layout)
     QPageLayout copy = layout;
     copy.setUnits(QPageLayout::Millimeter);
     return copy.minimumMargins();
+}
+
+QMarginsF UnprintableOnPaperMM(const QPageLayout &layout, const QSizeF &paperMM)
+{
+    QPageLayout mm = layout;
+    mm.setUnits(QPageLayout::Millimeter);
+    const QRectF printable =
+        mm.fullRect(QPageLayout::Millimeter).marginsRemoved(mm.minimumMargins());
+    // Where the printer's paper is the larger, nothing of paperMM is beyond its reach there.
+    return QMarginsF(printable.left(), printable.top(),
+                     qMax(0.0, paperMM.width() - printable.right()),
+                     qMax(0.0, paperMM.height() - printable.bottom()));
 }
 
 namespace {
@@ -58,7 +71,7 @@ QPageLayout LayoutFor(const QString &printer, const QSizeF &paperMM)
     if (!info.isNull()) {
         QPrinter device(info, QPrinter::HighResolution);
         SelectMatchingPaper(device, paperMM);
-        return device.pageLayout();
+        return PrinterDriver::JobPaper(device);
     }
     return QPageLayout(QPageSize(paperMM, QPageSize::Millimeter), QPageLayout::Portrait,
                        QMarginsF(), QPageLayout::Millimeter);

@@ -19,9 +19,14 @@ namespace PrintableArea {
 // The margins layout's printer cannot print on, in millimetres.
 QMarginsF UnprintableMM(const QPageLayout &layout);
 
+// The same margins on a paper of paperMM whose top-left corner lies on layout's: the printer
+// places everything from that corner, so where its paper is a little larger or smaller than
+// paperMM, the far edges of what it can print move with it.
+QMarginsF UnprintableOnPaperMM(const QPageLayout &layout, const QSizeF &paperMM);
+
 // The layout the default printer (or printer, when named) gives a page of paperMM: its paper
-// that matches paperMM when it has one, with that paper's unprintable margins. A page layout
-// without margins when there is no such printer.
+// that matches paperMM when it has one, at the size its driver gives it, with that paper's
+// unprintable margins. A page layout without margins when there is no such printer.
 QPageLayout LayoutFor(const QString &printer, const QSizeF &paperMM);
 
 // Selects in printer the paper that matches paperMM, when the printer offers one; false (and

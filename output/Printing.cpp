@@ -3,10 +3,12 @@
 #include "App.h"
 #include "Dialogs.h"
 #include "PrintableArea.h"
+#include "PrinterDriver.h"
 
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryDir>
 
 namespace Printing {
 
@@ -31,9 +33,10 @@ bool PaintPages(QPrinter &printer, int pageCount, const std::function<Drawing(in
         profile);
 }
 
-bool PaintPagesWith(QPrinter &printer, int pageCount,
-                    const std::function<void(QPainter &, int page)> &paint,
-                    const PrinterProfile &profile)
+namespace {
+
+bool paintOn(QPrinter &printer, int pageCount,
+             const std::function<void(QPainter &, int page)> &paint, const PrinterProfile &profile)
 {
     // The paper's corner, not the printable area's, is the origin of the form's coordinates;
     // the user's print offsets correct what the printer does beyond that.
@@ -62,6 +65,55 @@ bool PaintPagesWith(QPrinter &printer, int pageCount,
     return printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
 }
 
+// The pages written at the driver's own paper size and handed to the queue as they are, with
+// the options Qt would have sent: the chosen paper stays the job's media, and the page CUPS
+// gets is already that media's size, so it has nothing to centre.
+bool paintAtDriverSize(QPrinter &printer, const QPageLayout &paper, int pageCount,
+                       const std::function<void(QPainter &, int page)> &paint,
+                       const PrinterProfile &profile, QString *refusal)
+{
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        return false;
+    const QString pdf = folder.filePath(QStringLiteral("job.pdf"));
+    {
+        QPrinter file(QPrinter::HighResolution);
+        file.setOutputFormat(QPrinter::PdfFormat);
+        file.setOutputFileName(pdf);
+        file.setResolution(printer.resolution());
+        file.setDocName(printer.docName());
+        file.setColorMode(printer.colorMode());
+        if (!file.setPageLayout(QPageLayout(paper.pageSize(), paper.orientation(), QMarginsF())) ||
+            !paintOn(file, pageCount, paint, profile))
+            return false;
+    }
+    // Qt's own engine drops the scheduler's answer; a queue that refuses the job must be
+    // heard, or a page that never comes out is reported as printed.
+    const QString refused = PrinterDriver::Submit(printer.printerName(), pdf, printer.docName(),
+                                                  PrinterDriver::JobOptions(printer));
+    if (refusal)
+        *refusal = refused;
+    return refused.isEmpty();
+}
+
+} // namespace
+
+bool PaintPagesWith(QPrinter &printer, int pageCount,
+                    const std::function<void(QPainter &, int page)> &paint,
+                    const PrinterProfile &profile, QString *refusal)
+{
+    if (refusal)
+        refusal->clear();
+    // Qt sends its own rounded size of a standard paper (A5 as 420 pt where a driver's is
+    // 421), and CUPS centres that page on the driver's paper, moving every text. A queue whose
+    // driver describes the chosen paper gets it at the driver's size instead.
+    if (const std::optional<QPageLayout> driver = PrinterDriver::PaperLayout(printer)) {
+        printer.setFullPage(true);
+        return paintAtDriverSize(printer, *driver, pageCount, paint, profile, refusal);
+    }
+    return paintOn(printer, pageCount, paint, profile);
+}
+
 bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job, QString *pdfFile)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -78,7 +130,7 @@ bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job, QStri
     printer.setFullPage(true);
     const PrinterProfile profile = job.correct ? PrinterProfile::For(printer) : PrinterProfile();
     const QStringList outside =
-        PrintableArea::FieldsOutside(job.fields, printer.pageLayout(), profile);
+        PrintableArea::FieldsOutside(job.fields, PrinterDriver::JobPaper(printer), profile);
     if (!outside.isEmpty() &&
         !Dialogs::instance().question(
             parent, tr("These fields reach into the edge of the paper that the printer cannot "
@@ -87,18 +139,21 @@ bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job, QStri
                         .arg(outside.join(QLatin1Char('\n')))))
         return false;
     const QImage faint = job.faintPicture.isNull() ? QImage() : FaintPicture(job.faintPicture);
-    PaintPagesWith(
+    QString refusal;
+    const bool printed = PaintPagesWith(
         printer, 1,
         [&](QPainter &painter, int) {
             if (!faint.isNull())
                 painter.drawImage(QRectF(QPointF(0, 0), job.pageSize), faint);
             drawing.paint(painter);
         },
-        profile);
-    if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted) {
-        Dialogs::instance().warning(parent, tr("The page could not be printed. Check that the "
-                                               "printer is switched on and connected, then try "
-                                               "again."));
+        profile, &refusal);
+    if (!printed) {
+        QString text = tr("The page could not be printed. Check that the printer is switched on "
+                          "and connected, then try again.");
+        if (!refusal.isEmpty())
+            text += QStringLiteral("\n\n") + refusal;
+        Dialogs::instance().warning(parent, text);
         return false;
     }
     if (pdfFile)

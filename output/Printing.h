@@ -54,10 +54,12 @@ bool PaintPages(QPrinter &printer, int pageCount, const std::function<Drawing(in
                 const PrinterProfile &profile = PrinterProfile());
 
 // The same for pages that paint themselves: paint gets a painter in page pixels with the
-// profile's corrections already applied.
+// profile's corrections already applied. A CUPS queue whose driver describes the chosen paper
+// gets the pages at the driver's own size of it; when such a queue refuses the job, refusal
+// receives the scheduler's reason.
 bool PaintPagesWith(QPrinter &printer, int pageCount,
                     const std::function<void(QPainter &, int page)> &paint,
-                    const PrinterProfile &profile = PrinterProfile());
+                    const PrinterProfile &profile = PrinterProfile(), QString *refusal = nullptr);
 
 // picture weakened to strength (0..1) of its darkness, as on a test print: white stays white,
 // black becomes a light grey. The result is what is put in the PDF, so every printer shows

@@ -112,7 +112,8 @@ void MainWindow::updatePrintableArea()
         return;
     }
     const QSizeF paper = templatePaper(currentTemplateID);
-    QMarginsF mm = PrintableArea::UnprintableMM(PrintableArea::LayoutFor(QString(), paper));
+    QMarginsF mm =
+        PrintableArea::UnprintableOnPaperMM(PrintableArea::LayoutFor(QString(), paper), paper);
     if (QPrinterInfo::defaultPrinter().isNull()) {
         // Without a printer to ask, the margin most office printers keep gives the idea.
         mm = QMarginsF(5, 5, 5, 5);

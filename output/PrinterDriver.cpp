@@ -1,0 +1,136 @@
+#include "PrinterDriver.h"
+
+#include <QFile>
+#include <QPageSize>
+#include <QPrintEngine>
+#include <QPrinter>
+
+#include <cups/cups.h>
+// The driver descriptions are CUPS's deprecated PPD interface, which is still what every queue
+// with a driver has and what Qt itself reads its paper list from.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <cups/ppd.h>
+
+namespace PrinterDriver {
+
+namespace {
+
+// Qt's print engine key for the CUPS options of a job (name, value, name, value, ...).
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The queue's name without an instance ("Office/duplex" prints on "Office").
+QByteArray queueName(const QString &printer)
+{
+    return printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+}
+
+struct PpdFile
+{
+    QByteArray path;
+    ppd_file_t *ppd = nullptr;
+
+    explicit PpdFile(const QString &printer)
+    {
+        if (const char *file = cupsGetPPD(queueName(printer).constData())) {
+            path = file;
+            ppd = ppdOpenFile(file);
+        }
+    }
+    ~PpdFile()
+    {
+        if (ppd)
+            ppdClose(ppd);
+        if (!path.isEmpty())
+            QFile::remove(QString::fromLocal8Bit(path));
+    }
+    PpdFile(const PpdFile &) = delete;
+    PpdFile &operator=(const PpdFile &) = delete;
+};
+
+} // namespace
+
+std::optional<QPageLayout> PaperLayout(const QString &printer, const QString &key,
+                                       QPageLayout::Orientation orientation)
+{
+    if (printer.isEmpty() || key.isEmpty())
+        return std::nullopt;
+    const PpdFile file(printer);
+    if (!file.ppd)
+        return std::nullopt;
+    const ppd_size_t *size = ppdPageSize(file.ppd, key.toUtf8().constData());
+    if (!size || size->width <= 0 || size->length <= 0)
+        return std::nullopt;
+    // A PPD measures the imageable area from the paper's lower-left corner. The margins stay as
+    // the driver gives them whatever the orientation, as they do in Qt's own page layouts.
+    const QMarginsF margins(size->left, size->length - size->top, size->width - size->right,
+                            size->bottom);
+    QPageLayout layout(QPageSize(QSizeF(size->width, size->length), QPageSize::Point,
+                                 QString::fromUtf8(size->name), QPageSize::ExactMatch),
+                       orientation, QMarginsF(), QPageLayout::Point, margins);
+    layout.setMode(QPageLayout::FullPageMode);
+    return layout;
+}
+
+std::optional<QPageLayout> PaperLayout(const QPrinter &printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty())
+        return std::nullopt;
+    const QPageLayout chosen = printer.pageLayout();
+    return PaperLayout(printer.printerName(), chosen.pageSize().key(), chosen.orientation());
+}
+
+QPageLayout JobPaper(const QPrinter &printer)
+{
+    return PaperLayout(printer).value_or(printer.pageLayout());
+}
+
+Options JobOptions(const QPrinter &printer)
+{
+    const QPageLayout layout = printer.pageLayout();
+    Options options{{"media", layout.pageSize().key().toLocal8Bit()}};
+    if (printer.copyCount() > 1) {
+        options.emplaceBack("copies", QByteArray::number(printer.copyCount()));
+        if (printer.collateCopies())
+            options.emplaceBack("Collate", "True");
+    }
+    switch (printer.duplex()) {
+    case QPrinter::DuplexNone:
+        options.emplaceBack("sides", "one-sided");
+        break;
+    case QPrinter::DuplexAuto:
+        options.emplaceBack("sides", layout.orientation() == QPageLayout::Portrait
+                                         ? QByteArray("two-sided-long-edge")
+                                         : QByteArray("two-sided-short-edge"));
+        break;
+    case QPrinter::DuplexLongSide:
+        options.emplaceBack("sides", "two-sided-long-edge");
+        break;
+    case QPrinter::DuplexShortSide:
+        options.emplaceBack("sides", "two-sided-short-edge");
+        break;
+    }
+    if (layout.orientation() == QPageLayout::Landscape)
+        options.emplaceBack("landscape", "");
+    const QStringList added = printer.printEngine()->property(kCupsOptions).toStringList();
+    for (qsizetype i = 0; i + 1 < added.size(); i += 2)
+        options.emplaceBack(added.at(i).toLocal8Bit(), added.at(i + 1).toLocal8Bit());
+    return options;
+}
+
+QString Submit(const QString &printer, const QString &pdfPath, const QString &title,
+               const Options &options)
+{
+    cups_option_t *list = nullptr;
+    int count = 0;
+    for (const auto &[name, value] : options)
+        count = cupsAddOption(name.constData(), value.constData(), count, &list);
+    const int job = cupsPrintFile(queueName(printer).constData(), pdfPath.toLocal8Bit().constData(),
+                                  title.toLocal8Bit().constData(), count, list);
+    cupsFreeOptions(count, list);
+    return job > 0 ? QString() : QString::fromUtf8(cupsLastErrorString());
+}
+
+} // namespace PrinterDriver
+
+#pragma GCC diagnostic pop

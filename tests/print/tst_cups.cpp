@@ -1,0 +1,342 @@
+#include "App.h"
+#include "CupsServer.h"
+#include "FieldStore.h"
+#include "PrintableArea.h"
+#include "Printing.h"
+#include "ScriptedDialogs.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "ucDocument.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+constexpr double kToleranceMM = 0.05;
+constexpr int kDpi = 1200; // a pixel is 0.021 mm
+
+QString runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The paper named key as the driver description itself lists it, in points.
+QSizeF driverPaper(const QString &key)
+{
+    QFile ppd(CupsServer::pdfDriver());
+    if (!ppd.open(QIODevice::ReadOnly))
+        return QSizeF();
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^\\*PaperDimension %1(/[^:]*)?: \"([0-9.]+) ([0-9.]+)\"")
+                               .arg(QRegularExpression::escape(key)),
+                           QRegularExpression::MultilineOption)
+            .match(QString::fromLatin1(ppd.readAll()));
+    return m.hasMatch() ? QSizeF(m.captured(2).toDouble(), m.captured(3).toDouble()) : QSizeF();
+}
+
+QSizeF pdfPageSize(const QString &pdf)
+{
+    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+// The top-left corner of word's box as pdftotext finds it, in millimetres.
+QPointF wordCorner(const QString &pdf, const QString &word)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>%1<")
+                               .arg(QRegularExpression::escape(word)))
+            .match(runTool(QStringLiteral("pdftotext"),
+                           {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    const double mm = 25.4 / 72;
+    return m.hasMatch() ? QPointF(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm)
+                        : QPointF(-1, -1);
+}
+
+int pdfPageRotation(const QString &pdf)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page rot:\\s+([0-9]+)"))
+                                          .match(runTool(QStringLiteral("pdfinfo"), {pdf}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The box around the ink inside areaMM of the first page, in millimetres from the paper's
+// top-left corner (empty when the area is blank).
+QRectF inkBox(const QString &pdf, const QRectF &areaMM)
+{
+    const auto px = [](double mm) { return QString::number(qRound(mm * kDpi / 25.4)); };
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("area"));
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(kDpi),
+             QStringLiteral("-x"), px(areaMM.left()), QStringLiteral("-y"), px(areaMM.top()),
+             QStringLiteral("-W"), px(areaMM.width()), QStringLiteral("-H"), px(areaMM.height()),
+             QStringLiteral("-singlefile"), pdf, prefix});
+    const QImage image(prefix + QStringLiteral(".pgm"));
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = qMin(left, x);
+                right = qMax(right, x + 1);
+                top = qMin(top, y);
+                bottom = qMax(bottom, y + 1);
+            }
+        }
+    }
+    if (right < 0)
+        return QRectF();
+    const double mm = 25.4 / kDpi;
+    const QPointF origin(qRound(areaMM.left() * kDpi / 25.4) * mm,
+                         qRound(areaMM.top() * kDpi / 25.4) * mm);
+    return QRectF(origin + QPointF(left * mm, top * mm),
+                  QSizeF((right - left) * mm, (bottom - top) * mm));
+}
+
+FieldData field(const QString &name, double left, double top, double width, const QString &value)
+{
+    FieldData f;
+    f.FieldName = name;
+    f.Left = left;
+    f.Top = top;
+    f.Width = width;
+    f.Height = 7;
+    f.DefaultValue = value;
+    f.FontName = QStringLiteral("DejaVu Sans");
+    f.FontSize = 16;
+    f.ForeColor = QStringLiteral("#FF000000");
+    return f;
+}
+
+int newTemplate(const QSizeF &paperMM, const FieldDataList &fields)
+{
+    TestDatabase::exec(QStringLiteral("INSERT INTO Template (DocumentID, DocumentName, Width, "
+                                      "Height) VALUES (1, 'Form', %1, %2)")
+                           .arg(paperMM.width())
+                           .arg(paperMM.height()));
+    FieldStore::ReplaceTemplateFields(App::Connection(), 1, fields);
+    return 1;
+}
+
+const QString kFirst = QStringLiteral("overprint-first");
+const QString kSecond = QStringLiteral("overprint-second");
+
+} // namespace
+
+// Printing through real CUPS queues (cups-pdf on a scheduler of the test's own).
+class CupsPrintingTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<CupsServer> cups;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        for (const char *tool : {"pdfinfo", "pdftoppm", "pdftotext"})
+            QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
+                     qPrintable(QStringLiteral("%1 is missing: install poppler-utils")
+                                    .arg(QLatin1String(tool))));
+        cups = std::make_unique<CupsServer>();
+        const QString notRunning = cups->start();
+        if (!notRunning.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("No CUPS scheduler to print through: ") + notRunning));
+        QCOMPARE(cups->addPdfQueue(kFirst, true), QString());
+        QCOMPARE(cups->addPdfQueue(kSecond), QString());
+        // The driver rounds its papers to whole points, unlike Qt's: the case this is about.
+        QCOMPARE(driverPaper(QStringLiteral("A5")), QSizeF(421, 595));
+        QCOMPARE(QPageSize(QPageSize::A5).sizePoints(), QSize(420, 595));
+    }
+    void cleanupTestCase() { cups.reset(); }
+
+    // The paper picked in the dialog is the job's media, the page the queue gets is that
+    // paper at the driver's own size, and the texts stay where they belong, measured from the
+    // paper's top-left corner: CUPS centres a page that is smaller than its media.
+    void printsOnTheDriversOwnPaper_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QSizeF>("templateMM");
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<QPageLayout::Orientation>("orientation");
+        const auto portrait = QPageLayout::Portrait;
+        QTest::newRow("A5") << QStringLiteral("A5") << QSizeF(148, 210) << kFirst << portrait;
+        QTest::newRow("A4") << QStringLiteral("A4") << QSizeF(210, 297) << kFirst << portrait;
+        QTest::newRow("A5 after switching printers in the dialog")
+            << QStringLiteral("A5") << QSizeF(148, 210) << kSecond << portrait;
+        QTest::newRow("A5 picked for an A4 template")
+            << QStringLiteral("A5") << QSizeF(210, 297) << kFirst << portrait;
+        QTest::newRow("A5 landscape")
+            << QStringLiteral("A5") << QSizeF(210, 148) << kFirst << QPageLayout::Landscape;
+    }
+    void printsOnTheDriversOwnPaper()
+    {
+        QFETCH(QString, paper);
+        QFETCH(QSizeF, templateMM);
+        QFETCH(QString, queue);
+        QFETCH(QPageLayout::Orientation, orientation);
+        TestDatabase db;
+        ucDocument doc;
+        doc.DoGetDocumentField(newTemplate(
+            templateMM, {field(QStringLiteral("Number"), 10, 20, 60, QStringLiteral("Lineup-1187")),
+                         field(QStringLiteral("Total"), 90, 120, 40, QStringLiteral("4711.00"))}));
+        const Drawing drawing = doc.DoDrawField(0, 0);
+
+        // Where the texts belong: the same drawing written straight into a PDF.
+        QTemporaryDir dir;
+        const QString reference = dir.filePath(QStringLiteral("reference.pdf"));
+        {
+            QPrinter pdf(QPrinter::HighResolution);
+            pdf.setOutputFormat(QPrinter::PdfFormat);
+            pdf.setOutputFileName(reference);
+            pdf.setPageSize(QPageSize(templateMM, QPageSize::Millimeter));
+            Printing::PaintPage(pdf, drawing);
+        }
+
+        // pdftotext finds no words in what cups-pdf writes (its fonts carry no character map),
+        // so the printed sheet is measured by its ink against this reference, whose text is
+        // first shown to sit at its field's place.
+        const QPointF referenceCorner = wordCorner(reference, QStringLiteral("Lineup-1187"));
+        QVERIFY2((referenceCorner - QPointF(10, 20)).manhattanLength() < kToleranceMM,
+                 qPrintable(QStringLiteral("the reference's text is at %1, %2 mm")
+                                .arg(referenceCorner.x())
+                                .arg(referenceCorner.y())));
+
+        cups->clearOutput(kFirst);
+        cups->clearOutput(kSecond);
+        ScriptedDialogs *dialogs = ScriptedDialogs::installNew();
+        dialogs->printAnswers << true;
+        QString printedOn, picked;
+        dialogs->onPrint = [&](QPrinter &printer) {
+            printedOn = printer.printerName();
+            printer.setPrinterName(queue);
+            for (const QPageSize &size : QPrinterInfo(printer).supportedPageSizes()) {
+                if (size.key() == paper)
+                    printer.setPageSize(size);
+            }
+            printer.setPageOrientation(orientation);
+            picked = printer.pageLayout().pageSize().key();
+        };
+        Printing::Job job;
+        job.paperMM = templateMM;
+        QVERIFY(Printing::PrintDrawing(&doc, drawing, job));
+        QCOMPARE(printedOn, kFirst); // the dialog opened on the default queue
+        QCOMPARE(picked, paper);
+
+        const QString printed = cups->waitForPdf(queue);
+        QVERIFY2(!printed.isEmpty(), qPrintable(cups->logTail()));
+        QCOMPARE(cups->lastJobMedia(queue), paper);
+        QCOMPARE(pdfPageSize(printed), driverPaper(paper));
+
+        // The sheet shows the page the way it was laid out, a landscape page on its side.
+        QCOMPARE(pdfPageRotation(printed), orientation == QPageLayout::Landscape ? 90 : 0);
+        for (const QRectF &area : {QRectF(5, 15, 60, 12), QRectF(85, 115, 50, 12)}) {
+            const QRectF expected = inkBox(reference, area), got = inkBox(printed, area);
+            QVERIFY2(!expected.isEmpty() && !got.isEmpty(), "a text is missing");
+            // The centre of the ink, not its edges: the queue's PDF carries the glyphs as
+            // ghostscript redraws them, a hair bolder or thinner than Qt's outlines.
+            const QPointF moved = got.center() - expected.center();
+            QVERIFY2(std::abs(moved.x()) < kToleranceMM && std::abs(moved.y()) < kToleranceMM,
+                     qPrintable(QStringLiteral("the text near %1, %2 mm moved by %3, %4 mm")
+                                    .arg(area.left())
+                                    .arg(area.top())
+                                    .arg(moved.x(), 0, 'f', 3)
+                                    .arg(moved.y(), 0, 'f', 3)));
+        }
+    }
+
+    // A queue that refuses the job is reported with the scheduler's reason, not taken for
+    // printed.
+    void aRefusedJobIsReported()
+    {
+        const QString refusing = QStringLiteral("overprint-refusing");
+        QCOMPARE(cups->addPdfQueue(refusing), QString());
+        QCOMPARE(cups->setAccepting(refusing, false), QString());
+        TestDatabase db;
+        ucDocument doc;
+        doc.DoGetDocumentField(newTemplate(
+            QSizeF(148, 210), {field(QStringLiteral("Number"), 10, 20, 60, QStringLiteral("X"))}));
+        ScriptedDialogs *dialogs = ScriptedDialogs::installNew();
+        dialogs->printAnswers << true;
+        dialogs->onPrint = [&](QPrinter &printer) { printer.setPrinterName(refusing); };
+        QVERIFY(!Printing::PrintDrawing(&doc, doc.DoDrawField(0, 0)));
+        QCOMPARE(dialogs->count(QStringLiteral("warning")), 1);
+        // The scheduler's own words: "Destination … is not accepting jobs."
+        QVERIFY2(dialogs->last(QStringLiteral("warning"))->text.contains(refusing),
+                 qPrintable(dialogs->last(QStringLiteral("warning"))->text));
+    }
+
+    // The question about fields at the paper's edge, and the preview's shading, judge by the
+    // paper the queue prints on: the driver's, not Qt's rounded one.
+    void theEdgeOfThePaperIsTheDrivers()
+    {
+        const QPageLayout layout = PrintableArea::LayoutFor(kFirst, QSizeF(148, 210));
+        QCOMPARE(layout.fullRectPoints().size(), driverPaper(QStringLiteral("A5")).toSize());
+        // Qt's A5 ends at 148.17 mm, the driver's at 148.52 mm.
+        const FieldDataList fields{field(QStringLiteral("Inside"), 100, 20, 48.4, QString()),
+                                   field(QStringLiteral("Beyond"), 100, 30, 48.7, QString())};
+        QCOMPARE(PrintableArea::FieldsOutside(fields, layout), QStringList{"Beyond"});
+    }
+};
+
+OVERPRINT_TEST(CupsPrintingTest);
+
+// The printable area of a printer's paper shown on a template's paper of a slightly different
+// size: both share the top-left corner, where printing starts.
+class PrintableAreaOnPaperTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void farEdgesFollowThePrintersPaper_data()
+    {
+        QTest::addColumn<QSizeF>("printerPaperPt");
+        QTest::addColumn<QMarginsF>("marginsPt");
+        QTest::addColumn<QSizeF>("templateMM");
+        QTest::addColumn<QMarginsF>("expectedMM");
+        const double pt = 25.4 / 72;
+        QTest::newRow("the printer's paper is wider and taller")
+            << QSizeF(421, 597) << QMarginsF(12, 18, 12, 24) << QSizeF(148, 210)
+            << QMarginsF(12 * pt, 18 * pt, 148 - (421 - 12) * pt, 210 - (597 - 24) * pt);
+        QTest::newRow("the printer's paper is narrower")
+            << QSizeF(600, 830) << QMarginsF(10, 10, 10, 10) << QSizeF(215, 297)
+            << QMarginsF(10 * pt, 10 * pt, 215 - 590 * pt, 297 - 820 * pt);
+        QTest::newRow("printable beyond the template's edge shades nothing there")
+            << QSizeF(421, 595) << QMarginsF(0, 0, 0, 0) << QSizeF(148, 209.9)
+            << QMarginsF(0, 0, 0, 0);
+    }
+    void farEdgesFollowThePrintersPaper()
+    {
+        QFETCH(QSizeF, printerPaperPt);
+        QFETCH(QMarginsF, marginsPt);
+        QFETCH(QSizeF, templateMM);
+        QFETCH(QMarginsF, expectedMM);
+        QPageLayout layout(
+            QPageSize(printerPaperPt, QPageSize::Point, QString(), QPageSize::ExactMatch),
+            QPageLayout::Portrait, QMarginsF(), QPageLayout::Point, marginsPt);
+        const QMarginsF got = PrintableArea::UnprintableOnPaperMM(layout, templateMM);
+        for (const auto &[a, b] : {std::pair{got.left(), expectedMM.left()},
+                                   {got.top(), expectedMM.top()},
+                                   {got.right(), expectedMM.right()},
+                                   {got.bottom(), expectedMM.bottom()}})
+            // Qt keeps page layouts in millimetres to two decimals.
+            QVERIFY2(std::abs(a - b) < 0.006,
+                     qPrintable(QStringLiteral("%1 mm, expected %2 mm").arg(a).arg(b)));
+    }
+};
+
+OVERPRINT_TEST(PrintableAreaOnPaperTest);
+#include "tst_cups.moc"
