@@ -6,6 +6,7 @@
 #include "SampleData.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "TestForms.h"
 #include "TestMain.h"
 #include "ucDocument.h"
 
@@ -34,21 +35,14 @@ struct PdfWord
     double left, top, right, bottom; // millimetres from the page's top-left corner
 };
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using TestForms::runTool;
 
 // Every word pdftotext finds on the first page, with its box.
 QList<PdfWord> wordsOf(const QString &pdf)
 {
     QList<PdfWord> words;
     QXmlStreamReader xml(
-        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"word")
             continue;
@@ -96,28 +90,8 @@ QList<QStringList> printedLines(const QList<PdfWord> &words, double left, double
     return byTop.values();
 }
 
-FieldData field(const QString &name, double left, double top, double width, const QString &value)
-{
-    FieldData f;
-    f.FieldName = name;
-    f.Left = left;
-    f.Top = top;
-    f.Width = width;
-    f.Height = 7;
-    f.DefaultValue = value;
-    f.FontName = QStringLiteral("Liberation Sans");
-    f.FontSize = 14;
-    f.ForeColor = QStringLiteral("#FF000000");
-    return f;
-}
-
-int newTemplate(const FieldDataList &fields)
-{
-    TestDatabase::exec(QStringLiteral("INSERT INTO Template (DocumentID, DocumentName, Width, "
-                                      "Height) VALUES (1, 'Form', 210, 297)"));
-    FieldStore::ReplaceTemplateFields(App::Connection(), 1, fields);
-    return 1;
-}
+using TestForms::field;
+using TestForms::newTemplate;
 
 // Fields whose first words are unique, in several fonts, sizes and styles, one of them wrapped.
 FieldDataList mixedFields()
@@ -178,12 +152,12 @@ QImage printedOf(const QString &pdf, const QRectF &area, int dpi)
     const double scale = dpi / 96.0;
     const QRect crop(QPointF(area.topLeft() * scale).toPoint(), (area.size() * scale).toSize());
     const QString base = QFileInfo(pdf).dir().filePath(QStringLiteral("raster"));
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-         QStringLiteral("-singlefile"), QStringLiteral("-x"), QString::number(crop.x()),
-         QStringLiteral("-y"), QString::number(crop.y()), QStringLiteral("-W"),
-         QString::number(crop.width()), QStringLiteral("-H"), QString::number(crop.height()), pdf,
-         base});
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), QStringLiteral("-x"), QString::number(crop.x()),
+             QStringLiteral("-y"), QString::number(crop.y()), QStringLiteral("-W"),
+             QString::number(crop.width()), QStringLiteral("-H"), QString::number(crop.height()),
+             pdf, base});
     return QImage(base + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
 }
 
@@ -310,7 +284,7 @@ private Q_SLOTS:
         // Handed over in full-page mode, a printer with margins would drop the choice.
         QVERIFY(!print.fullPageAtDialog);
 
-        const QString info = run(QStringLiteral("pdfinfo"), {print.pdf});
+        const QString info = runTool(QStringLiteral("pdfinfo"), {print.pdf});
         const QRegularExpressionMatch size =
             QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
                 .match(info);
@@ -452,7 +426,7 @@ private Q_SLOTS:
         PrintRun print;
         QVERIFY(Printing::PrintDrawing(&doc, doc.DoDrawField(10, -5)));
         const QStringList images =
-            run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), print.pdf})
+            runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), print.pdf})
                 .split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(images.size(), 2); // the two heading lines of the list, no image
         QFile file(print.pdf);
@@ -474,7 +448,7 @@ private Q_SLOTS:
         QVERIFY(Printing::PrintDrawing(&doc, doc.DoDrawField(0, 0)));
         QCOMPARE(print.dialogs->kinds(), QStringList{QStringLiteral("print")});
         QCOMPARE(print.dialogs->last("print")->text, App::Title());
-        const QString info = run(QStringLiteral("pdfinfo"), {print.pdf});
+        const QString info = runTool(QStringLiteral("pdfinfo"), {print.pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
                  qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+") + App::Title())),
@@ -500,7 +474,7 @@ private Q_SLOTS:
         PrintRun print;
         QVERIFY(Printing::PrintDrawing(&doc, doc.DoDrawField(0, 0)));
         QVERIFY(wordsOf(print.pdf).isEmpty());
-        QVERIFY(run(QStringLiteral("pdfinfo"), {print.pdf}).contains(QStringLiteral("Pages:")));
+        QVERIFY(runTool(QStringLiteral("pdfinfo"), {print.pdf}).contains(QStringLiteral("Pages:")));
     }
 
     void printsTheTimeThePrintCommandStarted()

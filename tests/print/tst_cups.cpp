@@ -1,10 +1,10 @@
 #include "App.h"
 #include "CupsServer.h"
-#include "FieldStore.h"
 #include "PrintableArea.h"
 #include "Printing.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "TestForms.h"
 #include "TestMain.h"
 #include "ucDocument.h"
 
@@ -13,7 +13,6 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -25,14 +24,9 @@ namespace {
 constexpr double kToleranceMM = 0.05;
 constexpr int kDpi = 1200; // a pixel is 0.021 mm
 
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using TestForms::field;
+using TestForms::newTemplate;
+using TestForms::runTool;
 
 // The paper named key as the driver description itself lists it, in points.
 QSizeF driverPaper(const QString &key)
@@ -109,31 +103,6 @@ QRectF inkBox(const QString &pdf, const QRectF &areaMM)
                   QSizeF((right - left) * mm, (bottom - top) * mm));
 }
 
-FieldData field(const QString &name, double left, double top, double width, const QString &value)
-{
-    FieldData f;
-    f.FieldName = name;
-    f.Left = left;
-    f.Top = top;
-    f.Width = width;
-    f.Height = 7;
-    f.DefaultValue = value;
-    f.FontName = QStringLiteral("DejaVu Sans");
-    f.FontSize = 16;
-    f.ForeColor = QStringLiteral("#FF000000");
-    return f;
-}
-
-int newTemplate(const QSizeF &paperMM, const FieldDataList &fields)
-{
-    TestDatabase::exec(QStringLiteral("INSERT INTO Template (DocumentID, DocumentName, Width, "
-                                      "Height) VALUES (1, 'Form', %1, %2)")
-                           .arg(paperMM.width())
-                           .arg(paperMM.height()));
-    FieldStore::ReplaceTemplateFields(App::Connection(), 1, fields);
-    return 1;
-}
-
 const QString kFirst = QStringLiteral("overprint-first");
 const QString kSecond = QStringLiteral("overprint-second");
 
@@ -191,9 +160,10 @@ private Q_SLOTS:
         QFETCH(QPageLayout::Orientation, orientation);
         TestDatabase db;
         ucDocument doc;
-        doc.DoGetDocumentField(newTemplate(
-            templateMM, {field(QStringLiteral("Number"), 10, 20, 60, QStringLiteral("Lineup-1187")),
-                         field(QStringLiteral("Total"), 90, 120, 40, QStringLiteral("4711.00"))}));
+        doc.DoGetDocumentField(
+            newTemplate({field(QStringLiteral("Number"), 10, 20, 60, QStringLiteral("Lineup-1187")),
+                         field(QStringLiteral("Total"), 90, 120, 40, QStringLiteral("4711.00"))},
+                        templateMM));
         const Drawing drawing = doc.DoDrawField(0, 0);
 
         // Where the texts belong: the same drawing written straight into a PDF.
@@ -269,7 +239,7 @@ private Q_SLOTS:
         TestDatabase db;
         ucDocument doc;
         doc.DoGetDocumentField(newTemplate(
-            QSizeF(148, 210), {field(QStringLiteral("Number"), 10, 20, 60, QStringLiteral("X"))}));
+            {field(QStringLiteral("Number"), 10, 20, 60, QStringLiteral("X"))}, QSizeF(148, 210)));
         ScriptedDialogs *dialogs = ScriptedDialogs::installNew();
         dialogs->printAnswers << true;
         dialogs->onPrint = [&](QPrinter &printer) { printer.setPrinterName(refusing); };

@@ -7,6 +7,7 @@
 #include "Schema.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
+#include "TestForms.h"
 #include "TestMain.h"
 #include "ucDocument.h"
 
@@ -30,14 +31,7 @@ struct PdfWord
     double left, top; // millimetres from the page's top-left corner
 };
 
-QString runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using TestForms::runTool;
 
 // The words pdftotext finds on page (1-based; 0: every page), in reading order.
 QList<PdfWord> wordsOf(const QString &pdf, int page = 0)

@@ -61,6 +61,10 @@ QString CupsServer::start()
         return QStringLiteral("cupsd is not installed (Debian package cups)");
     if (!QFileInfo::exists(kBackend) || !QFileInfo::exists(pdfDriver()))
         return QStringLiteral("cups-pdf is not installed (Debian package printer-driver-cups-pdf)");
+    // cupsd runs backends that only root may run (cups-pdf among them) as root, and only when
+    // it runs as root itself.
+    if (geteuid() != 0)
+        return QStringLiteral("the scheduler must run as root for its cups-pdf backend to run");
     if (!folder.isValid())
         return QStringLiteral("no temporary folder for the scheduler");
     // The scheduler runs its filters as its own user, who must reach the spool in here.
@@ -188,10 +192,6 @@ QString CupsServer::waitForPdf(const QString &queue, int timeoutMs) const
 
 QString CupsServer::lastJobMedia(const QString &queue) const
 {
-    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER,
-                                1, 10000, nullptr);
-    if (!http)
-        return QString();
     ipp_t *request = ippNewRequest(IPP_OP_GET_JOBS);
     const QByteArray uri = QStringLiteral("ipp://localhost/printers/%1").arg(queue).toUtf8();
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
@@ -199,7 +199,7 @@ QString CupsServer::lastJobMedia(const QString &queue) const
     const char *wanted[] = {"job-id", "media"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
                   wanted);
-    ipp_t *response = cupsDoRequest(http, request, "/");
+    ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
     // Each job's attributes come as a group of their own, ended by a separator (no name).
     QString media, jobMedia;
     int newest = 0, job = 0;
@@ -223,7 +223,6 @@ QString CupsServer::lastJobMedia(const QString &queue) const
     }
     endJob();
     ippDelete(response);
-    httpClose(http);
     return media;
 }
 

@@ -21,7 +21,8 @@ public:
     QString start();
 
     // Adds an enabled cups-pdf queue (the driver's own description, CUPS-PDF_opt.ppd) that
-    // writes its PDFs into outputFolder(name), fonts kept as outlines. An empty text when it was added, else why not.
+    // writes its PDFs into outputFolder(name), fonts kept as outlines. An empty text when it was
+    // added, else why not.
     QString addPdfQueue(const QString &name, bool makeDefault = false);
 
     // Makes queue take new jobs or refuse them (cupsaccept, cupsreject). An empty text when
