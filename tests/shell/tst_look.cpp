@@ -23,6 +23,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -671,10 +672,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("anchor");
         for (const char *anchor :
-             {"first-start", "sample",   "design",        "scan",       "template-size",
-              "fields",      "filling",  "printing",      "offsets",    "placeholders",
-              "data-files",  "listener", "packages",      "files",      "settings",
-              "themes",      "zoom",     "hidden-fields", "word-lists", "drag-placement"})
+             {"first-start", "sample",      "design",           "scan",       "template-size",
+              "fields",      "filling",     "printing",         "offsets",    "placeholders",
+              "data-files",  "listener",    "packages",         "files",      "settings",
+              "themes",      "zoom",        "hidden-fields",    "word-lists", "drag-placement",
+              "line-up",     "calibration", "printer-profiles", "test-print", "printable-area"})
             QTest::newRow(anchor) << QString::fromLatin1(anchor);
         for (int entry = 0; entry < ucAD::EntryCount; ++entry)
             QTest::newRow(qPrintable(QStringLiteral("tip %1").arg(entry))) << ucAD::anchorOf(entry);
@@ -711,11 +713,40 @@ private Q_SLOTS:
         QVERIFY(images >= 4);
     }
 
+    // Each language's manual: every picture it names lies beside it and can be read, and every
+    // link within the page leads to one of its sections.
+    void eachManualHasItsPicturesAndSections_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("English") << "index.html";
+        QTest::newRow("German") << "index.de.html";
+    }
+    void eachManualHasItsPicturesAndSections()
+    {
+        QFETCH(QString, file);
+        const QDir folder = QFileInfo(Help::ManualPath()).dir();
+        QFile manual(folder.filePath(file));
+        QVERIFY2(manual.open(QIODevice::ReadOnly), qPrintable(manual.fileName()));
+        const QString text = QString::fromUtf8(manual.readAll());
+        const QRegularExpression image(QStringLiteral("<img\\b[^>]*\\bsrc=\"([^\"]+)\""));
+        int images = 0;
+        for (const QRegularExpressionMatch &match : image.globalMatch(text)) {
+            ++images;
+            const QImage picture(folder.filePath(match.captured(1)));
+            QVERIFY2(!picture.isNull(), qPrintable(match.captured(1)));
+        }
+        QVERIFY(images > 0);
+        const QRegularExpression link(QStringLiteral("href=\"#([^\"]+)\""));
+        for (const QRegularExpressionMatch &match : link.globalMatch(text))
+            QVERIFY2(text.contains(QStringLiteral("id=\"%1\"").arg(match.captured(1))),
+                     qPrintable(match.captured(1)));
+    }
+
     void namesEverySetting_data()
     {
         QTest::addColumn<QString>("setting");
-        for (const char *name :
-             {"AppTheme", "OffsetX", "OffsetY", "Listen", "ListenPort", "ListenCodePage"})
+        for (const char *name : {"AppTheme", "OffsetX", "OffsetY", "Listen", "ListenPort",
+                                 "ListenCodePage", "PrinterProfiles"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void namesEverySetting()
