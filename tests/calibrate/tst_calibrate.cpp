@@ -1,5 +1,6 @@
 #include "App.h"
 #include "CalibrationSheet.h"
+#include "PdfProbe.h"
 #include "PrintableArea.h"
 #include "PrinterProfile.h"
 #include "Printing.h"
@@ -11,7 +12,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -19,8 +19,6 @@
 namespace {
 
 constexpr double kToleranceMM = 0.05;
-constexpr double kDpi = 1200;
-constexpr double kPixelsPerMM = kDpi / 25.4;
 const QSizeF kA4(210 / App::MMperPixel, 297 / App::MMperPixel);
 
 void printSheet(const QString &pdf, const PrinterProfile &profile)
@@ -38,68 +36,7 @@ void printSheet(const QString &pdf, const PrinterProfile &profile)
     QVERIFY(ok);
 }
 
-// Where the crosshair near expectedMM really is on the first page of pdf (millimetres from the
-// paper's corner): rendered at 1200 dpi around it, each arm's middle taken from the darkness
-// across the arm, on stretches of the arm that carry no ticks or labels.
-QPointF crosshairAt(const QString &pdf, const QPointF &expectedMM)
-{
-    const double half = CalibrationSheet::ArmMM + 1;
-    const QPoint origin(qRound((expectedMM.x() - half) * kPixelsPerMM),
-                        qRound((expectedMM.y() - half) * kPixelsPerMM));
-    const int side = qRound(2 * half * kPixelsPerMM);
-    QTemporaryDir dir;
-    const QString prefix = dir.filePath(QStringLiteral("crop"));
-    QProcess process;
-    process.start(QStringLiteral("pdftoppm"),
-                  {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
-                   QStringLiteral("-singlefile"), QStringLiteral("-x"), QString::number(origin.x()),
-                   QStringLiteral("-y"), QString::number(origin.y()), QStringLiteral("-W"),
-                   QString::number(side), QStringLiteral("-H"), QString::number(side), pdf,
-                   prefix});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QPointF(qQNaN(), qQNaN());
-    const QImage image =
-        QImage(prefix + QStringLiteral(".pgm")).convertToFormat(QImage::Format_Grayscale8);
-    if (image.isNull())
-        return QPointF(qQNaN(), qQNaN());
-    const auto dark = [&](int x, int y) { return 255 - image.constScanLine(y)[x]; };
-    // The arms are by far the longest lines: the darkest column and row.
-    QList<double> columns(image.width()), rows(image.height());
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            columns[x] += dark(x, y);
-            rows[y] += dark(x, y);
-        }
-    const int coarseX = int(std::max_element(columns.begin(), columns.end()) - columns.begin());
-    const int coarseY = int(std::max_element(rows.begin(), rows.end()) - rows.begin());
-    const int near = qRound(1.0 * kPixelsPerMM);
-    const int from = qRound((CalibrationSheet::ScaleMM + 1.5) * kPixelsPerMM);
-    const int to = qRound((CalibrationSheet::ArmMM - 0.5) * kPixelsPerMM);
-    double sumX = 0, weightX = 0, sumY = 0, weightY = 0;
-    for (int d = from; d <= to; ++d) {
-        for (int sign : {-1, 1}) {
-            const int y = coarseY + sign * d, x = coarseX + sign * d;
-            for (int i = -near; i <= near; ++i) {
-                if (y >= 0 && y < image.height() && coarseX + i >= 0 &&
-                    coarseX + i < image.width()) {
-                    const double w = dark(coarseX + i, y);
-                    sumX += w * (coarseX + i + 0.5);
-                    weightX += w;
-                }
-                if (x >= 0 && x < image.width() && coarseY + i >= 0 &&
-                    coarseY + i < image.height()) {
-                    const double w = dark(x, coarseY + i);
-                    sumY += w * (coarseY + i + 0.5);
-                    weightY += w;
-                }
-            }
-        }
-    }
-    if (weightX == 0 || weightY == 0)
-        return QPointF(qQNaN(), qQNaN());
-    return QPointF((origin.x() + sumX / weightX) / kPixelsPerMM,
-                   (origin.y() + sumY / weightY) / kPixelsPerMM);
-}
+using PdfProbe::crosshairAt;
 
 QPointF toMM(const QPointF &pixels)
 {

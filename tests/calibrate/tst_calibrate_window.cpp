@@ -1,4 +1,5 @@
 #include "CalibrationSheet.h"
+#include "PdfProbe.h"
 #include "PrintableArea.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
@@ -9,45 +10,14 @@
 #include <QDoubleSpinBox>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// The pictures of a PDF as pdfimages lists them: one line each below the two header lines.
-QStringList imagesOf(const QString &pdf)
-{
-    QStringList lines =
-        run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n');
-    lines.removeIf([](const QString &line) { return line.trimmed().isEmpty(); });
-    return lines.mid(2);
-}
-
-// The darkest grey of the pictures in pdf (255 when there are none).
-int darkestPictureGrey(const QString &pdf)
-{
-    QTemporaryDir dir;
-    run(QStringLiteral("pdfimages"), {QStringLiteral("-png"), pdf, dir.filePath("img")});
-    int darkest = 255;
-    for (const QString &name : QDir(dir.path()).entryList({QStringLiteral("*.png")})) {
-        const QImage image = QImage(dir.filePath(name)).convertToFormat(QImage::Format_Grayscale8);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                darkest = qMin(darkest, int(image.constScanLine(y)[x]));
-    }
-    return darkest;
-}
+using PdfProbe::darkestPictureGrey;
+using PdfProbe::imagesOf;
 
 void printTo(WindowFixture &f, const QString &pdf)
 {
@@ -84,7 +54,7 @@ private Q_SLOTS:
         f.trigger(command.toLatin1().constData());
         QVERIFY(QFileInfo::exists(pdf));
         // The texts are there either way.
-        QVERIFY(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+        QVERIFY(PdfProbe::runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
                     .contains(QStringLiteral("Harbour View Hotel")));
         const QStringList images = imagesOf(pdf);
         QCOMPARE(images.size(), scan ? 1 : 0);
@@ -195,7 +165,7 @@ private Q_SLOTS:
         });
         f.trigger("bToolsCalibrate");
         QVERIFY(dialogSeen);
-        QVERIFY(run(QStringLiteral("pdftotext"), {sheet, QStringLiteral("-")})
+        QVERIFY(PdfProbe::runTool(QStringLiteral("pdftotext"), {sheet, QStringLiteral("-")})
                     .contains(QStringLiteral("calibration sheet")));
         // The same deviation at both crosshairs is a plain shift: offsets, no stretch. A PDF
         // has no printer name, so they become the print offsets.

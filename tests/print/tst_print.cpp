@@ -3,12 +3,13 @@
 #include "DocumentDataFile.h"
 #include "MainWindow.h"
 #include "NavGroup.h"
+#include "PdfProbe.h"
 #include "SampleData.h"
 #include "Schema.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
-#include "TestForms.h"
 #include "TestMain.h"
+#include "ToolHome.h"
 #include "ucDocument.h"
 
 #include <QDir>
@@ -22,130 +23,12 @@
 
 namespace {
 
-constexpr double kPointInMM = 25.4 / 72.0;
 const QString kSample = QStringLiteral("Delivery note (sample)");
 
-struct PdfWord
-{
-    QString text;
-    double left, top; // millimetres from the page's top-left corner
-};
-
-using TestForms::runTool;
-
-// The words pdftotext finds on page (1-based; 0: every page), in reading order.
-QList<PdfWord> wordsOf(const QString &pdf, int page = 0)
-{
-    QStringList arguments{QStringLiteral("-bbox")};
-    if (page > 0)
-        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
-                  << QString::number(page);
-    QList<PdfWord> words;
-    QXmlStreamReader xml(runTool(QStringLiteral("pdftotext"), arguments << pdf << "-"));
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"word")
-            continue;
-        const QXmlStreamAttributes a = xml.attributes();
-        PdfWord word;
-        word.left = a.value(QLatin1String("xMin")).toDouble() * kPointInMM;
-        word.top = a.value(QLatin1String("yMin")).toDouble() * kPointInMM;
-        word.text = xml.readElementText();
-        words << word;
-    }
-    return words;
-}
-
-QStringList textsOf(const QList<PdfWord> &words)
-{
-    QStringList texts;
-    for (const PdfWord &w : words)
-        texts << w.text;
-    return texts;
-}
-
-int pageCount(const QString &pdf)
-{
-    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
-    for (const QString &line : info.split(u'\n')) {
-        if (line.startsWith(QLatin1String("Pages:")))
-            return line.mid(6).trimmed().toInt();
-    }
-    return -1;
-}
-
-// A user's home for overprint-print run as its own process: the sample database where the
-// program looks for it, and the settings file with the print offsets.
-struct ToolHome
-{
-    QTemporaryDir home;
-
-    QString path(const QString &name) const { return home.filePath(name); }
-
-    ToolHome()
-    {
-        QDir(home.path()).mkpath(QStringLiteral("data/Overprint"));
-        QDir(home.path()).mkpath(QStringLiteral("config/Overprint"));
-    }
-
-    // Installs a database made as the installer makes it, or copies one.
-    void installDatabase(const QString &copyOf = QString())
-    {
-        const QString target = path(QStringLiteral("data/") + DatabasePath::RelativePath());
-        if (!copyOf.isEmpty()) {
-            QVERIFY(QFile::copy(copyOf, target));
-            return;
-        }
-        App::OpenConnection(target);
-        Schema::Apply(App::Connection());
-        SampleData::Add();
-        App::CloseConnection();
-    }
-
-    void setOffsets(double x, double y)
-    {
-        QSettings settings(path(QStringLiteral("config/Overprint/Overprint.conf")),
-                           QSettings::IniFormat);
-        settings.setValue(QStringLiteral("OffsetX"), x);
-        settings.setValue(QStringLiteral("OffsetY"), y);
-    }
-
-    struct Result
-    {
-        int code = -1;
-        QString out, err;
-    };
-
-    Result run(const QStringList &arguments, const QByteArray &input = QByteArray()) const
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM")); // it must manage without a display
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        process.setProcessEnvironment(env);
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/overprint-print"),
-                      arguments);
-        if (!process.waitForStarted())
-            return {};
-        process.write(input);
-        process.closeWriteChannel();
-        if (!process.waitForFinished(120000))
-            return {};
-        Result result;
-        result.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
-};
-
-QString describe(const ToolHome::Result &r)
-{
-    return QStringLiteral("exit %1\nout: %2\nerr: %3").arg(r.code).arg(r.out, r.err);
-}
+using PdfProbe::pageCount;
+using PdfProbe::PdfWord;
+using PdfProbe::textsOf;
+using PdfProbe::wordsOf;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
