@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPen>
+#include <QPrinter>
 
 namespace {
 
@@ -93,6 +94,11 @@ QList<CalibrationSheet::Crosshair> CalibrationSheet::Crosshairs(const QSizeF &pa
             {QStringLiteral("bottom-left"), QPointF(inset, bottom)},
             {QStringLiteral("bottom-right"), QPointF(right, bottom)},
             {QStringLiteral("centre"), QPointF(pageSize.width() / 2, pageSize.height() / 2)}};
+}
+
+QSizeF CalibrationSheet::PaperOf(const QPrinter &printer)
+{
+    return printer.pageLayout().fullRect(QPageLayout::Point).size() * (96.0 / 72.0);
 }
 
 void CalibrationSheet::Paint(QPainter &painter, const QSizeF &pageSize, const QString &printerName,

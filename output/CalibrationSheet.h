@@ -8,6 +8,7 @@
 #include <QString>
 
 class QPainter;
+class QPrinter;
 
 // The page that shows how a printer places what it is sent: five crosshairs at known places
 // (near each corner and in the middle), each with millimetre scales along its arms that read
@@ -33,6 +34,10 @@ public:
     static QList<Crosshair> Crosshairs(const QSizeF &pageSize);
     static QPointF TopLeft(const QSizeF &pageSize) { return Crosshairs(pageSize).at(0).centre; }
     static QPointF BottomRight(const QSizeF &pageSize) { return Crosshairs(pageSize).at(3).centre; }
+
+    // The whole paper of printer, in page pixels. Not from the page's size in whole points:
+    // that rounds to whole page pixels, which puts the far crosshairs up to 0.1 mm off.
+    static QSizeF PaperOf(const QPrinter &printer);
 
     // Paints the sheet in page pixels. printerName and printedWith are written on it, so a
     // sheet on the desk says what it was printed with.

@@ -20,7 +20,7 @@ QString PrintCommands::PrintCalibrationSheet(QWidget *parent)
     printer.setDocName(App::Title());
     printer.setFullPage(true);
     const PrinterProfile profile = PrinterProfile::For(printer);
-    const QSizeF page = printer.pageLayout().fullRectPoints().size() * (96.0 / 72.0);
+    const QSizeF page = CalibrationSheet::PaperOf(printer);
     const QString name =
         printer.outputFormat() == QPrinter::PdfFormat ? QString() : printer.printerName();
     const bool printed = Printing::PaintPagesWith(

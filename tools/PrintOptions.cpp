@@ -5,13 +5,12 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("overprint-print", text);
-}
-
 struct Parser
 {
+    // The option texts are found under this name in the translations.
+    Q_DECLARE_TR_FUNCTIONS(Parser)
+
+public:
     QCommandLineParser parser;
     QCommandLineOption templateName{QStringLiteral("template"),
                                     tr("The template to print, by its name."),

@@ -3,6 +3,7 @@
 #include "DocumentDataFile.h"
 
 #include <QChar>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,9 @@
 // What overprint-print was asked to do, read from its command line.
 struct PrintOptions
 {
+    Q_DECLARE_TR_FUNCTIONS(PrintOptions)
+
+public:
     // Exit codes a script can rely on.
     enum ExitCode {
         Printed = 0,          // printed (or listed, or checked with --dry-run)

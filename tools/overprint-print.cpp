@@ -16,6 +16,7 @@
 #include "Settings.h"
 #include "StoreError.h"
 #include "TemplateStore.h"
+#include "Translations.h"
 #include "Version.h"
 
 #include <QCoreApplication>
@@ -405,7 +406,7 @@ int printCalibrationSheet(const PrintOptions &options)
     const auto paintSheet = [&](QPrinter &printer, const QString &target) {
         printer.setDocName(App::Title());
         printer.setFullPage(true);
-        const QSizeF page = printer.pageLayout().fullRectPoints().size() * (96.0 / 72.0);
+        const QSizeF page = CalibrationSheet::PaperOf(printer);
         const bool ok = Printing::PaintPagesWith(
             printer, 1,
             [&](QPainter &painter, int) {
@@ -534,6 +535,8 @@ int main(int argc, char *argv[])
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("overprint-print"));
     QGuiApplication::setApplicationVersion(QStringLiteral(OVERPRINT_VERSION));
+    // Messages, the help and the calibration sheet in the user's language, as in the window.
+    Translations::Install(application);
 
     PrintOptions options;
     try {

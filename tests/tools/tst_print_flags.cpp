@@ -1,0 +1,227 @@
+// overprint-print's calibration sheet, test print and printer choice, run as real processes and
+// read back from the PDFs they write.
+
+#include "App.h"
+#include "CalibrationSheet.h"
+#include "PdfProbe.h"
+#include "TestMain.h"
+#include "ToolHome.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kSample = QStringLiteral("Delivery note (sample)");
+constexpr double kToleranceMM = 0.05;
+
+QString shown(const QPointF &p)
+{
+    return QStringLiteral("(%1, %2) mm").arg(p.x(), 0, 'f', 3).arg(p.y(), 0, 'f', 3);
+}
+
+} // namespace
+
+class PrintFlagsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        for (const char *tool : {"pdftotext", "pdfinfo", "pdfimages", "pdftoppm"})
+            QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
+                     qPrintable(QStringLiteral("%1 is missing: install poppler-utils")
+                                    .arg(QLatin1String(tool))));
+    }
+
+    // Each crosshair lies where its label says, measured from the corner of the paper the PDF
+    // states, moved by the corrections a PDF gets: the print offsets, never a printer's profile.
+    void calibrationSheetPutsItsCrosshairsOnThePaper_data()
+    {
+        QTest::addColumn<QPointF>("offsets"); // the print offsets, 1/96 inch
+        QTest::addColumn<bool>("withProfile");
+        QTest::newRow("no corrections") << QPointF(0, 0) << false;
+        QTest::newRow("print offsets") << QPointF(7.5, -3.25) << false;
+        QTest::newRow("a printer's profile does not apply to a PDF") << QPointF(-4, 6) << true;
+    }
+    void calibrationSheetPutsItsCrosshairsOnThePaper()
+    {
+        QFETCH(QPointF, offsets);
+        QFETCH(bool, withProfile);
+        ToolHome tool;
+        tool.setOffsets(offsets.x(), offsets.y());
+        if (withProfile)
+            tool.addProfile(QStringLiteral("Office"), 40, -30, 1.01, 0.99);
+        const QString pdf = tool.path(QStringLiteral("sheet.pdf"));
+        // No database is needed for the sheet.
+        const ToolHome::Result result =
+            tool.run({QStringLiteral("--calibration-sheet"), QStringLiteral("--pdf"), pdf});
+        QVERIFY2(result.code == 0, qPrintable(describe(result)));
+        QCOMPARE(PdfProbe::pageCount(pdf), 1);
+        const QSizeF paper = PdfProbe::pageSizeMM(pdf);
+        QVERIFY2(paper.width() > 100 && paper.height() > 100, qPrintable(describe(result)));
+
+        const double in = CalibrationSheet::InsetMM;
+        const QList<QPointF> places{{in, in},
+                                    {paper.width() - in, in},
+                                    {in, paper.height() - in},
+                                    {paper.width() - in, paper.height() - in},
+                                    {paper.width() / 2, paper.height() / 2}};
+        const QStringList words = PdfProbe::textsOf(PdfProbe::wordsOf(pdf));
+        const QPointF moved = offsets * App::MMperPixel;
+        for (const QPointF &place : places) {
+            // The label gives the place on the sheet as designed, before any correction.
+            for (double mm : {place.x(), place.y()})
+                QVERIFY2(words.contains(QLocale().toString(mm, 'f', 1)),
+                         qPrintable(QStringLiteral("no label %1 in %2")
+                                        .arg(QLocale().toString(mm, 'f', 1), words.join(' '))));
+            const QPointF expected = place + moved;
+            const QPointF found = PdfProbe::crosshairAt(pdf, expected);
+            QVERIFY2(qAbs(found.x() - expected.x()) <= kToleranceMM &&
+                         qAbs(found.y() - expected.y()) <= kToleranceMM,
+                     qPrintable(QStringLiteral("crosshair at %1 instead of %2")
+                                    .arg(shown(found), shown(expected))));
+        }
+    }
+
+    // --test-print puts the scan under the texts at a small part of its strength; an ordinary
+    // run prints the texts alone.
+    void testPrintCarriesTheScanFaintly_data()
+    {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<int>("pictures");
+        QTest::newRow("test print") << QStringList{"--test-print"} << 1;
+        QTest::newRow("ordinary print") << QStringList{} << 0;
+    }
+    void testPrintCarriesTheScanFaintly()
+    {
+        QFETCH(QStringList, flags);
+        QFETCH(int, pictures);
+        ToolHome tool;
+        tool.installDatabase();
+        const QString pdf = tool.path(QStringLiteral("out.pdf"));
+        const ToolHome::Result result = tool.run(
+            QStringList{QStringLiteral("--template"), kSample, QStringLiteral("--pdf"), pdf} +
+            flags);
+        QVERIFY2(result.code == 0, qPrintable(describe(result)));
+        QVERIFY(PdfProbe::textsOf(PdfProbe::wordsOf(pdf)).contains(QStringLiteral("Harbour")));
+        QCOMPARE(PdfProbe::imagesOf(pdf).size(), pictures);
+        if (pictures == 0)
+            return;
+        // The scan's black lines at about 15 %: a light grey, but not blank paper.
+        const int darkest = PdfProbe::darkestPictureGrey(pdf);
+        QVERIFY2(darkest > 200 && darkest < 250, qPrintable(QString::number(darkest)));
+    }
+
+    // The corrections follow the printer named: its own profile, or the print offsets for a
+    // printer without one and for a PDF. --dry-run tells them without a printer to hand.
+    void theNamedPrintersProfileIsUsed_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("corrections");
+        const QStringList document{QStringLiteral("--template"), kSample};
+        const QStringList sheet{QStringLiteral("--calibration-sheet")};
+        const QString profile = QStringLiteral("offsets 12, -7 px, scale 100.4 %, 99.7 %");
+        const QString offsets = QStringLiteral("offsets 5, 6 px.");
+        QTest::newRow("document, printer with a profile")
+            << (document + QStringList{"--printer", "Office-A"}) << profile;
+        QTest::newRow("document, another printer")
+            << (document + QStringList{"--printer", "Office-B"}) << offsets;
+        QTest::newRow("document, a PDF")
+            << (document + QStringList{"--pdf", "never.pdf"}) << offsets;
+        QTest::newRow("calibration sheet, printer with a profile")
+            << (sheet + QStringList{"--printer", "Office-A"}) << profile;
+        QTest::newRow("calibration sheet, another printer")
+            << (sheet + QStringList{"--printer", "Office-B"}) << offsets;
+        QTest::newRow("test print, printer with a profile")
+            << (document + QStringList{"--test-print", "--printer", "Office-A"}) << profile;
+    }
+    void theNamedPrintersProfileIsUsed()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, corrections);
+        ToolHome tool;
+        tool.installDatabase();
+        tool.setOffsets(5, 6);
+        tool.addProfile(QStringLiteral("Office-A"), 12, -7, 1.004, 0.997);
+        const ToolHome::Result result = tool.run(arguments << QStringLiteral("--dry-run"));
+        QVERIFY2(result.code == 0, qPrintable(describe(result)));
+        QVERIFY2(result.out.contains(corrections), qPrintable(describe(result)));
+    }
+
+    void failuresOfTheNewFlagsGiveTheirCode_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("says");
+        const QString pdf = QStringLiteral("@PDF@");
+        QTest::newRow("calibration sheet on a printer that is not there")
+            << QStringList{"--calibration-sheet", "--printer", "No Such Printer 4711"} << 4
+            << "No Such Printer 4711";
+        QTest::newRow("test print on a printer that is not there")
+            << QStringList{"--template", kSample, "--test-print", "--printer",
+                           "No Such Printer 4711"}
+            << 4 << "No Such Printer 4711";
+        QTest::newRow("calibration sheet and test print")
+            << QStringList{"--calibration-sheet", "--test-print", "--pdf", pdf} << 1 << "not both";
+        QTest::newRow("a printer and a PDF")
+            << QStringList{"--calibration-sheet", "--printer", "Office", "--pdf", pdf} << 1
+            << "not both";
+    }
+    void failuresOfTheNewFlagsGiveTheirCode()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, says);
+        ToolHome tool;
+        tool.installDatabase();
+        const QString pdf = tool.path(QStringLiteral("out.pdf"));
+        arguments.replaceInStrings(QStringLiteral("@PDF@"), pdf);
+        const ToolHome::Result result = tool.run(arguments);
+        QVERIFY2(result.code == code, qPrintable(describe(result)));
+        QVERIFY2(result.err.contains(says), qPrintable(describe(result)));
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(!QFile::exists(pdf + QStringLiteral(".partial")));
+    }
+
+    // The tool speaks the user's language, as the window does: its help, its messages and the
+    // sheet it prints.
+    void speaksTheUsersLanguage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("where"); // "out", "err" or "pdf"
+        QTest::addColumn<QString>("says");
+        QTest::newRow("help") << QStringList{"--help"} << "out"
+                              << "Statt eines Dokuments ein Kalibrierblatt drucken";
+        QTest::newRow("usage error") << QStringList{"--calibration-sheet", "--test-print"} << "err"
+                                     << "nicht beides";
+        QTest::newRow("calibration sheet")
+            << QStringList{"--calibration-sheet", "--pdf", "@PDF@"} << "pdf"
+            << "Overprint-Kalibrierblatt";
+    }
+    void speaksTheUsersLanguage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, where);
+        QFETCH(QString, says);
+        ToolHome tool;
+        const QString pdf = tool.path(QStringLiteral("sheet.pdf"));
+        arguments.replaceInStrings(QStringLiteral("@PDF@"), pdf);
+        // As a minimal system sets the language: LANG alone.
+        const ToolHome::Result result =
+            tool.run(arguments, QByteArray(),
+                     {{QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8")},
+                      {QStringLiteral("LC_ALL"), QString()},
+                      {QStringLiteral("LC_MESSAGES"), QString()},
+                      {QStringLiteral("LANGUAGE"), QString()}});
+        const QString text = where == u"out" ? result.out
+                             : where == u"err"
+                                 ? result.err
+                                 : PdfProbe::textsOf(PdfProbe::wordsOf(pdf)).join(' ');
+        QVERIFY2(text.contains(says), qPrintable(describe(result) + QStringLiteral("\n") + text));
+    }
+};
+
+OVERPRINT_TEST(PrintFlagsTest);
+#include "tst_print_flags.moc"
