@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QApplication>
 #include <QIcon>
 #include <QStyle>
 
 // The icons of the window: the desktop theme's where it has one, the style's otherwise.
 namespace ShellIcons {
 
-inline QIcon Theme(const char *name, QStyle::StandardPixmap fallback)
-{
-    return QIcon::fromTheme(QString::fromLatin1(name), qApp->style()->standardIcon(fallback));
-}
+// Made once per name, fallback, theme and style and shared after that: asking the theme and
+// decoding the style's fallback again for every list entry and tab was most of a start-up with
+// a long template list.
+QIcon Theme(const char *name, QStyle::StandardPixmap fallback);
 
 inline QIcon Template()
 {
