@@ -27,9 +27,11 @@ namespace {
 // into the user's documents.
 const char kBindAddress[] = "127.0.0.1";
 const size_t kBufferSize = 1024;
+const int kSendBufferBytes = 4096;
 const char kWaitingTrace[] = "Waiting for a connection... ";
 const char kReply[] = "OK";
 const char kIdleTrace[] = "Closed a connection that sent nothing for a while.\n";
+const char kStalledTrace[] = "Closed a connection that took no reply for a while.\n";
 
 using Clock = std::chrono::steady_clock;
 
@@ -64,6 +66,7 @@ struct SocketListener::Run
     // Written by the listener thread before each hand-over and read by the user-interface thread
     // during it; the semaphore orders the two.
     QString strData;
+    int client = -1;
     QSemaphore applied;
 
     ~Run()
@@ -111,9 +114,11 @@ struct SocketListener::Run
     }
 
     // A client that stops reading must not keep stop() waiting, so the socket is never blocked
-    // on: a full send buffer waits in poll() beside the wake-up.
+    // on: a full send buffer waits in poll() beside the wake-up. Nor may it keep the clients
+    // behind it waiting: when the reply has found no room for `idle`, the client is let go.
     bool writeAll(int client, const QByteArray &bytes)
     {
+        const Clock::time_point deadline = Clock::now() + idle;
         qsizetype done = 0;
         while (done < bytes.size()) {
             const ssize_t n = ::send(client, bytes.constData() + done, size_t(bytes.size() - done),
@@ -127,10 +132,28 @@ struct SocketListener::Run
             if (errno != EAGAIN && errno != EWOULDBLOCK)
                 return false;
             short revents = 0;
-            if (!waitFor(client, POLLOUT, revents))
+            switch (waitFor(client, POLLOUT, revents, deadline)) {
+            case Wait::Ready:
+                break;
+            case Wait::TimedOut:
+                writeStandardOutput(QByteArray(kStalledTrace));
                 return false;
+            case Wait::Ended:
+                return false;
+            }
         }
         return true;
+    }
+
+    // On the user-interface thread, right after a message was applied: a client that has
+    // already ended its sending side is told its turn is over from here, so that it need not
+    // wait for the listener thread to wake and find the end of the stream first. The listener
+    // thread still reads that end and closes the connection; the bytes are the same.
+    void endTurnIfDone() const
+    {
+        char next;
+        if (::recv(client, &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+            ::shutdown(client, SHUT_WR);
     }
 
     // Runs apply on the receiver's thread and waits until it has returned or stop() is called.
@@ -149,6 +172,10 @@ struct SocketListener::Run
                         qWarning("A listener message could not be applied: %s", e.what());
                     }
                 }
+                // apply may have stopped the listener, whose thread may then have closed the
+                // socket already.
+                if (!self->stopRequested())
+                    self->endTurnIfDone();
                 self->applied.release();
             },
             Qt::QueuedConnection);
@@ -160,7 +187,7 @@ struct SocketListener::Run
     // every other client waiting: after `idle` without a byte from it, it is let go. The clock
     // starts again with every byte received and after every hand-over, so neither a slow
     // sender nor a slow user-interface thread costs a client its connection.
-    Outcome serve(int client, std::array<char, kBufferSize> &buffer)
+    Outcome serve(std::array<char, kBufferSize> &buffer)
     {
         Clock::time_point deadline = Clock::now() + idle;
         for (;;) {
@@ -202,8 +229,14 @@ struct SocketListener::Run
             if (revents & (POLLERR | POLLHUP | POLLNVAL))
                 return -1;
             const int client = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client >= 0)
+            if (client >= 0) {
+                // The replies are a few bytes each: a client that does not read them should
+                // cost the system little memory and meet the reply timeout soon, instead of
+                // letting the kernel grow the buffer to megabytes for it.
+                const int sendBuffer = kSendBufferBytes;
+                setsockopt(client, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
                 return client;
+            }
             switch (errno) {
             case EINTR:
             case EAGAIN:
@@ -243,10 +276,10 @@ struct SocketListener::Run
         std::array<char, kBufferSize> buffer;
         while (!stopRequested()) {
             writeStandardOutput(QByteArray(kWaitingTrace));
-            int client = acceptNext();
+            client = acceptNext();
             if (client < 0)
                 break;
-            const Outcome outcome = serve(client, buffer);
+            const Outcome outcome = serve(buffer);
             closeQuietly(client);
             if (outcome != Outcome::ClientDone)
                 break;

@@ -26,7 +26,8 @@ public:
 
     // Checks the port and code page texts, binds 127.0.0.1:port and starts the background thread
     // (stopping a previous one first). A client that sends nothing for idleSeconds is closed
-    // without a reply and the next one served; a value that is not a positive number means
+    // without a reply and the next one served, and so is one whose reply has found no room for
+    // as long (it sends but does not read); a value that is not a positive number means
     // Settings::DefaultListenIdleSeconds. Returns an empty string on success, else one short line
     // for the status bar that says why there is no listener.
     QString start(const QString &listenPort, const QString &codePage,

@@ -7,10 +7,12 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <arpa/inet.h>
 #include <atomic>
 #include <csignal>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -46,9 +48,16 @@ quint16 freePort()
 class Client
 {
 public:
-    explicit Client(quint16 port)
+    // receiveBuffer, when set, limits the receive buffer (the system doubles it).
+    explicit Client(quint16 port, int receiveBuffer = 0)
     {
         fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer > 0) {
+            setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+            // Single bytes go out at once, without waiting for the replies' acknowledgements.
+            const int one = 1;
+            setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        }
         sockaddr_in address = loopback(port);
         connected_ = ::connect(fd_, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
     }
@@ -654,6 +663,44 @@ private Q_SLOTS:
         QCOMPARE(next.received(), kReply);
         QTRY_COMPARE(messages.size(), replies + 1);
         QCOMPARE(messages.last(), QStringLiteral("H\tNext\t1"));
+        QVERIFY(listener->isRunning());
+    }
+
+    // A client that keeps sending but never reads its replies fills the connection until the
+    // next reply finds no room; it must not keep the clients behind it waiting for ever.
+    void clientThatNeverReadsIsLetGoAndTheNextServed()
+    {
+        const quint16 port = startListener(QStringLiteral("UTF-8"), 0.3);
+        QVERIFY(port);
+        Client hog(port, 4096);
+        QVERIFY(hog.connected());
+        // One byte at a time, each sent once the one before has been applied, until a message
+        // is no longer taken: the listener is then stuck on a reply that has no room.
+        QTimer wake;
+        wake.start(20);
+        int sent = 0;
+        for (; sent < 200000; ++sent) {
+            const qsizetype applied = messages.size();
+            QVERIFY(hog.send("m"));
+            QDeadlineTimer stalled(1000);
+            while (messages.size() == applied && !stalled.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            if (messages.size() == applied)
+                break;
+        }
+        QVERIFY2(sent < 200000, "the replies never filled the connection");
+        QVERIFY(sent > 0);
+
+        Client next(port);
+        QVERIFY(next.send("H\tNext\t1"));
+        QCOMPARE(next.read(2), kReply);
+        QTRY_COMPARE(messages.last(), QStringLiteral("H\tNext\t1"));
+        // The stuck client was closed after the replies that had found room.
+        const QByteArray replies = hog.readToEnd();
+        QVERIFY(hog.closedByPeer());
+        // The reply of the message that was not taken may have found room for a part.
+        QVERIFY(replies.startsWith(kReply.repeated(sent)));
+        QVERIFY(replies.size() <= (sent + 1) * kReply.size());
         QVERIFY(listener->isRunning());
     }
 
