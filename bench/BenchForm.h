@@ -12,12 +12,12 @@
 
 namespace BenchForm {
 
-// A blank form as a scanner delivers it, 2480 x 3508 pixels: boxes and captions on white with
-// the grain of the scan, which is what makes such pictures large and slow to decode. Scans with
-// different seeds differ in every pixel.
-inline QImage a4Scan(quint32 seed)
+// A blank form as a scanner delivers it: boxes and captions on white with the grain of the
+// scan, which is what makes such pictures large and slow to decode. Scans with different seeds
+// differ in every pixel.
+inline QImage scan(quint32 seed, QSize size)
 {
-    QImage image(2480, 3508, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter p(&image);
@@ -25,8 +25,9 @@ inline QImage a4Scan(quint32 seed)
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(40);
         p.setFont(font);
-        for (int row = 0; row < 25; ++row) {
-            p.drawRect(150, 200 + row * 125, 2180, 100);
+        const int rows = qMin(25, (size.height() - 300) / 125);
+        for (int row = 0; row < rows; ++row) {
+            p.drawRect(150, 200 + row * 125, size.width() - 300, 100);
             p.drawText(170, 240 + row * 125, QStringLiteral("Box %1").arg(row + 1));
         }
     }
@@ -41,6 +42,26 @@ inline QImage a4Scan(quint32 seed)
         }
     }
     return image;
+}
+
+// Paper sizes at 300 dpi.
+inline QSize a5Pixels()
+{
+    return {1748, 2480};
+}
+inline QSize a4Pixels()
+{
+    return {2480, 3508};
+}
+inline QSize a3Pixels()
+{
+    return {3508, 4961};
+}
+
+// An A4 form at 300 dpi, 2480 x 3508 pixels.
+inline QImage a4Scan(quint32 seed)
+{
+    return scan(seed, a4Pixels());
 }
 
 inline FieldDataList hundredFields()

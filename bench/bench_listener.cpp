@@ -3,17 +3,9 @@
 // the least any round trip on this machine costs. Each message goes on its own connection and
 // the client waits for the listener to close it before it sends the next.
 
-#include "App.h"
-#include "BenchForm.h"
-#include "DatabasePath.h"
-#include "FieldStore.h"
-#include "MainWindow.h"
-#include "NavGroup.h"
+#include "BenchWindow.h"
 #include "PreviewCanvas.h"
-#include "Schema.h"
-#include "Settings.h"
 #include "SocketListener.h"
-#include "TemplateStore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +27,8 @@
 #include <vector>
 
 namespace {
+
+using namespace BenchWindow;
 
 using Clock = std::chrono::steady_clock;
 
@@ -211,21 +205,8 @@ BENCHMARK(BM_ListenerMessage)
 
 void prepareDatabase()
 {
-    const QString path = DatabasePath::FullPath();
-    QFile::remove(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    App::OpenConnection(path);
-    Schema::Apply(App::Connection());
-    TemplateStore form;
-    form.IsNew = true;
-    form.DocumentID = 1;
-    form.DocumentName = QStringLiteral("A4 form");
-    form.Width = 210;
-    form.Height = 297;
-    form.TemplatePictureFile = QStringLiteral("scan.png");
-    form.setTemplatePicture(BenchForm::a4Scan(1));
-    form.Save();
-    FieldStore::ReplaceTemplateFields(App::Connection(), 1, BenchForm::hundredFields());
+    newDatabase();
+    addForm(1, {210, 297}, BenchForm::a4Scan(1));
     App::CloseConnection();
 }
 
@@ -233,9 +214,7 @@ void prepareDatabase()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Keeps the settings and the database away from the user's own.
-    QStandardPaths::setTestModeEnabled(true);
+    prepareProcess();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
@@ -245,17 +224,12 @@ int main(int argc, char **argv)
         probe.listen(QHostAddress::LocalHost, 0);
         port = probe.serverPort();
     }
-    QFile::remove(Settings::FilePath());
-    Settings::instance().Reload();
+    prepareDatabase();
     Settings::instance().setListen(QStringLiteral("Yes"));
     Settings::instance().setListenPort(QString::number(port));
-    prepareDatabase();
-    auto mainWindow = std::make_unique<MainWindow>();
+    std::unique_ptr<MainWindow> mainWindow = openWindow();
     window = mainWindow.get();
-    window->resize(1500, 950);
-    window->show();
-    window->OnMainWindowLoaded();
-    window->templateGroup()->selectItem(window->templateGroup()->item(0));
+    select(*window, 0);
     if (!window->listener() || !window->documentPanel()) {
         fprintf(stderr, "bench_listener: no listener or no document\n");
         return 1;

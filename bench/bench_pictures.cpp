@@ -2,16 +2,8 @@
 // grey PNG against the same scan stored as RGB PNG (as grey scans were kept before), and the
 // resident memory each open adds to the empty window.
 
-#include "App.h"
-#include "BenchForm.h"
-#include "DatabasePath.h"
-#include "FieldStore.h"
-#include "MainWindow.h"
-#include "NavGroup.h"
+#include "BenchWindow.h"
 #include "PreviewCanvas.h"
-#include "Schema.h"
-#include "Settings.h"
-#include "TemplateStore.h"
 #include "ucDocument.h"
 
 #include <QApplication>
@@ -31,6 +23,8 @@
 
 namespace {
 
+using namespace BenchWindow;
+
 // Kind 0: the scan stored as 8-bit grey PNG; kind 1: the same scan stored as RGB PNG.
 enum Kind { Grey = 0, Rgb = 1 };
 
@@ -48,29 +42,10 @@ QByteArray rgbPng(const QImage &scan)
 // time.
 void makeDatabase()
 {
-    QFile::remove(Settings::FilePath());
-    Settings::instance().Reload();
-    Settings::instance().setListen(QStringLiteral("No"));
-    const QString path = DatabasePath::FullPath();
-    QFile::remove(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    App::OpenConnection(path);
-    Schema::Apply(App::Connection());
+    newDatabase();
     for (int id = 1; id <= 6; ++id) {
         const QImage scan = BenchForm::a4Scan(quint32((id - 1) % 2 + 1));
-        TemplateStore form;
-        form.IsNew = true;
-        form.DocumentID = id;
-        form.DocumentName = QStringLiteral("A4 form %1").arg(id);
-        form.DocumentOrder = id;
-        form.Width = 210;
-        form.Height = 297;
-        form.TemplatePictureFile = QStringLiteral("scan%1.png").arg(id);
-        if (id <= 4)
-            form.setTemplatePicture(scan); // stored as grey PNG
-        else
-            form.TemplatePictureFile.clear();
-        form.Save();
+        addForm(id, {210, 297}, id <= 4 ? scan : QImage()); // stored as grey PNG
         if (id == 3 || id == 4) {
             QSqlQuery q(App::Connection());
             q.prepare(
@@ -79,56 +54,8 @@ void makeDatabase()
             q.addBindValue(id);
             q.exec();
         }
-        FieldStore::ReplaceTemplateFields(App::Connection(), id, BenchForm::hundredFields());
     }
     App::CloseConnection();
-}
-
-QByteArray storedPng(int id)
-{
-    App::OpenConnection(DatabasePath::FullPath());
-    QSqlQuery q(App::Connection());
-    q.prepare(QStringLiteral("SELECT TemplatePicture FROM Template WHERE DocumentID = ?"));
-    q.addBindValue(id);
-    q.exec();
-    const QByteArray bytes = q.next() ? q.value(0).toByteArray() : QByteArray();
-    q.finish();
-    App::CloseConnection();
-    return bytes;
-}
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-std::unique_ptr<MainWindow> openWindow()
-{
-    auto window = std::make_unique<MainWindow>();
-    window->resize(1500, 950);
-    window->show();
-    window->OnMainWindowLoaded();
-    settle();
-    return window;
-}
-
-void select(MainWindow &window, int row)
-{
-    NavGroup *group = window.templateGroup();
-    group->selectItem(group->item(row));
-    settle();
-}
-
-long residentKiB()
-{
-    long pages = 0, resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
 struct Fixture
@@ -138,8 +65,8 @@ struct Fixture
     Fixture()
     {
         makeDatabase();
-        png[Grey] = storedPng(1);
-        png[Rgb] = storedPng(3);
+        png[Grey] = storedPicture(1);
+        png[Rgb] = storedPicture(3);
         window = openWindow();
     }
     ~Fixture()
@@ -246,9 +173,7 @@ BENCHMARK(BM_OpenDocumentMemory)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Keeps the settings and the database away from the user's own.
-    QStandardPaths::setTestModeEnabled(true);
+    prepareProcess();
     QApplication app(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);

@@ -1,83 +1,64 @@
 // Start-up to ready, as the user waits for it: the main window built, shown and loaded, up to
-// its first paint after loading finished. The floor is a bare Qt main window's first frame in
-// the same process; the list of templates is measured with the starter database and with 200
-// more templates in it.
+// its first paint after loading finished. Once as fresh processes, from the moment the process
+// is started: a bare Qt main window program against the program's start-up on the starter
+// database (and with 200 more templates); and once inside this process, where style, fonts and
+// plugins are loaded already, for the cost of the template list alone.
 
-#include "App.h"
-#include "DatabasePath.h"
-#include "MainWindow.h"
+#include "BenchWindow.h"
+#include "FirstPaint.h"
 #include "SampleData.h"
 #include "Schema.h"
 #include "Settings.h"
 #include "TemplateStore.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
 
-// Notes the first paint of any widget of one window once armed.
-class FirstPaint : public QObject
+using namespace BenchWindow;
+
+// The starter database and `extraTemplates` more templates at path.
+void makeDatabase(int extraTemplates, const QString &path = DatabasePath::FullPath())
 {
-public:
-    explicit FirstPaint(QWidget *window) : window_(window) { qApp->installEventFilter(this); }
-    ~FirstPaint() override { qApp->removeEventFilter(this); }
-
-    void arm() { armed_ = true; }
-    // Runs the event loop until the window has painted, false if it never did.
-    bool wait()
-    {
-        const QDeadlineTimer deadline(10000);
-        while (!painted_ && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        return painted_;
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (armed_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
-            static_cast<QWidget *>(watched)->window() == window_)
-            painted_ = true;
-        return false;
-    }
-
-private:
-    QWidget *window_;
-    bool armed_ = false;
-    bool painted_ = false;
-};
-
-void makeDatabase(int extraTemplates)
-{
-    QFile::remove(Settings::FilePath());
-    Settings::instance().Reload();
-    Settings::instance().setListen(QStringLiteral("No"));
-    const QString path = DatabasePath::FullPath();
-    App::CloseConnection();
-    QFile::remove(path);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    App::OpenConnection(path);
-    Schema::Apply(App::Connection());
+    newDatabase(path);
     SampleData::Add();
     for (int i = 1; i <= extraTemplates; ++i)
         TemplateStore::CreateBlank(QStringLiteral("Form %1").arg(i, 3, 10, QLatin1Char('0')), 0);
     App::CloseConnection();
 }
 
-void settle()
+// Starts one of the first-paint programs and returns the milliseconds from starting it to its
+// first paint, or a negative number when it failed. Its home is `home`, so that it finds the
+// database made there and none of the user's files.
+double processFirstPaint(const QString &program, const QTemporaryDir &home)
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("BENCH_STARTED_NS"), QString::number(FirstPaint::nowNs()));
+    process.setProcessEnvironment(env);
+    process.start(QCoreApplication::applicationDirPath() + u'/' + program, {});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return -1;
+    // The last line ends with the milliseconds and the resident KiB; the listener's trace may
+    // come before them.
+    const QList<QByteArray> words = process.readAllStandardOutput().simplified().split(' ');
+    return words.size() >= 2 ? words.at(words.size() - 2).toDouble() : -1;
 }
 
 // The least any Qt main window pays to show: a central widget and a status bar, first frame.
@@ -121,6 +102,37 @@ void BM_StartupToReady(benchmark::State &state)
     }
 }
 
+// Fresh processes, timed from being started to their first paint: range(0) 0 is the bare Qt
+// main window program (bench_bare_window), 1 the program on the starter database, 2 the same
+// with 200 more templates (bench_overprint_window).
+void BM_ProcessFirstPaint(benchmark::State &state)
+{
+    const int what = int(state.range(0));
+    QTemporaryDir home;
+    if (what > 0)
+        makeDatabase(what == 2 ? 200 : 0,
+                     home.filePath(QStringLiteral("data/") + DatabasePath::RelativePath()));
+    const QString program =
+        what == 0 ? QStringLiteral("bench_bare_window") : QStringLiteral("bench_overprint_window");
+    for (auto _ : state) {
+        const double ms = processFirstPaint(program, home);
+        if (ms < 0) {
+            state.SkipWithError("the program did not paint");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+}
+
+BENCHMARK(BM_ProcessFirstPaint)
+    ->ArgName("program")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareWindowFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
@@ -136,9 +148,7 @@ BENCHMARK(BM_StartupToReady)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Keeps the settings and the database away from the user's own.
-    QStandardPaths::setTestModeEnabled(true);
+    prepareProcess();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,97 +1,78 @@
-// What a user waits for in the real window: opening a 100-field document whose template has an
-// A4 scan at 300 dpi, and applying it, against one decode of that scan's PNG, the least any open
-// of such a template must pay.
+// What a user waits for in the real window: opening a 100-field document whose template has a
+// 300-dpi scan (A5, A4 and A3), and applying it, against one decode of that scan's PNG, the
+// least any open of such a template must pay; and the resident memory of the process with such
+// a document open, against a bare Qt window holding one decoded copy of the same scan.
 
-#include "App.h"
-#include "BenchForm.h"
-#include "DatabasePath.h"
-#include "FieldStore.h"
-#include "MainWindow.h"
-#include "NavGroup.h"
+#include "BenchWindow.h"
 #include "PreviewCanvas.h"
-#include "Schema.h"
-#include "Settings.h"
-#include "TemplateStore.h"
 #include "ucDocument.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
-#include <QStandardPaths>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <memory>
-#include <unistd.h>
 
 namespace {
 
-// Two templates with different scans, so that opening them in turn decodes a picture each time,
-// as when the user switches between documents.
-constexpr int TemplateCount = 2;
+using namespace BenchWindow;
+
+// Each paper size has two templates with different scans, so that opening them in turn decodes
+// a picture each time, as when the user switches between documents. The A4 pair comes first.
+struct Paper
+{
+    int name; // 5 for A5, 4 for A4, 3 for A3
+    QSizeF millimetres;
+    QSize pixels;
+    int firstRow;
+};
+
+const Paper papers[] = {
+    {4, {210, 297}, BenchForm::a4Pixels(), 0},
+    {5, {148, 210}, BenchForm::a5Pixels(), 2},
+    {3, {297, 420}, BenchForm::a3Pixels(), 4},
+};
+
+const Paper &paper(int name)
+{
+    for (const Paper &p : papers)
+        if (p.name == name)
+            return p;
+    return papers[0];
+}
+
+void makeDatabase()
+{
+    newDatabase();
+    int id = 0;
+    for (const Paper &p : papers)
+        for (int copy = 1; copy <= 2; ++copy) {
+            ++id;
+            addForm(id, p.millimetres, BenchForm::scan(quint32(id), p.pixels));
+        }
+    App::CloseConnection();
+}
 
 struct Fixture
 {
-    QByteArray png; // the first template's picture as stored
+    QByteArray png[6]; // the stored picture of each row's template
     std::unique_ptr<MainWindow> window;
 
     Fixture()
     {
-        QFile::remove(Settings::FilePath());
-        Settings::instance().Reload();
-        Settings::instance().setListen(QStringLiteral("No"));
-        const QString path = DatabasePath::FullPath();
-        QFile::remove(path);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        App::OpenConnection(path);
-        Schema::Apply(App::Connection());
-        for (int id = 1; id <= TemplateCount; ++id) {
-            const QImage scan = BenchForm::a4Scan(quint32(id));
-            if (id == 1)
-                png = TemplateStore::EncodePng(scan);
-            TemplateStore form;
-            form.IsNew = true;
-            form.DocumentID = id;
-            form.DocumentName = QStringLiteral("A4 form %1").arg(id);
-            form.DocumentOrder = id;
-            form.Width = 210;
-            form.Height = 297;
-            form.TemplatePictureFile = QStringLiteral("scan%1.png").arg(id);
-            form.setTemplatePicture(scan);
-            form.Save();
-            FieldStore::ReplaceTemplateFields(App::Connection(), id, BenchForm::hundredFields());
-        }
-        App::CloseConnection();
-        window = std::make_unique<MainWindow>();
-        window->resize(1500, 950);
-        window->show();
-        window->OnMainWindowLoaded();
-        settle();
+        makeDatabase();
+        for (int row = 0; row < 6; ++row)
+            png[row] = storedPicture(row + 1);
+        window = openWindow();
     }
-
     ~Fixture()
     {
         window.reset();
         App::CloseConnection();
         QFile::remove(DatabasePath::FullPath());
-    }
-
-    // Runs what is queued: the old panel's deletion, layout and the repaint the user waits for.
-    static void settle()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-
-    void select(int row)
-    {
-        NavGroup *group = window->templateGroup();
-        group->selectItem(group->item(row));
-        settle();
     }
 };
 
@@ -103,18 +84,26 @@ Fixture &fixture()
     return *theFixture;
 }
 
+QImage decode(const QByteArray &png)
+{
+    QBuffer buffer;
+    buffer.setData(png);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
 void BM_DecodeScanPng(benchmark::State &state)
 {
+    const Paper &p = paper(int(state.range(0)));
+    const QByteArray &png = fixture().png[p.firstRow];
     for (auto _ : state) {
-        QBuffer buffer;
-        buffer.setData(fixture().png);
-        QImageReader reader(&buffer);
-        reader.setDecideFormatFromContent(true);
-        const QImage image = reader.read();
-        if (image.width() != 2480)
+        const QImage image = decode(png);
+        if (image.size() != p.pixels)
             state.SkipWithError("the scan did not decode");
         benchmark::DoNotOptimize(image.constBits());
     }
+    state.counters["png_MB"] = double(png.size()) / 1e6;
 }
 
 // The same decode into an image of the right size whose memory is already the process's, as
@@ -124,7 +113,7 @@ void BM_DecodeScanPngInPlace(benchmark::State &state)
     QImage image;
     for (auto _ : state) {
         QBuffer buffer;
-        buffer.setData(fixture().png);
+        buffer.setData(fixture().png[0]);
         QImageReader reader(&buffer);
         reader.setDecideFormatFromContent(true);
         if (!reader.read(&image) || image.width() != 2480)
@@ -133,54 +122,40 @@ void BM_DecodeScanPngInPlace(benchmark::State &state)
     }
 }
 
-// Selecting the other template in the navigation: the old form goes, the new one is built and
-// filled, its scan decoded and the preview composed and painted.
+// Selecting the other template of the same paper size in the navigation: the old form is
+// refilled with the new one's fields, its scan decoded and the preview composed and painted.
 void BM_OpenDocument(benchmark::State &state)
 {
     Fixture &f = fixture();
-    int row = 0;
-    f.select(row);
-    for (auto _ : state) {
-        row = (row + 1) % TemplateCount;
-        f.select(row);
-    }
+    const int first = paper(int(state.range(0))).firstRow;
+    int n = 0;
+    select(*f.window, first);
+    for (auto _ : state)
+        select(*f.window, first + (++n % 2));
     if (!f.window->documentPanel() || f.window->preview()->content().texts().size() != 100)
         state.SkipWithError("the document did not open");
 }
 
-long residentKiB()
-{
-    long pages = 0, resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// Resident memory right after switching between the two documents, and what idling for 4 s
+// Resident memory right after switching between the two A4 documents, and what idling for 4 s
 // after the switch gives back (the memory kept for decoding the next scan).
 void BM_SwitchDocumentMemory(benchmark::State &state)
 {
     Fixture &f = fixture();
     long afterSwitch = 0, afterIdle = 0;
     for (auto _ : state) {
-        f.select(1);
-        f.select(0);
-        f.select(1);
+        select(*f.window, 1);
+        select(*f.window, 0);
+        select(*f.window, 1);
         afterSwitch = residentKiB();
         for (int i = 0; i < 40; ++i) {
             QThread::msleep(100);
-            Fixture::settle();
+            settle();
         }
         afterIdle = residentKiB();
     }
     state.counters["switch_MiB"] = afterSwitch / 1024.0;
     state.counters["idle_gives_MiB"] = (afterSwitch - afterIdle) / 1024.0;
-    // The templates store their scans grey, as they are decoded.
-    state.counters["scan_MiB"] =
-        BenchForm::a4Scan(1).convertToFormat(QImage::Format_Grayscale8).sizeInBytes() / 1048576.0;
+    state.counters["scan_MiB"] = decode(f.png[0]).sizeInBytes() / 1048576.0;
 }
 
 // Apply of the open document after the user changed one value, with the repaint it causes;
@@ -188,7 +163,7 @@ void BM_SwitchDocumentMemory(benchmark::State &state)
 void BM_ApplyDocument(benchmark::State &state)
 {
     Fixture &f = fixture();
-    f.select(0);
+    select(*f.window, 0);
     ucDocument *document = f.window->documentPanel();
     QComboBox *input = document->slotInput(2);
     int n = 0;
@@ -196,13 +171,74 @@ void BM_ApplyDocument(benchmark::State &state)
         if (state.range(0))
             input->setEditText(QStringLiteral("Changed value %1").arg(++n));
         f.window->ApplyDocument();
-        Fixture::settle();
+        settle();
     }
     if (f.window->preview()->content().texts().size() != 100)
         state.SkipWithError("the preview lost texts");
 }
 
+// Resident memory of a process of its own (this program, started again, so that nothing of the
+// benchmarks before is in its heap): range(1) 0 is the program's window with the first
+// document of paper range(0) open, 1 the same after switching to the second one and back, 2 a
+// bare Qt window (bench_bare_window) holding one decoded copy of that scan.
+void BM_ResidentMemory(benchmark::State &state)
+{
+    const Paper &p = paper(int(state.range(0)));
+    const int what = int(state.range(1));
+    QTemporaryDir dir;
+    const QString scanFile = dir.filePath(QStringLiteral("scan.png"));
+    {
+        QFile file(scanFile);
+        if (!file.open(QIODevice::WriteOnly) || file.write(fixture().png[p.firstRow]) < 0) {
+            state.SkipWithError("the scan could not be written");
+            return;
+        }
+    }
+    double kib = 0;
+    for (auto _ : state) {
+        QProcess child;
+        if (what == 2)
+            child.start(QCoreApplication::applicationDirPath() +
+                            QStringLiteral("/bench_bare_window"),
+                        {QStringLiteral("--hold"), scanFile});
+        else
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--measure-memory=%1,%2").arg(p.firstRow).arg(what)});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            state.SkipWithError("the measuring process failed");
+            return;
+        }
+        // The resident KiB come last.
+        kib = child.readAllStandardOutput().simplified().split(' ').last().toDouble();
+    }
+    state.counters["resident_MiB"] = kib / 1024.0;
+}
+
+// In the child: the database is the parent's. Prints the resident KiB last.
+int measureMemory(int row, int what)
+{
+    if (!QFileInfo::exists(DatabasePath::FullPath()))
+        return 1;
+    std::unique_ptr<MainWindow> window = openWindow();
+    select(*window, row);
+    if (what == 1) {
+        select(*window, row + 1);
+        select(*window, row);
+    }
+    std::printf(" %ld\n", residentKiB());
+    std::fflush(stdout);
+    window.reset();
+    App::CloseConnection();
+    return 0;
+}
+
+void paperArgs(benchmark::internal::Benchmark *b)
+{
+    b->ArgName("paper")->Arg(5)->Arg(4)->Arg(3);
+}
+
 BENCHMARK(BM_DecodeScanPng)
+    ->Apply(paperArgs)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -211,6 +247,7 @@ BENCHMARK(BM_DecodeScanPngInPlace)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_OpenDocument)
+    ->Apply(paperArgs)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -221,15 +258,27 @@ BENCHMARK(BM_ApplyDocument)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ResidentMemory)
+    ->ArgNames({"paper", "what"})
+    ->ArgsProduct({{5, 4}, {0, 1, 2}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Keeps the settings and the database away from the user's own.
-    QStandardPaths::setTestModeEnabled(true);
+    prepareProcess();
     QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--measure-memory=")) {
+            const QList<QByteArray> values = arg.mid(17).split(',');
+            return measureMemory(values.value(0).toInt(), values.value(1).toInt());
+        }
+    }
     benchmark::Initialize(&argc, argv);
     theFixture = std::make_unique<Fixture>();
     benchmark::RunSpecifiedBenchmarks();

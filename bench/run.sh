@@ -34,7 +34,11 @@ for name in "${programs[@]}"; do
     # JSON, since the CSV writer cannot take counters that only some benchmarks have.
     QT_QPA_PLATFORM=offscreen "$b" --benchmark_format=json "${extra[@]}" 2>/dev/null |
         awk -v prog="$name" '
-            /^      "name":/ { n = $2; gsub(/[",]/, "", n); agg = ""; rt = ""; unit = "" }
+            /^      "name":/ { n = $2; gsub(/[",]/, "", n); agg = ""; rt = ""; unit = ""; nc = 0 }
+            /^      "[A-Za-z0-9_]+_MiB":/ {
+                c = $1; gsub(/[":]/, "", c); v = $2; gsub(/,/, "", v)
+                cname[++nc] = c; cval[nc] = v
+            }
             /"aggregate_name":/ { agg = $2; gsub(/[",]/, "", agg) }
             /"real_time":/ { rt = $2; gsub(/,/, "", rt) }
             /"time_unit":/ { unit = $2; gsub(/[",]/, "", unit) }
@@ -45,6 +49,7 @@ for name in "${programs[@]}"; do
                     t = rt + 0
                     if (unit == "ns") t /= 1e6; else if (unit == "us") t /= 1e3; else if (unit == "s") t *= 1e3
                     print prog ":" n, t
+                    for (i = 1; i <= nc; ++i) print prog ":" n "@" cname[i], cval[i] + 0
                 }
                 n = ""
             }' >>"$results" || echo "$name failed" >&2
@@ -52,11 +57,18 @@ done
 load_after=$(cut -d' ' -f1 /proc/loadavg)
 
 # benchmark | reference ("-" for a goal in milliseconds) | at most | what it is
+# A name ending in @counter is that counter of the benchmark (memory in MiB) instead of its time.
 goals=(
-    "bench_startup:BM_StartupToReady/0|bench_startup:BM_BareWindowFirstFrame|1.5|start-up to ready, starter database"
-    "bench_startup:BM_StartupToReady/200|bench_startup:BM_StartupToReady/0|1.1|start-up with 200 more templates"
-    "bench_workspace:BM_OpenDocument|bench_workspace:BM_DecodeScanPng|1.15|open a 100-field A4 document"
-    "bench_pictures:BM_OpenDocument/kind:0|bench_pictures:BM_DecodeScan/kind:0|1.15|open a 100-field document, grey A4 scan"
+    "bench_startup:BM_ProcessFirstPaint/program:1|bench_startup:BM_ProcessFirstPaint/program:0|1.5|start-up to first paint, starter database (fresh processes)"
+    "bench_startup:BM_ProcessFirstPaint/program:2|bench_startup:BM_ProcessFirstPaint/program:1|1.1|start-up with 200 more templates (fresh processes)"
+    "bench_workspace:BM_OpenDocument/paper:5|bench_workspace:BM_DecodeScanPng/paper:5|1.15|open a 100-field A5 document"
+    "bench_workspace:BM_OpenDocument/paper:4|bench_workspace:BM_DecodeScanPng/paper:4|1.15|open a 100-field A4 document"
+    "bench_workspace:BM_OpenDocument/paper:3|bench_workspace:BM_DecodeScanPng/paper:3|1.15|open a 100-field A3 document"
+    "bench_workspace:BM_ResidentMemory/paper:4/what:0@resident_MiB|bench_workspace:BM_ResidentMemory/paper:4/what:2@resident_MiB|1.25|resident memory, A4 document open (MiB)"
+    "bench_workspace:BM_ResidentMemory/paper:4/what:1@resident_MiB|bench_workspace:BM_ResidentMemory/paper:4/what:2@resident_MiB|1.25|resident memory, A4, after switching documents (MiB)"
+    "bench_workspace:BM_ResidentMemory/paper:5/what:0@resident_MiB|bench_workspace:BM_ResidentMemory/paper:5/what:2@resident_MiB|1.25|resident memory, A5 document open (MiB)"
+    "bench_pictures:BM_OpenDocument/kind:0|bench_pictures:BM_OpenDocument/kind:1|0.5|open on a grey A4 scan stored grey, against stored RGB"
+    "bench_pictures:BM_OpenDocumentMemory/kind:0@added_MiB|bench_pictures:BM_OpenDocumentMemory/kind:1@added_MiB|0.5|memory an open adds, grey against RGB (MiB)"
     "bench_listener:BM_ListenerMessage|bench_listener:BM_EchoLoopback/1|2.5|listener message, applied (time per message)"
     "bench_print:BM_OverprintPrintHundredFields|bench_print:BM_MinimalQtPdfHundredTexts|1.2|print 100 fields to PDF"
     "bench_canvas:BM_RepaintPreview/25|-|8|preview repaint at 25 % (ms)"
@@ -66,7 +78,7 @@ goals=(
 
 echo "Machine: $(nproc) cores, load $load_before before and $load_after after the run; Release build."
 echo
-echo "| goal | benchmark | reference | ms | reference ms | ratio | goal | met |"
+echo "| goal | benchmark | reference | value | reference value | ratio | goal | met |"
 echo "|---|---|---|---|---|---|---|---|"
 for g in "${goals[@]}"; do
     IFS='|' read -r bench ref limit what <<<"$g"
@@ -91,7 +103,7 @@ for g in "${goals[@]}"; do
 done
 if [ "$quick" = 0 ]; then
     echo
-    echo "| benchmark | median (ms) |"
+    echo "| benchmark | median (ms, or MiB after @) |"
     echo "|---|---|"
     awk '{ printf "| %s | %.3f |\n", $1, $2 }' "$results"
 fi
