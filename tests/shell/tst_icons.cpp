@@ -1,8 +1,8 @@
 #include "ShellIcons.h"
 #include "TestMain.h"
+#include "ThemeService.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 
 using IconMaker = QIcon (*)();
 
@@ -44,19 +44,24 @@ private Q_SLOTS:
                  qApp->style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16).toImage());
     }
 
-    // A new style (the user changed the theme) brings its own icons.
-    void newStyleMakesNewIcons()
+    // A new style (the user picked a theme) brings its own icons, and so does another icon
+    // theme; both are then shared again.
+    void newStyleOrIconThemeMakesNewIcons()
     {
-        const QString before = qApp->style()->name();
+        const QString theme = ThemeService::Current().isEmpty() ? ThemeService::OwnThemes().first()
+                                                                : ThemeService::Current();
         const qint64 old = ShellIcons::Template().cacheKey();
-        QApplication::setStyle(QStyleFactory::create(before == QLatin1String("fusion")
-                                                         ? QStringLiteral("Windows")
-                                                         : QStringLiteral("Fusion")));
-        const qint64 fresh = ShellIcons::Template().cacheKey();
-        QApplication::setStyle(before);
-        QVERIFY(fresh != old);
-        QCOMPARE(ShellIcons::Template().cacheKey(), ShellIcons::Template().cacheKey());
-        QVERIFY(ShellIcons::Template().cacheKey() != fresh);
+        QVERIFY(ThemeService::Apply(theme)); // a style object of its own, even for the same theme
+        const qint64 styled = ShellIcons::Template().cacheKey();
+        QVERIFY(styled != old);
+        QCOMPARE(ShellIcons::Template().cacheKey(), styled);
+
+        const QString iconTheme = QIcon::themeName();
+        QIcon::setThemeName(QStringLiteral("overprint-test-icons"));
+        const qint64 themed = ShellIcons::Template().cacheKey();
+        QCOMPARE(ShellIcons::Template().cacheKey(), themed);
+        QIcon::setThemeName(iconTheme);
+        QVERIFY(themed != styled);
     }
 };
 
