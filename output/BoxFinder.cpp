@@ -13,6 +13,24 @@ constexpr double MostOfPage = 0.5;
 // Rows or columns along which an edge found on the reduced copy is measured on the scan.
 constexpr int EdgeSamples = 7;
 
+// qGray of a pixel, written out so that a loop of it becomes vector code.
+inline uchar greyOf(QRgb p)
+{
+    return uchar((((p >> 16) & 0xff) * 11 + ((p >> 8) & 0xff) * 16 + (p & 0xff) * 5) >> 5);
+}
+
+void darkenByColour(uchar *band, const QRgb *pixels, int width)
+{
+    for (int x = 0; x < width; ++x)
+        band[x] = std::min(band[x], greyOf(pixels[x]));
+}
+
+void darkenByGrey(uchar *band, const uchar *values, int width)
+{
+    for (int x = 0; x < width; ++x)
+        band[x] = std::min(band[x], values[x]);
+}
+
 int median(std::vector<int> values)
 {
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
@@ -41,20 +59,34 @@ BoxFinder::BoxFinder(const QImage &scan, const QSizeF &pageSize)
     ch_ = (grey_.height() + factor_ - 1) / factor_;
     cells_.assign(size_t(cw_) * ch_, 255);
     int histogram[256] = {};
-    std::vector<uchar> line(size_t(grey_.width()));
-    for (int y = 0; y < grey_.height(); ++y) {
-        const uchar *values = greyLine(y, line.data());
-        uchar *row = cells_.data() + size_t(y / factor_) * cw_;
+    // One pass over the scan: each line lowers the darkest-so-far of its band of cells, column
+    // by column (a loop the compiler turns into vector code), and each band is then reduced
+    // across. A colour scan is read as grey on the way, never converted as a whole.
+    const int w = grey_.width();
+    std::vector<uchar> band(static_cast<size_t>(w));
+    for (int cy = 0; cy < ch_; ++cy) {
+        std::fill(band.begin(), band.end(), uchar(255));
+        const int firstLine = cy * factor_, endLine = std::min(firstLine + factor_, grey_.height());
+        for (int y = firstLine; y < endLine; ++y) {
+            if (rgb_)
+                darkenByColour(band.data(), reinterpret_cast<const QRgb *>(grey_.constScanLine(y)),
+                               w);
+            else
+                darkenByGrey(band.data(), grey_.constScanLine(y), w);
+        }
+        // The paper's shade, from one pixel of every cell.
+        for (int x = 0; x < w; x += factor_)
+            ++histogram[rgb_ ? greyOf(reinterpret_cast<const QRgb *>(
+                                   grey_.constScanLine(firstLine))[x])
+                             : grey_.constScanLine(firstLine)[x]];
+        uchar *row = cells_.data() + size_t(cy) * cw_;
         for (int cx = 0, x = 0; cx < cw_; ++cx) {
-            const int end = std::min(x + factor_, grey_.width());
-            uchar darkest = row[cx];
+            const int end = std::min(x + factor_, w);
+            uchar darkest = 255;
             for (; x < end; ++x)
-                darkest = std::min(darkest, values[x]);
+                darkest = std::min(darkest, band[size_t(x)]);
             row[cx] = darkest;
         }
-        if (y % factor_ == 0)
-            for (int x = 0; x < grey_.width(); x += factor_)
-                ++histogram[values[x]];
     }
     // The paper is what most of the page is; ink is whatever is clearly darker than it. A
     // tinted caption strip stays paper, so a box's caption does not close it off.
@@ -73,21 +105,11 @@ BoxFinder::BoxFinder(const QImage &scan, const QSizeF &pageSize)
     stamp_.assign(cells_.size(), 0);
 }
 
-const uchar *BoxFinder::greyLine(int y, uchar *buffer) const
-{
-    if (!rgb_)
-        return grey_.constScanLine(y);
-    const auto *pixels = reinterpret_cast<const QRgb *>(grey_.constScanLine(y));
-    for (int x = 0; x < grey_.width(); ++x)
-        buffer[x] = uchar(qGray(pixels[x]));
-    return buffer;
-}
-
 bool BoxFinder::darkPixel(int x, int y) const
 {
     if (!rgb_)
         return grey_.constScanLine(y)[x] < threshold_;
-    return qGray(reinterpret_cast<const QRgb *>(grey_.constScanLine(y))[x]) < threshold_;
+    return greyOf(reinterpret_cast<const QRgb *>(grey_.constScanLine(y))[x]) < threshold_;
 }
 
 std::optional<QRectF> BoxFinder::find(const QPointF &pagePoint, double inset) const

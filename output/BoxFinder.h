@@ -36,7 +36,6 @@ private:
     };
     bool darkCell(int cx, int cy) const { return cells_[size_t(cy) * cw_ + cx] < threshold_; }
     bool darkPixel(int x, int y) const;
-    const uchar *greyLine(int y, uchar *buffer) const;
     std::optional<Edges> closedBox(int cx, int cy) const;
     std::optional<Edges> openBox(int x, int y) const;
     int refine(int from, int fixed, int step, bool horizontal, int limit) const;
