@@ -242,3 +242,69 @@ std::optional<BoxFinder::Edges> BoxFinder::openBox(int x, int y) const
         --top;
     return Edges{left, top, right, bottom};
 }
+
+int BoxFinder::runThrough(int line, int from, int to, bool vertical) const
+{
+    const int length = vertical ? ch_ : cw_;
+    const auto dark = [&](int k) { return vertical ? darkCell(line, k) : darkCell(k, line); };
+    int longest = 0;
+    for (int k = std::max(0, from); k <= std::min(to, length - 1); ++k) {
+        if (!dark(k))
+            continue;
+        int start = k, end = k;
+        while (start > 0 && dark(start - 1))
+            --start;
+        while (end + 1 < length && dark(end + 1))
+            ++end;
+        longest = std::max(longest, end - start + 1);
+        k = end;
+    }
+    return longest;
+}
+
+std::optional<double> BoxFinder::lineNear(const QRectF &box, Side side, double reach) const
+{
+    if (isNull())
+        return std::nullopt;
+    const double sx = grey_.width() / pageSize_.width();
+    const double sy = grey_.height() / pageSize_.height();
+    // Left and right sides are held by lines that run down the page, the others by lines across.
+    const bool vertical = side == Side::Left || side == Side::Right;
+    const double across = vertical ? sx : sy, along = vertical ? sy : sx;
+    const double edge = side == Side::Left    ? box.left()
+                        : side == Side::Right ? box.right()
+                        : side == Side::Top   ? box.top()
+                                              : box.bottom();
+    const double first = vertical ? box.top() : box.left();
+    const double last = vertical ? box.bottom() : box.right();
+    const int from = int(first * along) / factor_, to = int(last * along) / factor_;
+    const int lines = vertical ? cw_ : ch_;
+    // Long enough to be a ruled line: most of the side, and longer than any letter.
+    const double pixelsPerMM = grey_.width() / (pageSize_.width() * 25.4 / 96.0);
+    const int longEnough = std::max(int((to - from + 1) * 0.8), int(5 * pixelsPerMM / factor_));
+    // The inner rim is measured on the scan, a little way from each end of the side.
+    const int lo = int(first * along), hi = int(last * along);
+    const bool innerAfter = side == Side::Left || side == Side::Top; // the rim past the line
+    std::optional<double> best;
+    const int c0 = std::max(0, int((edge - reach) * across) / factor_ - 1);
+    const int c1 = std::min(lines - 1, int((edge + reach) * across) / factor_ + 1);
+    for (int c = c0; c <= c1; ++c) {
+        if (runThrough(c, from, to, vertical) < longEnough)
+            continue;
+        std::vector<int> found;
+        for (int k = 1; k <= EdgeSamples; ++k) {
+            const int fixed = lo + (hi - lo) * k / (EdgeSamples + 1);
+            // From the light side of the line, walk onto it: refine gives the last light pixel.
+            const int start = innerAfter ? (c + 1) * factor_ : c * factor_ - 1;
+            const int v = refine(start, fixed, innerAfter ? -1 : +1, vertical, 2 * factor_ + 1);
+            if (v != INT_MIN)
+                found.push_back(innerAfter ? v : v + 1);
+        }
+        if (found.empty())
+            continue;
+        const double at = median(found) / across;
+        if (std::abs(at - edge) <= reach && (!best || std::abs(at - edge) < std::abs(*best - edge)))
+            best = at;
+    }
+    return best;
+}

@@ -29,6 +29,13 @@ public:
     // lies on open paper or on a line.
     std::optional<QRectF> find(const QPointF &pagePoint, double inset = 0) const;
 
+    enum class Side { Left, Top, Right, Bottom };
+    // Where the side of box (page pixels) lies when drawn onto the inner side of a long printed
+    // line that runs along it no more than reach page pixels away: for the left side the line's
+    // right rim, for the bottom side its top rim, and so on. Nothing when no such line is near;
+    // a letter or a short tick is no line to hold an edge.
+    std::optional<double> lineNear(const QRectF &box, Side side, double reach) const;
+
 private:
     struct Edges
     {
@@ -38,6 +45,9 @@ private:
     bool darkPixel(int x, int y) const;
     std::optional<Edges> closedBox(int cx, int cy) const;
     std::optional<Edges> openBox(int x, int y) const;
+    // The longest run of dark cells along a line of cells (a column when vertical) that meets
+    // the cells from..to of it.
+    int runThrough(int line, int from, int to, bool vertical) const;
     int refine(int from, int fixed, int step, bool horizontal, int limit) const;
 
     QImage grey_; // the full scan: grey, or 32-bit colour read as grey (rgb_)

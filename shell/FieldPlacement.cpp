@@ -80,7 +80,68 @@ void FieldPlacement::onFieldChanging(int index, const QRectF &pagePixels)
     dragging_ = true;
     ucField *fields = fieldPanel_();
     if (fields && fields->focusedRow() == index)
-        writeEditors(fields, pagePixels);
+        writeEditors(fields, snappedToLines(pagePixels, fieldBox(index)));
+}
+
+QRectF FieldPlacement::fieldBox(int index)
+{
+    const FieldDataList &list = ucField::FieldList();
+    if (index < 0 || index >= list.size())
+        return QRectF();
+    const FieldData &f = list.at(index);
+    return QRectF(f.Left / App::MMperPixel, f.Top / App::MMperPixel, f.Width / App::MMperPixel,
+                  f.Height / App::MMperPixel);
+}
+
+const BoxFinder *FieldPlacement::finder()
+{
+    const QImage picture = canvas_->picture();
+    if (picture.isNull())
+        return nullptr;
+    if (finder_.isNull() || finder_.scanKey() != picture.cacheKey() ||
+        finder_.pageSize() != canvas_->pageSize())
+        finder_ = BoxFinder(picture, canvas_->pageSize());
+    return &finder_;
+}
+
+QRectF FieldPlacement::snappedToLines(const QRectF &pagePixels, const QRectF &start)
+{
+    using Side = BoxFinder::Side;
+    const BoxFinder *lines = canvas_->snapToGrid() ? finder() : nullptr;
+    if (!lines || start.isEmpty())
+        return pagePixels;
+    // About a millimetre: near enough that the user meant the line.
+    const double reach = 1.0 / App::MMperPixel;
+    QRectF r = pagePixels;
+    const auto near = [&](Side side) { return lines->lineNear(r, side, reach); };
+    const bool moved =
+        std::abs(r.width() - start.width()) < 1e-6 && std::abs(r.height() - start.height()) < 1e-6;
+    if (moved) {
+        // The nearer of the two lines beside the box decides where the whole box goes.
+        const auto shift = [](std::optional<double> a, double at, std::optional<double> b,
+                              double bt) -> double {
+            if (a && (!b || std::abs(*a - at) <= std::abs(*b - bt)))
+                return *a - at;
+            return b ? *b - bt : 0.0;
+        };
+        const double dx = shift(near(Side::Left), r.left(), near(Side::Right), r.right());
+        const double dy = shift(near(Side::Top), r.top(), near(Side::Bottom), r.bottom());
+        return r.translated(dx, dy);
+    }
+    const auto moves = [](double a, double b) { return std::abs(a - b) > 1e-6; };
+    if (moves(r.left(), start.left()))
+        if (const auto x = near(Side::Left))
+            r.setLeft(*x);
+    if (moves(r.right(), start.right()))
+        if (const auto x = near(Side::Right))
+            r.setRight(*x);
+    if (moves(r.top(), start.top()))
+        if (const auto y = near(Side::Top))
+            r.setTop(*y);
+    if (moves(r.bottom(), start.bottom()))
+        if (const auto y = near(Side::Bottom))
+            r.setBottom(*y);
+    return r;
 }
 
 void FieldPlacement::onFieldChanged(int index, const QRectF &pagePixels)
@@ -94,7 +155,8 @@ void FieldPlacement::onFieldChanged(int index, const QRectF &pagePixels)
         return;
     }
     const FieldData &field = ucField::FieldList().at(index);
-    const QRectF placed = mmRect(pagePixels);
+    const QRectF placed =
+        mmRect(dragged ? snappedToLines(pagePixels, fieldBox(index)) : pagePixels);
     ucField::Placement how = ucField::Placement::Nudge;
     if (dragged)
         how = std::abs(placed.width() - field.Width) < 1e-9 &&
@@ -129,15 +191,12 @@ void FieldPlacement::placeOnBox(const QPointF &pagePoint)
                         "the form to place it there."));
         return;
     }
-    const QImage picture = canvas_->picture();
-    if (picture.isNull()) {
+    const BoxFinder *boxes = finder();
+    if (!boxes) {
         showMessage_(tr("This template has no scan of the form to find boxes on."));
         return;
     }
-    if (finder_.isNull() || finder_.scanKey() != picture.cacheKey() ||
-        finder_.pageSize() != canvas_->pageSize())
-        finder_ = BoxFinder(picture, canvas_->pageSize());
-    const auto box = finder_.find(pagePoint, BoxInset() / App::MMperPixel);
+    const auto box = boxes->find(pagePoint, BoxInset() / App::MMperPixel);
     if (!box) {
         showMessage_(tr("No printed box was found there. Double-click inside a box of the form, "
                         "or drag a rectangle for the field."));

@@ -40,6 +40,12 @@ private:
     void onFieldChanged(int index, const QRectF &pagePixels);
     void writeEditors(ucField *fields, const QRectF &pagePixels);
     static QRectF mmRect(const QRectF &pagePixels);
+    // The finder for the picture the preview shows; null when it shows none.
+    const BoxFinder *finder();
+    static QRectF fieldBox(int index);
+    // With snapping on, the edges of a dragged box that come near a long printed line of the
+    // scan go onto the line: a moved box shifts whole, a resized one moves the edges that moved.
+    QRectF snappedToLines(const QRectF &pagePixels, const QRectF &start);
 
     PreviewCanvas *canvas_;
     std::function<ucField *()> fieldPanel_;

@@ -205,8 +205,10 @@ void MainWindow::buildLayout()
         [this](const QString &text) { setStatusText(text); }, this);
     // Snapping belongs to the preview, so it has a menu of its own beside the commands.
     // The zoom commands join it from the command table, below a separator.
-    QAction *snap = bsView->addAction(tr("&Snap to grid"));
+    QAction *snap = bsView->addAction(tr("&Snap to grid and printed lines"));
     snap->setObjectName(QStringLiteral("bViewSnapToGrid"));
+    snap->setToolTip(tr("Moved and resized fields land on whole millimetres, and an edge that "
+                        "comes within a millimetre of a long line of the scan goes onto it"));
     snap->setCheckable(true);
     snap->setChecked(FieldPlacement::SnapToGrid());
     connect(snap, &QAction::toggled, this, [this](bool on) {

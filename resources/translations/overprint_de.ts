@@ -851,10 +851,6 @@ Felder, die sie verwenden, bieten dann keine Auswahl mehr an.</translation>
         <translation>&amp;Ansicht</translation>
     </message>
     <message>
-        <source>&amp;Snap to grid</source>
-        <translation>Am &amp;Raster ausrichten</translation>
-    </message>
-    <message>
         <source>Zoom &amp;in</source>
         <translation>Ver&amp;größern</translation>
     </message>
@@ -953,6 +949,14 @@ Felder, die sie verwenden, bieten dann keine Auswahl mehr an.</translation>
     <message>
         <source>&amp;Edit</source>
         <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Snap to grid and printed lines</source>
+        <translation>Am &amp;Raster und an gedruckten Linien ausrichten</translation>
+    </message>
+    <message>
+        <source>Moved and resized fields land on whole millimetres, and an edge that comes within a millimetre of a long line of the scan goes onto it</source>
+        <translation>Verschobene und in der Größe geänderte Felder landen auf ganzen Millimetern, und eine Kante, die einer langen Linie des Scans bis auf einen Millimeter nahe kommt, wird an sie gelegt</translation>
     </message>
 </context>
 <context>

@@ -30,6 +30,9 @@ private Q_SLOTS:
     void openPaperGivesNothing_data();
     void openPaperGivesNothing();
     void slantedScanKeepsBoxClosed();
+    void edgeGoesOntoNearLine_data();
+    void edgeGoesOntoNearLine();
+    void shortMarksAreNoLines();
 };
 
 void BoxFinderTest::findsPrintedBoxes_data()
@@ -89,6 +92,98 @@ void BoxFinderTest::findsPrintedBoxes()
                             .arg(mm.top())
                             .arg(mm.width())
                             .arg(mm.height())));
+}
+
+void BoxFinderTest::edgeGoesOntoNearLine_data()
+{
+    QTest::addColumn<bool>("grey");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<double>("edgeMM");
+    QTest::addColumn<double>("lineMM"); // the line's inner rim; negative for none
+
+    // A field in the third row of the table's description column: the printed cell runs from
+    // 30 to 112 mm across and 120.5 to 130 mm down, its 0.35 mm lines centred on those.
+    using Side = BoxFinder::Side;
+    const struct
+    {
+        const char *name;
+        Side side;
+        double edge, line;
+    } cases[] = {
+        {"left, just inside", Side::Left, 30.6, 30.175},
+        {"left, over the line", Side::Left, 29.6, 30.175},
+        {"left, too far inside", Side::Left, 31.4, -1},
+        {"right, inside", Side::Right, 111.2, 111.825},
+        {"right, beyond", Side::Right, 112.7, 111.825},
+        {"top", Side::Top, 121.3, 120.675},
+        {"bottom, over the line", Side::Bottom, 130.5, 129.825},
+        {"bottom, too far inside", Side::Bottom, 128.6, -1},
+    };
+    for (bool grey : {false, true})
+        for (int dpi : {150, 300})
+            for (const auto &c : cases)
+                QTest::addRow("%s, %s at %d dpi", c.name, grey ? "grey" : "colour", dpi)
+                    << grey << dpi << int(c.side) << c.edge << c.line;
+}
+
+void BoxFinderTest::edgeGoesOntoNearLine()
+{
+    QFETCH(bool, grey);
+    QFETCH(int, dpi);
+    QFETCH(int, side);
+    QFETCH(double, edgeMM);
+    QFETCH(double, lineMM);
+    QImage scan = SampleData::DrawBlankForm(dpi);
+    if (grey)
+        scan = scan.convertToFormat(QImage::Format_Grayscale8);
+    const BoxFinder finder(scan, samplePage());
+    QRectF box(40, 122, 60, 6);
+    switch (BoxFinder::Side(side)) {
+    case BoxFinder::Side::Left:
+        box.setLeft(edgeMM);
+        break;
+    case BoxFinder::Side::Right:
+        box.setRight(edgeMM);
+        break;
+    case BoxFinder::Side::Top:
+        box.setTop(edgeMM);
+        break;
+    case BoxFinder::Side::Bottom:
+        box.setBottom(edgeMM);
+        break;
+    }
+    const auto at = finder.lineNear(pageRect(box), BoxFinder::Side(side), 1.0 / App::MMperPixel);
+    if (lineMM < 0) {
+        QVERIFY2(!at, qPrintable(QString::number(at.value_or(0) * App::MMperPixel)));
+        return;
+    }
+    QVERIFY(at);
+    // Within one pixel of the scan.
+    QVERIFY2(qAbs(*at * App::MMperPixel - lineMM) <= 25.4 / dpi,
+             qPrintable(QString::number(*at * App::MMperPixel)));
+}
+
+// A letter or a tick beside an edge is no ruled line; a long line at the same place is.
+void BoxFinderTest::shortMarksAreNoLines()
+{
+    const double px = 300 / 25.4;
+    QImage scan(int(100 * px), int(100 * px), QImage::Format_Grayscale8);
+    scan.fill(250);
+    {
+        QPainter p(&scan);
+        p.scale(px, px);
+        p.fillRect(QRectF(20, 30, 0.3, 3), Qt::black);  // a letter's stem, 3 mm tall
+        p.fillRect(QRectF(60, 10, 0.3, 80), Qt::black); // a ruled line
+    }
+    const BoxFinder finder(scan, QSizeF(100 / App::MMperPixel, 100 / App::MMperPixel));
+    const double reach = 1.0 / App::MMperPixel;
+    QVERIFY(!finder.lineNear(pageRect(QRectF(20.8, 28, 30, 8)), BoxFinder::Side::Left, reach));
+    const auto ruled =
+        finder.lineNear(pageRect(QRectF(60.8, 28, 30, 8)), BoxFinder::Side::Left, reach);
+    QVERIFY(ruled);
+    QVERIFY2(qAbs(*ruled * App::MMperPixel - 60.3) <= 0.1,
+             qPrintable(QString::number(*ruled * App::MMperPixel)));
 }
 
 void BoxFinderTest::openPaperGivesNothing_data()

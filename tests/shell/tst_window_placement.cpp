@@ -73,6 +73,8 @@ private Q_SLOTS:
     void draggingMovesOrResizesField();
     void arrowKeysNudgeField_data();
     void arrowKeysNudgeField();
+    void snappingPutsEdgesOnPrintedLines_data();
+    void snappingPutsEdgesOnPrintedLines();
 };
 
 void WindowPlacementTest::clickSelectsTopmostField_data()
@@ -110,8 +112,9 @@ void WindowPlacementTest::draggingMovesOrResizesField_data()
     QTest::addColumn<bool>("snap");
     QTest::newRow("move") << QPointF(40, 174) << QPointF(7.3, -4.6) << QPointF(1, 1)
                           << QPointF(1, 1) << false;
+    // Clear of the printed lines, so the grid alone decides.
     QTest::newRow("move, snapped")
-        << QPointF(40, 174) << QPointF(7.3, -4.6) << QPointF(1, 1) << QPointF(1, 1) << true;
+        << QPointF(40, 174) << QPointF(7.3, -2.6) << QPointF(1, 1) << QPointF(1, 1) << true;
     QTest::newRow("bottom-right handle")
         << QPointF(136, 180) << QPointF(5, 3) << QPointF(0, 0) << QPointF(1, 1) << false;
     QTest::newRow("left handle") << QPointF(12, 174) << QPointF(-4, 2) << QPointF(1, 0)
@@ -201,6 +204,52 @@ void WindowPlacementTest::arrowKeysNudgeField()
     QCOMPARE(after.Height, before.Height);
     QCOMPARE(editor(f, "sptLeft"), after.Left);
     QVERIFY(f.window->dirty());
+}
+
+void WindowPlacementTest::snappingPutsEdgesOnPrintedLines_data()
+{
+    QTest::addColumn<QPointF>("grabMM");
+    QTest::addColumn<QPointF>("byMM");
+    QTest::addColumn<QRectF>("expectedMM");
+    // The remarks box of the sample is printed from 10 to 138 mm across and 166 to 182 mm
+    // down; its lines are 0.35 mm wide, so their inner rims lie 0.175 mm inside.
+    QTest::newRow("moved left: the left edge onto the line")
+        << QPointF(40, 174) << QPointF(-1.4, 0.3) << QRectF(10.175, 168, 124, 12);
+    QTest::newRow("bottom-right handle: both edges onto the lines")
+        << QPointF(136, 180) << QPointF(1.4, 1.6) << QRectF(12, 168, 125.825, 13.825);
+    QTest::newRow("top handle: too far from the line, on the grid")
+        << QPointF(74, 168) << QPointF(0.3, -3) << QRectF(12, 165, 124, 15);
+}
+
+void WindowPlacementTest::snappingPutsEdgesOnPrintedLines()
+{
+    QFETCH(QPointF, grabMM);
+    QFETCH(QPointF, byMM);
+    QFETCH(QRectF, expectedMM);
+    WindowFixture f;
+    designSample(f);
+    f.window->findChild<QAction *>(QStringLiteral("bViewSnapToGrid"))->setChecked(true);
+    clickAt(f, QPointF(74, 174));
+    const QPoint from = viewPoint(f.window->preview(), grabMM);
+    const QPoint to = viewPoint(f.window->preview(), grabMM + byMM);
+    QTest::mousePress(viewport(f), Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport(f), (from + to) / 2);
+    QTest::mouseMove(viewport(f), to);
+    QTest::mouseRelease(viewport(f), Qt::LeftButton, {}, to);
+    const FieldData &after = ucField::FieldList().at(Remarks);
+    // Within a pixel of the sample's 150 dpi scan.
+    const double pixel = 25.4 / 150;
+    const QRectF placed(after.Left, after.Top, after.Width, after.Height);
+    QVERIFY2(qAbs(placed.left() - expectedMM.left()) <= pixel &&
+                 qAbs(placed.top() - expectedMM.top()) <= pixel &&
+                 qAbs(placed.right() - expectedMM.right()) <= pixel &&
+                 qAbs(placed.bottom() - expectedMM.bottom()) <= pixel,
+             qPrintable(QStringLiteral("%1, %2, %3 x %4 mm")
+                            .arg(placed.left())
+                            .arg(placed.top())
+                            .arg(placed.width())
+                            .arg(placed.height())));
+    QCOMPARE(editor(f, "sptLeft"), after.Left);
 }
 
 void WindowPlacementTest::doubleClickPlacesFieldOnPrintedBox_data()
