@@ -1,4 +1,5 @@
 #include "ucField.h"
+#include "ucFieldBarcode.h"
 
 #include "App.h"
 #include "ColorButton.h"
@@ -293,7 +294,9 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
     columns->setContentsMargins(0, 0, 0, 0);
     columns->addWidget(group(tr("Field"), textBox), 0, 0);
     columns->addWidget(group(tr("Text"), fontBox), 0, 1);
-    columns->addWidget(group(tr("Position on the form"), placeBox), 1, 0, 1, 2);
+    columns->addWidget(group(tr("Position on the form"), placeBox), 1, 0);
+    barcode_ = new ucFieldBarcode(this);
+    columns->addWidget(barcode_, 1, 1);
     columns->setColumnStretch(0, 5);
     columns->setColumnStretch(1, 4);
 
@@ -350,6 +353,7 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
         connect(check, &QCheckBox::toggled, this, edited);
     for (QDoubleSpinBox *length : {sptLeft_, sptTop_, sptWidth_, sptHeight_})
         connect(length, &QDoubleSpinBox::valueChanged, this, edited);
+    connect(barcode_, &ucFieldBarcode::edited, this, edited);
     connect(AddCmd_, &QAction::triggered, this, &ucField::Add);
     connect(DeleteCmd_, &QAction::triggered, this, &ucField::Delete);
     connect(MoveUpCmd_, &QAction::triggered, this, &ucField::MoveUp);

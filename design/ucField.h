@@ -22,6 +22,7 @@ class QTableView;
 class ColorButton;
 class EditorMessage;
 class FieldTableModel;
+class ucFieldBarcode;
 
 // The panel in which the user builds a template's list of fields: a list of every field and
 // one set of editors that shows the focused field. Editing the editors changes nothing until
@@ -145,6 +146,7 @@ private:
     QDoubleSpinBox *sptTop_;
     QDoubleSpinBox *sptWidth_;
     QDoubleSpinBox *sptHeight_;
+    ucFieldBarcode *barcode_;
     QAction *AddCmd_;
     QAction *DeleteCmd_;
     QAction *MoveUpCmd_;

@@ -1,6 +1,7 @@
 // The editors of the field panel: loading a field into them, reading them back, and the
 // question about changes the user made in them but did not apply.
 #include "ucField.h"
+#include "ucFieldBarcode.h"
 
 #include "ColorButton.h"
 #include "Dialogs.h"
@@ -108,6 +109,7 @@ void ucField::loadEditors(const FieldData &f)
     sptHeight_->setValue(f.Height);
     const int choice = cmbFUW_->findData(f.FUWID);
     cmbFUW_->setCurrentIndex(choice >= 0 ? choice : 0);
+    barcode_->load(f.Barcode, FieldList(), f.FieldID);
 }
 
 bool ucField::readEditors(FieldData &f, bool keepSizeWhenEmpty)
@@ -149,6 +151,7 @@ bool ucField::fillFromEditors(FieldData &f, bool keepSizeWhenEmpty) const
     f.ForeColor = ColorText(pupForeColor_->color());
     f.FontBold = chkBold_->isChecked();
     f.FontItalic = chkItalic_->isChecked();
+    f.Barcode = barcode_->value();
     return true;
 }
 
@@ -172,7 +175,7 @@ bool ucField::hasUnappliedChanges() const
            shown.FontItalic != field.FontItalic || shown.WordWrap != field.WordWrap ||
            shown.EditHidden != field.EditHidden || !same(shown.Left, field.Left) ||
            !same(shown.Top, field.Top) || !same(shown.Width, field.Width) ||
-           !same(shown.Height, field.Height);
+           !same(shown.Height, field.Height) || barcode_->isEdited();
 }
 
 void ucField::AskToApply()

@@ -215,7 +215,7 @@ Drawing ucField::DoDrawField() const
     const int focused = focusedRow();
     Drawing drawing;
     for (qsizetype i = list.size() - 1; i >= 0; --i)
-        FieldTextRule::Render(drawing, list.at(i), list.at(i).DefaultValue);
+        FieldTextRule::Render(drawing, list.at(i), DefaultValueShownBy(list, i));
     if (focused >= 0 && focused < list.size()) {
         const FieldData &f = list.at(focused);
         Drawing::Rectangle frame;

@@ -169,3 +169,13 @@ void Renumber(FieldDataList &fields)
 }
 
 } // namespace FieldBarcodeStore
+
+QString DefaultValueShownBy(const FieldDataList &fields, qsizetype index)
+{
+    const FieldData &field = fields.at(index);
+    const int source = field.Barcode.SourceFieldID;
+    if (source > 0 && source <= fields.size() && source != field.FieldID &&
+        fields.at(source - 1).FieldID == source)
+        return fields.at(source - 1).DefaultValue;
+    return field.DefaultValue;
+}

@@ -38,3 +38,7 @@ QHash<int, FieldBarcode> ReadPackage(const QSqlDatabase &package, const QList<in
 void Renumber(FieldDataList &fields);
 
 } // namespace FieldBarcodeStore
+
+// The default value field index of fields starts with: its own, or for a barcode that prints
+// another field's value, that field's (FieldIDs being list positions, as the editor keeps them).
+QString DefaultValueShownBy(const FieldDataList &fields, qsizetype index);

@@ -170,6 +170,13 @@ void Add()
     remarks.FontItalic = true;
     remarks.ForeColor = QStringLiteral("#FF1A3F9A");
     fields << remarks;
+    // The note number once more, as a Code 128 above its box for the goods-in scanner: typed
+    // once, printed twice. It has no entry of its own in the document.
+    FieldData barcode = field(tr("Note barcode"), 88, 9, 50, 15, QString());
+    barcode.Barcode.Kind = BarcodeKind::Code128;
+    barcode.Barcode.ShowText = false;
+    barcode.Barcode.SourceFieldID = 1;
+    fields << barcode;
     FieldStore::ReplaceTemplateFields(db, templateID, fields);
 
     transaction.commit();

@@ -273,7 +273,7 @@ void dryRun(const PrintOptions &options, const QString &templateName, const Docu
         for (int slot = 1; slot <= document.FieldCount(); ++slot)
             // Lines after the first are indented under the value's start.
             out() << "  " << document.Label(slot) << ": "
-                  << DatePlaceholders::Expand(document.Value(slot), moment)
+                  << DatePlaceholders::Expand(document.Value(document.ValueSlotOf(slot)), moment)
                          .replace(u'\n', QStringLiteral("\n    "))
                   << '\n';
     }

@@ -1460,6 +1460,10 @@ Southsea PO4 0SW</translation>
         <source>DPD Classic</source>
         <translation>DPD Classic</translation>
     </message>
+    <message>
+        <source>Note barcode</source>
+        <translation>Strichcode Lieferschein</translation>
+    </message>
 </context>
 <context>
     <name>SingleInstance</name>
@@ -2322,6 +2326,73 @@ Eine Datei, die vorher dort war, ist unverändert.</translation>
     <message>
         <source>copying %1</source>
         <translation>Kopieren von %1</translation>
+    </message>
+</context>
+<context>
+    <name>ucFieldBarcode</name>
+    <message>
+        <source>Barcode</source>
+        <translation>Strichcode</translation>
+    </message>
+    <message>
+        <source>None: print the value as text</source>
+        <translation>Keiner: den Wert als Text drucken</translation>
+    </message>
+    <message>
+        <source>The field prints its value as this barcode, fitted into its box. The text settings apply to the line under the bars.</source>
+        <translation>Das Feld druckt seinen Wert als diesen Strichcode, eingepasst in sein Feld. Die Texteinstellungen gelten für die Zeile unter den Strichen.</translation>
+    </message>
+    <message>
+        <source>Print the te&amp;xt under the bars</source>
+        <translation>Den Te&amp;xt unter die Striche drucken</translation>
+    </message>
+    <message>
+        <source>More correction reads through more dirt and damage, and makes the symbol larger.</source>
+        <translation>Mehr Korrektur liest auch durch Schmutz und Beschädigungen, macht das Symbol aber größer.</translation>
+    </message>
+    <message>
+        <source>A barcode can print the value typed for another field, so that one entry prints as text and as a barcode. It then has no entry of its own in the document.</source>
+        <translation>Ein Strichcode kann den Wert drucken, der für ein anderes Feld eingegeben wird, so dass eine Eingabe als Text und als Strichcode gedruckt wird. Er hat dann im Dokument keine eigene Eingabe.</translation>
+    </message>
+    <message>
+        <source>&amp;Kind:</source>
+        <translation>&amp;Kodierung:</translation>
+    </message>
+    <message>
+        <source>&amp;Value from:</source>
+        <translation>&amp;Wert aus:</translation>
+    </message>
+    <message>
+        <source>Error co&amp;rrection:</source>
+        <translation>Fehlerko&amp;rrektur:</translation>
+    </message>
+    <message>
+        <source>L: about 7 % can be restored</source>
+        <translation>L: etwa 7 % können wiederhergestellt werden</translation>
+    </message>
+    <message>
+        <source>M: about 15 % can be restored</source>
+        <translation>M: etwa 15 % können wiederhergestellt werden</translation>
+    </message>
+    <message>
+        <source>Q: about 25 % can be restored</source>
+        <translation>Q: etwa 25 % können wiederhergestellt werden</translation>
+    </message>
+    <message>
+        <source>H: about 30 % can be restored</source>
+        <translation>H: etwa 30 % können wiederhergestellt werden</translation>
+    </message>
+    <message>
+        <source>Level %1</source>
+        <translation>Stufe %1</translation>
+    </message>
+    <message>
+        <source>This field&apos;s own value</source>
+        <translation>Der eigene Wert dieses Feldes</translation>
+    </message>
+    <message>
+        <source>%1 (field %2)</source>
+        <translation>%1 (Feld %2)</translation>
     </message>
 </context>
 <context>

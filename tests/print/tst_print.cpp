@@ -322,6 +322,44 @@ private Q_SLOTS:
                                  "3  bad input", "4  printing failed"})
             QVERIFY2(result.out.contains(QLatin1String(line)), line);
     }
+
+    // The sample's barcode takes the note number: one value on the command line, printed as
+    // text and as a Code 128 that an independent reader (zbar) reads back.
+    void sampleNotePrintsItsNumberAsTextAndBarcode()
+    {
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty(),
+                 "zbarimg is missing: install zbar-tools");
+        ToolHome tool;
+        tool.installDatabase();
+        const QString pdf = tool.path(QStringLiteral("note.pdf"));
+        const ToolHome::Result result =
+            tool.run({QStringLiteral("--template"), kSample, QStringLiteral("--pdf"), pdf,
+                      QStringLiteral("Note number=DN-1")});
+        QVERIFY2(result.code == 0, qPrintable(describe(result)));
+        QVERIFY(textsOf(wordsOf(pdf)).contains(QStringLiteral("DN-1")));
+        const QString png = tool.path(QStringLiteral("note"));
+        TestForms::runTool(QStringLiteral("pdftoppm"),
+                           {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                            QStringLiteral("-singlefile"), pdf, png});
+        QCOMPARE(TestForms::runTool(QStringLiteral("zbarimg"),
+                                    {QStringLiteral("-q"), png + QStringLiteral(".png")})
+                     .trimmed(),
+                 QStringLiteral("CODE-128:DN-1"));
+    }
+
+    void valueTheBarcodeCannotHoldPrintsNothing()
+    {
+        ToolHome tool;
+        tool.installDatabase();
+        const QString pdf = tool.path(QStringLiteral("never.pdf"));
+        const ToolHome::Result result =
+            tool.run({QStringLiteral("--template"), kSample, QStringLiteral("--pdf"), pdf,
+                      QStringLiteral("Note number=DN–1 für Größe")});
+        QCOMPARE(result.code, 3);
+        QVERIFY2(result.err.contains(QStringLiteral("Note barcode: Code 128 holds only")),
+                 qPrintable(describe(result)));
+        QVERIFY(!QFile::exists(pdf));
+    }
 };
 
 OVERPRINT_TEST(PrintToolTest);

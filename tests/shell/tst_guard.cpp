@@ -41,7 +41,8 @@ EditState templateDesign()
                 QLineEdit *name = lineEdit(f.window->templatePanel(), "txtTemplateName");
                 if (!name || name->text() != QLatin1String("Renamed note"))
                     return QStringLiteral("the template name");
-                if (ucField::FieldList().size() != 11 ||
+                // The sample's eleven fields and the one added.
+                if (ucField::FieldList().size() != 12 ||
                     ucField::FieldList().constLast().FieldName != QLatin1String("Extra"))
                     return QStringLiteral("the added field");
                 return QString();

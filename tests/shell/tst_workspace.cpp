@@ -310,10 +310,10 @@ private Q_SLOTS:
         if (yes) {
             QCOMPARE(templateName(1), QStringLiteral("Renamed note"));
             QCOMPARE(f.templates()->item(0)->text(), QStringLiteral("Renamed note"));
-            QCOMPARE(fields, 11);
+            QCOMPARE(fields, 12);
         } else {
             QCOMPARE(templateName(1), QStringLiteral("Delivery note (sample)"));
-            QCOMPARE(fields, 10);
+            QCOMPARE(fields, 11);
         }
     }
 

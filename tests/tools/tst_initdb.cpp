@@ -187,12 +187,14 @@ private Q_SLOTS:
         QVERIFY(TemplateStore::IsPng(
             db.scalar(QStringLiteral("SELECT TemplatePicture FROM Template")).toByteArray()));
 
-        // The ten fields in their order, numbered from 1; only the carrier offers a word list.
+        // The eleven fields in their order, numbered from 1; only the carrier offers a word
+        // list, and the last prints the note number as a barcode.
         const QStringList names = {QStringLiteral("Note number"), QStringLiteral("Date"),
                                    QStringLiteral("Customer"),    QStringLiteral("Address"),
                                    QStringLiteral("Item"),        QStringLiteral("Description"),
                                    QStringLiteral("Quantity"),    QStringLiteral("Carrier"),
-                                   QStringLiteral("Packages"),    QStringLiteral("Remarks")};
+                                   QStringLiteral("Packages"),    QStringLiteral("Remarks"),
+                                   QStringLiteral("Note barcode")};
         const QList<QVariantList> fields =
             db.rows(QStringLiteral("SELECT FieldID, DocumentID, FieldName, FUWID FROM Field "
                                    "ORDER BY FieldID"));
@@ -206,6 +208,9 @@ private Q_SLOTS:
             QCOMPARE(fields[i][2].toString(), names[i]);
             QCOMPARE(fields[i][3].toInt(), names[i] == QLatin1String("Carrier") ? carriers : 0);
         }
+        QCOMPARE(db.rows(QStringLiteral("SELECT DocumentID, FieldID, Symbology, ShowText, "
+                                        "SourceFieldID FROM FieldBarcode")),
+                 (QList<QVariantList>{{1, 11, QStringLiteral("Code128"), 0, 1}}));
         QCOMPARE(
             db.scalar(QStringLiteral("SELECT count(*) FROM Word WHERE FUWID = %1").arg(carriers))
                 .toInt(),
