@@ -1,12 +1,17 @@
 #include "Dialogs.h"
 
 #include "App.h"
+#include "SafeFileName.h"
+#include "Settings.h"
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -32,6 +37,80 @@ void Dialogs::install(std::unique_ptr<Dialogs> dialogs)
     current() = std::move(dialogs);
 }
 
+QString Dialogs::folderKey(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Pictures:
+        return QStringLiteral("Pictures");
+    case FileKind::DataFiles:
+        return QStringLiteral("DataFiles");
+    case FileKind::Packages:
+        return QStringLiteral("Packages");
+    case FileKind::Pdf:
+        return QStringLiteral("Pdf");
+    }
+    return QStringLiteral("Other");
+}
+
+QString Dialogs::documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString Dialogs::startFolder(FileKind kind)
+{
+    // A folder that has gone (a USB stick taken out, a folder tidied away) would leave Qt's
+    // dialog in the working folder of the process, which the user never chose.
+    const QString kept = Settings::instance().Folder(folderKey(kind));
+    return !kept.isEmpty() && QFileInfo(kept).isDir() ? kept : documentsFolder();
+}
+
+namespace {
+void remember(Dialogs::FileKind kind, const QString &chosen)
+{
+    if (!chosen.isEmpty())
+        Settings::instance().setFolder(Dialogs::folderKey(kind), QFileInfo(chosen).absolutePath());
+}
+
+QString untitled()
+{
+    return QCoreApplication::translate("Dialogs", "Untitled");
+}
+} // namespace
+
+QString Dialogs::openFileName(QWidget *parent, FileKind kind, const QString &title,
+                              const QString &filter)
+{
+    const QString chosen = askOpenFileName(parent, title, startFolder(kind), filter);
+    remember(kind, chosen);
+    return chosen;
+}
+
+QString Dialogs::saveFileName(QWidget *parent, FileKind kind, const QString &title,
+                              const QString &filter, const QString &proposedName,
+                              const QString &defaultSuffix)
+{
+    const QString start =
+        QDir(startFolder(kind)).filePath(SafeFileName(proposedName, defaultSuffix, untitled()));
+    const QString chosen = askSaveFileName(parent, title, filter, start, defaultSuffix);
+    remember(kind, chosen);
+    return chosen;
+}
+
+bool Dialogs::print(QWidget *parent, QPrinter &printer, const QString &pdfName)
+{
+    const QString offered =
+        QDir(startFolder(FileKind::Pdf))
+            .filePath(SafeFileName(pdfName.isEmpty() ? printer.docName() : pdfName,
+                                   QStringLiteral("pdf"), untitled()));
+    if (!askPrint(parent, printer, offered))
+        return false;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        remember(FileKind::Pdf, printer.outputFileName());
+    return true;
+}
+
 void DesktopDialogs::message(QWidget *parent, Icon icon, const QString &text)
 {
     QMessageBox box(icon == Icon::Warning    ? QMessageBox::Warning
@@ -51,30 +130,40 @@ bool DesktopDialogs::question(QWidget *parent, const QString &text)
     return box.exec() == QMessageBox::Yes;
 }
 
-QString DesktopDialogs::openFileName(QWidget *parent, const QString &title, const QString &filter)
+QString DesktopDialogs::askOpenFileName(QWidget *parent, const QString &title,
+                                        const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    return QFileDialog::getOpenFileName(parent, title, folder, filter);
 }
 
-QString DesktopDialogs::saveFileName(QWidget *parent, const QString &title, const QString &filter,
-                                     const QString &initialName, const QString &defaultSuffix)
+QString DesktopDialogs::askSaveFileName(QWidget *parent, const QString &title,
+                                        const QString &filter, const QString &startPath,
+                                        const QString &defaultSuffix)
 {
     // A dialog object rather than the static helper, because only it adds the default suffix
     // when the user types a name without one. It asks before overwriting by default.
-    QFileDialog dialog(parent, title, QString(), filter);
+    const QFileInfo start(startPath);
+    QFileDialog dialog(parent, title, start.absolutePath(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
-    dialog.selectFile(initialName);
+    dialog.selectFile(start.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }
 
-bool DesktopDialogs::print(QWidget *parent, QPrinter &printer)
+bool DesktopDialogs::askPrint(QWidget *parent, QPrinter &printer, const QString &pdfPath)
 {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(App::Title());
+    // Qt's dialog offers a PDF in the working folder under the job's name, and a printer that
+    // is given a file name starts out printing into it. So the offer goes into the dialog's
+    // own file box; a dialog without one (another platform's) keeps its own offer.
+    if (printer.outputFileName().isEmpty() && !pdfPath.isEmpty()) {
+        if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+            file->setText(pdfPath);
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

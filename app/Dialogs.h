@@ -23,12 +23,32 @@ public:
     virtual void message(QWidget *parent, Icon icon, const QString &text) = 0;
     // A question captioned App::Title() with Yes and No; true means Yes.
     virtual bool question(QWidget *parent, const QString &text) = 0;
-    // Empty result means the user cancelled.
-    virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
-    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
-                                 const QString &initialName, const QString &defaultSuffix) = 0;
-    // Shows the system print dialog for printer; true when the user confirmed.
-    virtual bool print(QWidget *parent, QPrinter &printer) = 0;
+    // The kinds of file the user picks, each with a folder of its own: the dialogs start in
+    // the folder last used for that kind (kept in the settings), else in the documents folder.
+    enum class FileKind { Pictures, DataFiles, Packages, Pdf };
+
+    // The open-file dialog, starting in the kind's folder; empty result means the user
+    // cancelled. A chosen file's folder becomes the kind's folder.
+    QString openFileName(QWidget *parent, FileKind kind, const QString &title,
+                         const QString &filter);
+    // The save-file dialog, starting in the kind's folder and offering proposedName made safe
+    // for a file name (SafeFileName) with defaultSuffix; empty result means cancelled.
+    QString saveFileName(QWidget *parent, FileKind kind, const QString &title,
+                         const QString &filter, const QString &proposedName,
+                         const QString &defaultSuffix);
+    // Shows the system print dialog for printer; true when the user confirmed. Printing into
+    // a PDF file is offered in the PDF folder under pdfName (made safe; empty: the job's
+    // name), and the folder of a PDF printed into is remembered.
+    bool print(QWidget *parent, QPrinter &printer, const QString &pdfName = QString());
+
+    // Where a dialog of kind starts: the folder last used for it while it still exists, else
+    // documentsFolder().
+    static QString startFolder(FileKind kind);
+    // The user's documents folder, or the home folder when there is none.
+    static QString documentsFolder();
+    // The settings key of kind's folder (in the group [Folders]).
+    static QString folderKey(FileKind kind);
+
     // Lets the user pick one of items; the index picked, or -1 when the user cancelled.
     virtual int chooseItem(QWidget *parent, const QString &title, const QString &label,
                            const QStringList &items) = 0;
@@ -48,6 +68,16 @@ public:
     static Dialogs &instance();
     // Replaces the implementation in force; the previous one is destroyed.
     static void install(std::unique_ptr<Dialogs> dialogs);
+
+protected:
+    // What an implementation shows; the folders are already chosen by the calls above.
+    // folder: where to start. startPath: the folder and the offered file name.
+    virtual QString askOpenFileName(QWidget *parent, const QString &title, const QString &folder,
+                                    const QString &filter) = 0;
+    virtual QString askSaveFileName(QWidget *parent, const QString &title, const QString &filter,
+                                    const QString &startPath, const QString &defaultSuffix) = 0;
+    // pdfPath: the file offered when the user prints into a PDF.
+    virtual bool askPrint(QWidget *parent, QPrinter &printer, const QString &pdfPath) = 0;
 };
 
 // The real dialogs of the desktop.
@@ -56,10 +86,11 @@ class DesktopDialogs : public Dialogs
 public:
     void message(QWidget *parent, Icon icon, const QString &text) override;
     bool question(QWidget *parent, const QString &text) override;
-    QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
-    QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
-                         const QString &initialName, const QString &defaultSuffix) override;
-    bool print(QWidget *parent, QPrinter &printer) override;
+    QString askOpenFileName(QWidget *parent, const QString &title, const QString &folder,
+                            const QString &filter) override;
+    QString askSaveFileName(QWidget *parent, const QString &title, const QString &filter,
+                            const QString &startPath, const QString &defaultSuffix) override;
+    bool askPrint(QWidget *parent, QPrinter &printer, const QString &pdfPath) override;
     int chooseItem(QWidget *parent, const QString &title, const QString &label,
                    const QStringList &items) override;
     bool openExternal(const QUrl &url, OpenFailed failedLater = {}) override;

@@ -14,6 +14,7 @@ const QString kListenPort = QStringLiteral("ListenPort");
 const QString kListenCodePage = QStringLiteral("ListenCodePage");
 const QString kListenIdleSeconds = QStringLiteral("ListenIdleSeconds");
 const QString kPrinterProfiles = QStringLiteral("PrinterProfiles");
+const QString kFolders = QStringLiteral("Folders");
 
 // A scale this far from 1 is no printer's stretch but a typing slip; printing with it would
 // put the texts far from their boxes.
@@ -106,6 +107,12 @@ void Settings::loadLocked()
             printerProfiles_ << profile;
     }
     store.endArray();
+
+    folders_.clear();
+    store.beginGroup(kFolders);
+    for (const QString &kind : store.childKeys())
+        folders_.insert(kind, store.value(kind).toString());
+    store.endGroup();
 }
 
 void Settings::Reload()
@@ -256,4 +263,19 @@ bool Settings::removePrinterProfile(const QString &printer, const QString &paper
     return printerProfiles_.removeIf([&](const PrinterProfile &kept) {
         return kept.Printer == printer && kept.PaperSource == paperSource;
     }) > 0;
+}
+
+QString Settings::Folder(const QString &kind) const
+{
+    QMutexLocker lock(&mutex_);
+    return folders_.value(kind);
+}
+
+void Settings::setFolder(const QString &kind, const QString &folder)
+{
+    QMutexLocker lock(&mutex_);
+    folders_.insert(kind, folder);
+    QSettings store(FilePath(), QSettings::IniFormat);
+    store.setValue(kFolders + QLatin1Char('/') + kind, folder);
+    store.sync();
 }

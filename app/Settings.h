@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -54,6 +55,13 @@ public:
     // Forgets the profile of printer and paperSource; false when there was none.
     bool removePrinterProfile(const QString &printer, const QString &paperSource);
 
+    // The folder the user last chose a file in, for one kind of file ("Pictures",
+    // "DataFiles", "Packages", "Pdf"), kept in the group [Folders]; empty when none was chosen.
+    QString Folder(const QString &kind) const;
+    // Remembers folder for kind and writes it to the file at once: a choice of folder is worth
+    // keeping even when the program does not get to close normally.
+    void setFolder(const QString &kind, const QString &folder);
+
     void Save();
 
     // The settings whose stored values were ignored at the last read because they are not
@@ -83,4 +91,5 @@ private:
     QString listenCodePage_;
     double listenIdleSeconds_ = DefaultListenIdleSeconds;
     QList<PrinterProfile> printerProfiles_;
+    QHash<QString, QString> folders_;
 };

@@ -266,8 +266,8 @@ void ucTemplate::BrowsePicture()
 
 void ucTemplate::browsePicture()
 {
-    const QString path =
-        Dialogs::instance().openFileName(this, tr("Choose the form's picture"), PictureFilter());
+    const QString path = Dialogs::instance().openFileName(
+        this, Dialogs::FileKind::Pictures, tr("Choose the form's picture"), PictureFilter());
     if (path.isEmpty())
         return;
     QImage picture;

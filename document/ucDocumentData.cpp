@@ -10,8 +10,9 @@
 bool ucDocument::DoExportData(const QString &strTemplateName)
 {
     const QString path = Dialogs::instance().saveFileName(
-        this, tr("Export document values"), tr("Overprint document values (*.xml);;All files (*)"),
-        strTemplateName, QStringLiteral("xml"));
+        this, Dialogs::FileKind::DataFiles, tr("Export document values"),
+        tr("Overprint document values (*.xml);;All files (*)"), strTemplateName,
+        QStringLiteral("xml"));
     if (path.isEmpty())
         return false;
     const QList<DocumentDataEntry> entries = document_.Entries();

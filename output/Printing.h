@@ -33,6 +33,9 @@ struct Job
     // The fields with something to print: one whose box reaches where the chosen printer
     // cannot print is named in a question before printing, and No cancels.
     FieldDataList fields;
+    // The name offered for a PDF file when the user prints into one (the template's name);
+    // empty: the job's name.
+    QString pdfName;
 };
 
 // Shows the print dialog through Dialogs and, when confirmed, prints drawing as one page on a

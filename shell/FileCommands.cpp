@@ -82,9 +82,9 @@ void FileCommands::ImportDocumentData()
 {
     if (!window_.AskToSave())
         return;
-    const QString path =
-        Dialogs::instance().openFileName(&window_, tr("Import document values"),
-                                         tr("Overprint document values (*.xml);;All files (*)"));
+    const QString path = Dialogs::instance().openFileName(
+        &window_, Dialogs::FileKind::DataFiles, tr("Import document values"),
+        tr("Overprint document values (*.xml);;All files (*)"));
     if (path.isEmpty())
         return;
     ImportDocumentDataFile(path);
@@ -144,8 +144,8 @@ void FileCommands::ExportTemplate()
     if (!item)
         return;
     const QString path = Dialogs::instance().saveFileName(
-        &window_, tr("Export template"), tr("Overprint templates (*.opkg);;All files (*)"),
-        item->text(), QStringLiteral("opkg"));
+        &window_, Dialogs::FileKind::Packages, tr("Export template"),
+        tr("Overprint templates (*.opkg);;All files (*)"), item->text(), QStringLiteral("opkg"));
     if (path.isEmpty())
         return;
     try {
@@ -161,7 +161,8 @@ void FileCommands::ExportTemplate()
 void FileCommands::ImportTemplate()
 {
     const QString path = Dialogs::instance().openFileName(
-        &window_, tr("Import template"), tr("Overprint templates (*.opkg);;All files (*)"));
+        &window_, Dialogs::FileKind::Packages, tr("Import template"),
+        tr("Overprint templates (*.opkg);;All files (*)"));
     if (path.isEmpty())
         return;
     ImportTemplateFile(path);

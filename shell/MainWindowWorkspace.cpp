@@ -26,6 +26,14 @@
 #include <QScopedValueRollback>
 #include <QStyle>
 
+namespace {
+// The open document's template as the user knows it: its entry in the list, else the tab.
+QString documentName(const NavGroup *templates, const QTabWidget *workspace)
+{
+    return templates->selectedItem() ? templates->selectedItem()->text() : workspace->tabText(0);
+}
+} // namespace
+
 void MainWindow::ClearWorkspace()
 {
     const QScopedValueRollback clearing(clearing_, true);
@@ -126,17 +134,16 @@ void MainWindow::PrintDocument()
     // Rendered before the dialog, so placeholders show the moment the user asked to print.
     // The printer's corrections (its profile, or the print offsets) are applied on the way.
     const Drawing drawing = document->DoDrawField(0, 0);
-    const Printing::Job job =
+    Printing::Job job =
         PrintCommands::DocumentJob(document->document(), templatePaper(currentTemplateID));
+    const QString name = documentName(navGroupTemplate, dgMain);
+    job.pdfName = name;
     QString pdfFile;
     if (!Printing::PrintDrawing(this, drawing, job, &pdfFile))
         return;
     if (!pdfFile.isEmpty())
-        setStatusText(tr("Saved “%1” as a PDF file: %2")
-                          .arg(navGroupTemplate->selectedItem()
-                                   ? navGroupTemplate->selectedItem()->text()
-                                   : dgMain->tabText(0),
-                               QDir::toNativeSeparators(pdfFile)));
+        setStatusText(
+            tr("Saved “%1” as a PDF file: %2").arg(name, QDir::toNativeSeparators(pdfFile)));
     else
         setStatusText(tr("Sent to the printer. If the texts miss their boxes, print a "
                          "calibration sheet (Tools menu)."));
@@ -157,6 +164,7 @@ void MainWindow::PrintTestPage()
             job.faintPicture = pictureFor(store);
         store.Close();
     }
+    job.pdfName = documentName(navGroupTemplate, dgMain);
     if (Printing::PrintDrawing(this, drawing, job))
         setStatusText(tr("Test print sent. Hold it over a form against the light to see where "
                          "the texts land."));

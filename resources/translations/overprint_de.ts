@@ -213,6 +213,13 @@
     </message>
 </context>
 <context>
+    <name>Dialogs</name>
+    <message>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
+</context>
+<context>
     <name>DocumentDataFile</name>
     <message>
         <source>The file is not well-formed XML.</source>

@@ -2,6 +2,7 @@
 
 #include "App.h"
 
+#include <QFileInfo>
 #include <QPrinter>
 
 void ScriptedDialogs::message(QWidget *, Icon icon, const QString &text)
@@ -18,22 +19,27 @@ bool ScriptedDialogs::question(QWidget *, const QString &text)
     return questionAnswers.isEmpty() ? false : questionAnswers.dequeue();
 }
 
-QString ScriptedDialogs::openFileName(QWidget *, const QString &title, const QString &filter)
+QString ScriptedDialogs::askOpenFileName(QWidget *, const QString &title, const QString &folder,
+                                         const QString &filter)
 {
-    calls.append({QStringLiteral("open"), title, filter});
+    calls.append({QStringLiteral("open"), title, filter, folder, QString()});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-QString ScriptedDialogs::saveFileName(QWidget *, const QString &title, const QString &filter,
-                                      const QString &initialName, const QString &)
+QString ScriptedDialogs::askSaveFileName(QWidget *, const QString &title, const QString &filter,
+                                         const QString &startPath, const QString &)
 {
-    calls.append({QStringLiteral("save"), title, filter + QLatin1Char('|') + initialName});
+    const QFileInfo start(startPath);
+    calls.append({QStringLiteral("save"), title, filter + QLatin1Char('|') + start.fileName(),
+                  start.path(), start.fileName()});
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-bool ScriptedDialogs::print(QWidget *, QPrinter &printer)
+bool ScriptedDialogs::askPrint(QWidget *, QPrinter &printer, const QString &pdfPath)
 {
-    calls.append({QStringLiteral("print"), App::Title(), printer.docName()});
+    const QFileInfo pdf(pdfPath);
+    calls.append(
+        {QStringLiteral("print"), App::Title(), printer.docName(), pdf.path(), pdf.fileName()});
     const bool ok = printAnswers.isEmpty() ? false : printAnswers.dequeue();
     if (ok && onPrint)
         onPrint(printer);

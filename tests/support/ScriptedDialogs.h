@@ -19,14 +19,19 @@ public:
                       // "open-external"
         QString caption;
         QString text;
+        // File dialogs and print: the folder the dialog starts in, and the file name it offers
+        // (save, and a PDF when printing), both as the real dialog gets them.
+        QString folder;
+        QString offeredName;
     };
 
     void message(QWidget *parent, Icon icon, const QString &text) override;
     bool question(QWidget *parent, const QString &text) override;
-    QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
-    QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
-                         const QString &initialName, const QString &defaultSuffix) override;
-    bool print(QWidget *parent, QPrinter &printer) override;
+    QString askOpenFileName(QWidget *parent, const QString &title, const QString &folder,
+                            const QString &filter) override;
+    QString askSaveFileName(QWidget *parent, const QString &title, const QString &filter,
+                            const QString &startPath, const QString &defaultSuffix) override;
+    bool askPrint(QWidget *parent, QPrinter &printer, const QString &pdfPath) override;
     // Recorded as "choose" with the title as caption and the label and items, one a line.
     int chooseItem(QWidget *parent, const QString &title, const QString &label,
                    const QStringList &items) override;
