@@ -3,10 +3,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <functional>
 
 namespace CommandIcons {
 
-QIcon Apply()
+namespace {
+
+// paint draws on a 16 x 16 grid, whatever the size of the pixmap.
+QIcon drawn(const std::function<void(QPainter &)> &paint)
 {
     QIcon icon;
     for (int side : {16, 20, 24, 32, 48}) {
@@ -15,6 +19,40 @@ QIcon Apply()
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.scale(side / 16.0, side / 16.0);
+        paint(painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+const QColor edge(0x2b, 0x3a, 0x55);
+
+void page(QPainter &painter)
+{
+    QPainterPath sheet;
+    sheet.moveTo(2.5, 1.5);
+    sheet.lineTo(10, 1.5);
+    sheet.lineTo(13.5, 5);
+    sheet.lineTo(13.5, 14.5);
+    sheet.lineTo(2.5, 14.5);
+    sheet.closeSubpath();
+    painter.setPen(QPen(edge, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::white);
+    painter.drawPath(sheet);
+    QPainterPath fold;
+    fold.moveTo(10, 1.5);
+    fold.lineTo(10, 5);
+    fold.lineTo(13.5, 5);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(fold);
+}
+
+} // namespace
+
+QIcon Apply()
+{
+    return drawn([](QPainter &painter) {
         QPainterPath tick;
         tick.moveTo(2.5, 8.5);
         tick.lineTo(6.2, 12.2);
@@ -26,10 +64,37 @@ QIcon Apply()
         painter.setPen(
             QPen(QColor(0x1e, 0x8e, 0x3e), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(tick);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    });
+}
+
+QIcon Document()
+{
+    return drawn([](QPainter &painter) {
+        page(painter);
+        painter.setPen(QPen(QColor(0x1a, 0x5f, 0xb4), 1.2));
+        for (double y : {7.5, 9.7, 11.9})
+            painter.drawLine(QPointF(4.6, y), QPointF(11.4, y));
+    });
+}
+
+QIcon Design()
+{
+    return drawn([](QPainter &painter) {
+        page(painter);
+        painter.setPen(QPen(QColor(0x1a, 0x5f, 0xb4), 1.0, Qt::DashLine));
+        painter.drawRect(QRectF(4.5, 7, 5, 3));
+        // The pencil, from its tip at the lower left up to the right.
+        QPainterPath pencil;
+        pencil.moveTo(7.2, 15.3);
+        pencil.lineTo(8.0, 12.6);
+        pencil.lineTo(14.3, 6.3);
+        pencil.lineTo(16.0, 8.0);
+        pencil.lineTo(9.7, 14.3);
+        pencil.closeSubpath();
+        painter.setPen(QPen(edge, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(QColor(0xf2, 0xa3, 0x1b));
+        painter.drawPath(pencil);
+    });
 }
 
 } // namespace CommandIcons

@@ -2,12 +2,16 @@
 
 #include <QIcon>
 
-// Icons of the editors' commands that must read the same in every theme.
+// Icons of commands that must read the same in every theme: drawn with a dark edge or a light
+// rim, so that an enabled command never looks like a disabled one on the light bars (the
+// desktop's icon themes give pale grey pictures or symbolic ones, made for other backgrounds).
 namespace CommandIcons {
 
-// A saturated green tick with a light rim: plain on the light themes and the dark one alike,
-// so an enabled Apply never looks like a disabled one (the desktop's icon themes give a grey
-// symbolic tick, or none).
+// A saturated green tick with a light rim.
 QIcon Apply();
+// A page with lines of text: a template opened to be filled in.
+QIcon Document();
+// A page with a pencil over it: a template opened for design.
+QIcon Design();
 
 } // namespace CommandIcons

@@ -1,6 +1,7 @@
 #include "CommandTable.h"
 
 #include "Application.h"
+#include "CommandIcons.h"
 #include "DesignHistory.h"
 #include "Dialogs.h"
 #include "MainWindow.h"
@@ -43,9 +44,13 @@ void CommandTable::Build()
     QAction *write = add("bDocumentWrite", MainWindow::tr("&Open document"), "document-open",
                          &MainWindow::OpenDocument, templateChosen);
     write->setToolTip(MainWindow::tr("Open the selected template as a document to fill in"));
+    // The desktop's pictures for these three are pale grey on the light bars, where they look
+    // switched off; ours read alike in every theme.
+    write->setIcon(CommandIcons::Document());
     QAction *apply = add("bDocumentApply", MainWindow::tr("&Apply"), "view-refresh",
                          &MainWindow::ApplyDocument, documentOpen);
     apply->setShortcut(Qt::Key_F5);
+    apply->setIcon(CommandIcons::Apply());
     apply->setToolTip(MainWindow::tr("Show the values you typed on the preview (F5)"));
     QAction *print = add("bPrintDocument", MainWindow::tr("&Print…"), "document-print",
                          &MainWindow::PrintDocument, documentOpen);
@@ -83,6 +88,7 @@ void CommandTable::Build()
                                     return w.templateGroupActive() && w.currentTemplateID > 0;
                                 });
     editTemplate->setToolTip(MainWindow::tr("Design the selected template: size, scan and fields"));
+    editTemplate->setIcon(CommandIcons::Design());
 
     QAction *newFUW = add("bFUWNew", MainWindow::tr("&New word list"), "list-add",
                           &MainWindow::NewFUW, [&w] { return w.fuwGroupActive(); });

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 static void initThemeResources()
 {
@@ -64,6 +67,7 @@ ThemeColours black()
     t.tabIdle = c("#24252a");
     t.tabIdleText = c("#c8cad0");
     t.viewSurround = c("#45484e");
+    t.boxOutline = c("#8a8e96");
     return t;
 }
 
@@ -105,6 +109,7 @@ ThemeColours blue()
     t.tabIdle = c("#d3e3f7");
     t.tabIdleText = c("#15428b");
     t.viewSurround = c("#a9bfdc");
+    t.boxOutline = c("#5a6f8e");
     return t;
 }
 
@@ -146,8 +151,51 @@ ThemeColours silver()
     t.tabIdle = c("#dcdfe4");
     t.tabIdleText = c("#2b2d31");
     t.viewSurround = c("#b3b8c0");
+    t.boxOutline = c("#6b7078");
     return t;
 }
+
+// Fusion with one change: it edges check boxes and radio buttons in the window colour made
+// darker, which on a dark window is darker still, so that an unticked box was a dark square
+// with no edge, and on the light windows a faint one. Fusion is handed the window colour
+// that its darkening turns into ours.
+class OwnThemeStyle : public QProxyStyle
+{
+public:
+    explicit OwnThemeStyle(const QColor &outline)
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), outline_(outline)
+    {
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (option && (element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton)) {
+            if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
+                QStyleOptionButton edged(*button);
+                giveOutline(edged.palette);
+                QProxyStyle::drawPrimitive(element, &edged, painter, widget);
+            } else {
+                QStyleOption edged(*option);
+                giveOutline(edged.palette);
+                QProxyStyle::drawPrimitive(element, &edged, painter, widget);
+            }
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+private:
+    void giveOutline(QPalette &palette) const
+    {
+        // QColor::darker(140) divides the value by 1.4; hue and saturation stay.
+        const int value = std::min(255, outline_.value() * 140 / 100);
+        palette.setColor(QPalette::Window,
+                         QColor::fromHsv(outline_.hsvHue(), outline_.hsvSaturation(), value));
+    }
+
+    QColor outline_;
+};
 
 QString styleSheetTemplate()
 {
@@ -250,7 +298,7 @@ bool Apply(const QString &name)
     QPalette palette;
     QString sheet;
     if (const std::optional<ThemeColours> colours = ColoursOf(name)) {
-        style = QStyleFactory::create(QStringLiteral("Fusion"));
+        style = new OwnThemeStyle(colours->boxOutline);
         palette = PaletteOf(*colours);
         sheet = StyleSheetOf(*colours);
     } else {

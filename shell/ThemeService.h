@@ -23,6 +23,7 @@ struct ThemeColours
     QColor hoverTop, hoverBottom, hoverText;      // the hovered or open item of a bar
     QColor tabSelected, tabSelectedText, tabIdle, tabIdleText;
     QColor viewSurround; // around the page in the preview
+    QColor boxOutline;   // the edge of check boxes and radio buttons, on the window colour
 };
 
 QStringList OwnThemes(); // "Office2007Black", "Office2007Blue", "Office2007Silver"

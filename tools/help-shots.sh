@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the program on a private X server (Xvfb, xdotool, xwd, ImageMagick) over a fresh
-# sample database, for retaking the manual's screenshots of the main window (1200 x 800).
-#   STEPS='click 98 361 2; shot sample-document.png' [THEME=Office2007Blue] \
+# sample database, for retaking the manual's screenshots of the main window (1200 x 800 unless
+# SIZE says otherwise; the screen is then that size too, as on a laptop of that size).
+#   STEPS='click 98 361 2; shot sample-document.png' [THEME=Office2007Blue] [SIZE=1280x800] \
 #       bash tools/help-shots.sh build-dir out-dir
 # STEPS is shell run once the window is in place: `click X Y [pause]` clicks a point,
 # `shot NAME` saves the window as out-dir/NAME, and any xdotool command works in between.
@@ -10,7 +11,11 @@ set -euo pipefail
 build=$(realpath "$1"); out=$(realpath "$2")
 export HOME=$(mktemp -d)
 disp=:$((120 + RANDOM % 50))
-Xvfb $disp -screen 0 1600x1000x24 >/dev/null 2>&1 & xpid=$!
+size=${SIZE:-1200x800}
+width=${size%x*}; height=${size#*x}
+screen=$size
+[ "$size" = 1200x800 ] && screen=1600x1000
+Xvfb $disp -screen 0 ${screen}x24 >/dev/null 2>&1 & xpid=$!
 trap 'kill $apid $xpid 2>/dev/null || true' EXIT
 sleep 1
 export DISPLAY=$disp
@@ -23,9 +28,9 @@ fi
 "$build/bin/overprint" >/tmp/help-shots-app.log 2>&1 & apid=$!
 win=$(xdotool search --sync --onlyvisible --name Overprint | head -1)
 sleep 2
-xdotool windowsize $win 1200 800 windowmove $win 0 0
+xdotool windowsize $win $width $height windowmove $win 0 0
 sleep 1.5
-shot() { xwd -root -silent | convert xwd:- -crop 1200x800+0+0 +repage "$out/$1"; echo "took $1"; }
+shot() { xwd -root -silent | convert xwd:- -crop ${width}x${height}+0+0 +repage "$out/$1"; echo "took $1"; }
 click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.8}"; }
 steps=${STEPS:-document}
 eval "$steps"

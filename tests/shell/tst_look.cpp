@@ -30,6 +30,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
@@ -38,6 +39,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocumentFragment>
@@ -308,6 +310,8 @@ private Q_SLOTS:
             {"placeholder text", t.placeholder, t.base, 3.0},
             {"disabled menu items", t.disabledWindowText, t.window, 3.0},
             {"disabled inputs", t.disabledText, t.base, 3.0},
+            {"check box edges", t.boxOutline, t.window, 3.0},
+            {"check box edges around the inside", t.boxOutline, t.base, 3.0},
         };
         for (const Pair &pair : pairs) {
             const double ratio = contrast(pair.fore, pair.back);
@@ -320,6 +324,46 @@ private Q_SLOTS:
         QVERIFY(contrast(t.disabledWindowText, t.windowText) > 1.5);
         // The white page must stand out from what surrounds it in the preview.
         QVERIFY(contrast(Qt::white, t.viewSurround) > 1.5);
+    }
+
+    // An unticked check box or radio button must show its edge on the window, or it reads as a
+    // filled square (the dark theme) or not at all (the light ones).
+    void unticked_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("radio");
+        for (const QString &name : ThemeService::OwnThemes()) {
+            QTest::addRow("%s, check box", qPrintable(name)) << name << false;
+            QTest::addRow("%s, radio button", qPrintable(name)) << name << true;
+        }
+    }
+    void unticked()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, radio);
+        QVERIFY(ThemeService::Apply(name));
+        const QColor window = ThemeService::ColoursOf(name)->window;
+        QWidget host;
+        std::unique_ptr<QAbstractButton> button;
+        if (radio)
+            button = std::make_unique<QRadioButton>(QStringLiteral("Wrap"), &host);
+        else
+            button = std::make_unique<QCheckBox>(QStringLiteral("Wrap"), &host);
+        host.resize(120, 40);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QStyleOptionButton option;
+        option.initFrom(button.get());
+        const QRect indicator = button->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option,
+            button.get());
+        const QImage picture = button->grab().toImage();
+        double strongest = 1;
+        for (int y = indicator.top(); y <= indicator.bottom(); ++y)
+            for (int x = indicator.left(); x <= indicator.right(); ++x)
+                strongest = std::max(strongest, contrast(picture.pixelColor(x, y), window));
+        QVERIFY2(strongest >= 3.0,
+                 qPrintable(QStringLiteral("the edge stands out %1:1").arg(strongest, 0, 'f', 2)));
     }
 
     // Paints the demo window in every theme; the pictures are saved for a person to judge when

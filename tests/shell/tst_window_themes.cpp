@@ -1,0 +1,117 @@
+#include "TestMain.h"
+#include "ThemeService.h"
+#include "WindowFixture.h"
+
+#include <QAction>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace {
+
+double luminance(const QColor &colour)
+{
+    auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
+           0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How far the most visible part of icon stands out from background.
+double strongestContrast(const QIcon &icon, const QSize &size, const QColor &background)
+{
+    const QImage picture = icon.pixmap(size).toImage();
+    double strongest = 1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.alpha() > 160)
+                strongest = std::max(strongest, contrast(pixel, background));
+        }
+    return strongest;
+}
+
+} // namespace
+
+class WindowThemesTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // The icons the program shows outside a full desktop (main() names the same theme).
+    void initTestCase()
+    {
+        fallbackIcons_ = QIcon::fallbackThemeName();
+        searchPaths_ = QIcon::themeSearchPaths();
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        // Where a desktop's Qt looks for icon themes; the offscreen platform looks nowhere.
+        QStringList paths = searchPaths_;
+        const QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+        for (const QString &dir :
+             (dataDirs.isEmpty() ? QStringLiteral("/usr/local/share:/usr/share") : dataDirs)
+                 .split(QLatin1Char(':'), Qt::SkipEmptyParts))
+            paths << dir + QStringLiteral("/icons");
+        QIcon::setThemeSearchPaths(paths);
+        themeName_ = QIcon::themeName();
+        if (themeName_.isEmpty())
+            QIcon::setThemeName(QStringLiteral("hicolor"));
+        if (QIcon::fromTheme(QStringLiteral("document-open")).isNull())
+            QSKIP("the Adwaita icons are not installed");
+    }
+    void cleanupTestCase()
+    {
+        QIcon::setFallbackThemeName(fallbackIcons_);
+        QIcon::setThemeSearchPaths(searchPaths_);
+        QIcon::setThemeName(themeName_);
+        ThemeService::Apply(Settings::DefaultAppTheme());
+    }
+
+    // An enabled command whose icon is pale on the bar looks switched off (the desktop's
+    // refresh arrow is light grey, made for dark bars).
+    void enabledToolBarIconsStandOut_data()
+    {
+        QTest::addColumn<QString>("theme");
+        for (const QString &theme : ThemeService::OwnThemes())
+            QTest::newRow(qPrintable(theme)) << theme;
+    }
+    void enabledToolBarIconsStandOut()
+    {
+        QFETCH(QString, theme);
+        WindowFixture f;
+        QVERIFY(f.window->ApplyTheme(theme));
+        f.selectTemplate(0); // a document: Apply and Print are on
+        const ThemeService::ThemeColours colours = *ThemeService::ColoursOf(theme);
+        // The bar is a gradient; the icons sit half-way down.
+        const QColor middle =
+            QColor::fromRgbF((colours.barTop.redF() + colours.barBottom.redF()) / 2,
+                             (colours.barTop.greenF() + colours.barBottom.greenF()) / 2,
+                             (colours.barTop.blueF() + colours.barBottom.blueF()) / 2);
+        int looked = 0;
+        for (QToolBar *bar : f.window->findChildren<QToolBar *>()) {
+            for (QAction *action : bar->actions()) {
+                if (action->isSeparator() || !action->isEnabled() || action->icon().isNull())
+                    continue;
+                ++looked;
+                const double ratio = strongestContrast(action->icon(), bar->iconSize(), middle);
+                QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 stands out %2:1")
+                                                      .arg(action->objectName())
+                                                      .arg(ratio, 0, 'f', 2)));
+            }
+        }
+        QVERIFY(looked >= 3);
+    }
+
+private:
+    QString fallbackIcons_;
+    QStringList searchPaths_;
+    QString themeName_;
+};
+
+OVERPRINT_TEST(WindowThemesTest);
+#include "tst_window_themes.moc"
