@@ -3,6 +3,7 @@
 
 #include "App.h"
 #include "CalibrationSheet.h"
+#include "CupsServer.h"
 #include "PdfProbe.h"
 #include "TestMain.h"
 #include "ToolHome.h"
@@ -19,6 +20,30 @@ constexpr double kToleranceMM = 0.05;
 QString shown(const QPointF &p)
 {
     return QStringLiteral("(%1, %2) mm").arg(p.x(), 0, 'f', 3).arg(p.y(), 0, 'f', 3);
+}
+
+// Where the calibration sheet's crosshairs belong on paper of paperMM, in millimetres from its
+// top-left corner, before any correction: 30 mm in from each corner, and the middle.
+QList<QPointF> sheetPlacesMM(const QSizeF &paperMM)
+{
+    const double in = CalibrationSheet::InsetMM;
+    return {{in, in},
+            {paperMM.width() - in, in},
+            {in, paperMM.height() - in},
+            {paperMM.width() - in, paperMM.height() - in},
+            {paperMM.width() / 2, paperMM.height() / 2}};
+}
+
+// Where a place lands under offsets (1/96 inch) and then the stretch about the paper's corner.
+QPointF correctedMM(const QPointF &placeMM, const QPointF &offsets, double scaleX, double scaleY)
+{
+    const QPointF sent = placeMM / App::MMperPixel + offsets;
+    return QPointF(sent.x() * scaleX, sent.y() * scaleY) * App::MMperPixel;
+}
+
+bool near(const QPointF &a, const QPointF &b)
+{
+    return qAbs(a.x() - b.x()) <= kToleranceMM && qAbs(a.y() - b.y()) <= kToleranceMM;
 }
 
 } // namespace
@@ -62,24 +87,16 @@ private Q_SLOTS:
         const QSizeF paper = PdfProbe::pageSizeMM(pdf);
         QVERIFY2(paper.width() > 100 && paper.height() > 100, qPrintable(describe(result)));
 
-        const double in = CalibrationSheet::InsetMM;
-        const QList<QPointF> places{{in, in},
-                                    {paper.width() - in, in},
-                                    {in, paper.height() - in},
-                                    {paper.width() - in, paper.height() - in},
-                                    {paper.width() / 2, paper.height() / 2}};
         const QStringList words = PdfProbe::textsOf(PdfProbe::wordsOf(pdf));
-        const QPointF moved = offsets * App::MMperPixel;
-        for (const QPointF &place : places) {
+        for (const QPointF &place : sheetPlacesMM(paper)) {
             // The label gives the place on the sheet as designed, before any correction.
             for (double mm : {place.x(), place.y()})
                 QVERIFY2(words.contains(QLocale().toString(mm, 'f', 1)),
                          qPrintable(QStringLiteral("no label %1 in %2")
                                         .arg(QLocale().toString(mm, 'f', 1), words.join(' '))));
-            const QPointF expected = place + moved;
+            const QPointF expected = correctedMM(place, offsets, 1, 1);
             const QPointF found = PdfProbe::crosshairAt(pdf, expected);
-            QVERIFY2(qAbs(found.x() - expected.x()) <= kToleranceMM &&
-                         qAbs(found.y() - expected.y()) <= kToleranceMM,
+            QVERIFY2(near(found, expected),
                      qPrintable(QStringLiteral("crosshair at %1 instead of %2")
                                     .arg(shown(found), shown(expected))));
         }
@@ -148,6 +165,44 @@ private Q_SLOTS:
         const ToolHome::Result result = tool.run(arguments << QStringLiteral("--dry-run"));
         QVERIFY2(result.code == 0, qPrintable(describe(result)));
         QVERIFY2(result.out.contains(corrections), qPrintable(describe(result)));
+    }
+
+    // On a real queue: the sheet sent to the printer with a profile lands moved and stretched
+    // by that profile; the one sent to another printer only by the print offsets.
+    void theNamedPrintersProfileMovesThePrint_data()
+    {
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<bool>("profiled");
+        QTest::newRow("the printer with the profile") << "Profiled" << true;
+        QTest::newRow("another printer") << "Plain" << false;
+    }
+    void theNamedPrintersProfileMovesThePrint()
+    {
+        QFETCH(QString, queue);
+        QFETCH(bool, profiled);
+        CupsServer cups;
+        const QString notRunning = cups.start();
+        if (!notRunning.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("No CUPS scheduler to print through: ") + notRunning));
+        QCOMPARE(cups.addPdfQueue(QStringLiteral("Profiled")), QString());
+        QCOMPARE(cups.addPdfQueue(QStringLiteral("Plain")), QString());
+        ToolHome tool;
+        tool.setOffsets(5, 6);
+        tool.addProfile(QStringLiteral("Profiled"), 30, -20, 1.003, 0.998);
+        const ToolHome::Result result =
+            tool.run({QStringLiteral("--calibration-sheet"), QStringLiteral("--printer"), queue});
+        QVERIFY2(result.code == 0, qPrintable(describe(result)));
+        const QString pdf = cups.waitForPdf(queue);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(cups.logTail()));
+        const QPointF offsets = profiled ? QPointF(30, -20) : QPointF(5, 6);
+        const double scaleX = profiled ? 1.003 : 1, scaleY = profiled ? 0.998 : 1;
+        for (const QPointF &place : sheetPlacesMM(PdfProbe::pageSizeMM(pdf))) {
+            const QPointF expected = correctedMM(place, offsets, scaleX, scaleY);
+            const QPointF found = PdfProbe::crosshairAt(pdf, expected);
+            QVERIFY2(near(found, expected),
+                     qPrintable(QStringLiteral("crosshair at %1 instead of %2")
+                                    .arg(shown(found), shown(expected))));
+        }
     }
 
     void failuresOfTheNewFlagsGiveTheirCode_data()
