@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "CalibrationSheet.h"
+#include "DialogParts.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -58,12 +59,7 @@ frmCalibration::frmCalibration(const PrinterProfile &printedWith, const QSizeF &
     lblResult->setObjectName(QStringLiteral("lblResult"));
     lblResult->setWordWrap(true);
 
-    auto *buttons = new QDialogButtonBox(this);
-    cmdOK = buttons->addButton(QDialogButtonBox::Ok);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = buttons->addButton(QDialogButtonBox::Cancel);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdOK->setDefault(true);
+    QDialogButtonBox *buttons = DialogParts::OkCancel(this, &cmdOK, &cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmCalibration::OnCalibrationOK);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -78,12 +74,7 @@ frmCalibration::frmCalibration(const PrinterProfile &printedWith, const QSizeF &
 
 QDoubleSpinBox *frmCalibration::makeSpin(const QString &name)
 {
-    auto *spin = new QDoubleSpinBox(this);
-    spin->setObjectName(name);
-    spin->setRange(-ReadingLimitMM, ReadingLimitMM);
-    spin->setDecimals(2);
-    spin->setSingleStep(0.1);
-    spin->setSuffix(tr(" mm"));
+    QDoubleSpinBox *spin = DialogParts::DecimalSpin(this, name, ReadingLimitMM, 0.1, tr(" mm"));
     connect(spin, &QDoubleSpinBox::valueChanged, this, &frmCalibration::showResult);
     return spin;
 }

@@ -1,6 +1,7 @@
 #include "frmOptions.h"
 
 #include "App.h"
+#include "DialogParts.h"
 #include "Settings.h"
 
 #include <QDialogButtonBox>
@@ -59,12 +60,7 @@ frmOptions::frmOptions(QWidget *parent) : QDialog(parent)
     groupLayout->addWidget(explanation);
     groupLayout->addLayout(form);
 
-    auto *buttons = new QDialogButtonBox(this);
-    cmdOK = buttons->addButton(QDialogButtonBox::Ok);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = buttons->addButton(QDialogButtonBox::Cancel);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdOK->setDefault(true);
+    QDialogButtonBox *buttons = DialogParts::OkCancel(this, &cmdOK, &cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::OnOptionsOK);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::OnOptionsCancel);
 
@@ -78,12 +74,7 @@ frmOptions::frmOptions(QWidget *parent) : QDialog(parent)
 
 QDoubleSpinBox *frmOptions::makeSpin(const QString &name, QLabel *millimetres)
 {
-    auto *spin = new QDoubleSpinBox(this);
-    spin->setObjectName(name);
-    spin->setRange(-OffsetLimit, OffsetLimit);
-    spin->setDecimals(2);
-    spin->setSingleStep(1.0);
-    spin->setSuffix(tr(" px"));
+    QDoubleSpinBox *spin = DialogParts::DecimalSpin(this, name, OffsetLimit, 1.0, tr(" px"));
     spin->setAccelerated(true);
     connect(spin, &QDoubleSpinBox::valueChanged, millimetres,
             [millimetres](double value) { millimetres->setText(MillimetreText(value)); });
