@@ -32,6 +32,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -335,6 +336,41 @@ void printJob(QPrinter &printer, const QString &target, const Document &base,
                       tr("%1 refused the job or failed part-way").arg(target)};
 }
 
+// Writes the PDF target through a file beside it that is moved into place only when complete,
+// so a failed run never leaves half a file where the user's was. paint prints on the PDF.
+void writePdf(const QString &target, const std::function<void(QPrinter &)> &paint)
+{
+    const QString partial = target + QStringLiteral(".partial");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(partial);
+        paint(printer);
+    }
+    QFile::remove(target);
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        throw Failure{
+            PrintOptions::PrintFailed,
+            tr("%1: the PDF cannot be written there").arg(QDir::toNativeSeparators(target))};
+    }
+}
+
+// The printer the options name, or the default one.
+QPrinterInfo printerOf(const PrintOptions &options)
+{
+    const QPrinterInfo info = options.printerName.isEmpty()
+                                  ? QPrinterInfo::defaultPrinter()
+                                  : QPrinterInfo::printerInfo(options.printerName);
+    if (info.isNull())
+        throw Failure{PrintOptions::PrintFailed,
+                      options.printerName.isEmpty()
+                          ? tr("no default printer is set up; name one with --printer or "
+                               "write a PDF with --pdf")
+                          : tr("there is no printer named “%1”").arg(options.printerName)};
+    return info;
+}
+
 void print(const PrintOptions &options, const Document &base, const QList<Page> &pages,
            const QDateTime &moment, const Underlay &underlay)
 {
@@ -346,45 +382,23 @@ void print(const PrintOptions &options, const Document &base, const QList<Page> 
         printer.setFullPage(true);
     };
     if (!options.pdfPath.isEmpty()) {
-        // Each PDF is written beside its place and moved there when complete, so a failed run
-        // never leaves half a file where the user's was.
-        const auto writePdf = [&](const QString &target, int first, int count) {
-            const QString partial = target + QStringLiteral(".partial");
-            {
-                QPrinter printer(QPrinter::HighResolution);
+        const auto writePages = [&](const QString &target, int first, int count) {
+            writePdf(target, [&](QPrinter &printer) {
                 preparedPrinter(printer);
-                printer.setOutputFormat(QPrinter::PdfFormat);
-                printer.setOutputFileName(partial);
                 printJob(printer, QDir::toNativeSeparators(target), base, pages, first, count,
                          options.copies, moment, &done, total, profile, underlay);
-            }
-            QFile::remove(target);
-            if (!QFile::rename(partial, target)) {
-                QFile::remove(partial);
-                throw Failure{PrintOptions::PrintFailed,
-                              tr("%1: the PDF cannot be written there")
-                                  .arg(QDir::toNativeSeparators(target))};
-            }
+            });
         };
         if (options.pdfPath.contains(QLatin1String("%n"))) {
             for (int i = 0; i < total; ++i)
-                writePdf(
+                writePages(
                     QString(options.pdfPath).replace(QLatin1String("%n"), QString::number(i + 1)),
                     i, 1);
         } else {
-            writePdf(options.pdfPath, 0, total);
+            writePages(options.pdfPath, 0, total);
         }
     } else {
-        const QPrinterInfo info = options.printerName.isEmpty()
-                                      ? QPrinterInfo::defaultPrinter()
-                                      : QPrinterInfo::printerInfo(options.printerName);
-        if (info.isNull())
-            throw Failure{PrintOptions::PrintFailed,
-                          options.printerName.isEmpty()
-                              ? tr("no default printer is set up; name one with --printer or "
-                                   "write a PDF with --pdf")
-                              : tr("there is no printer named “%1”").arg(options.printerName)};
-        QPrinter printer(info, QPrinter::HighResolution);
+        QPrinter printer(printerOf(options), QPrinter::HighResolution);
         preparedPrinter(printer);
         printJob(printer, outputOf(options), base, pages, 0, total, options.copies, moment, &done,
                  total, profile, underlay);
@@ -418,33 +432,12 @@ int printCalibrationSheet(const PrintOptions &options)
                           tr("%1 refused the job or failed part-way").arg(target)};
     };
     if (!options.pdfPath.isEmpty()) {
-        const QString target = options.pdfPath;
-        const QString partial = target + QStringLiteral(".partial");
-        {
-            QPrinter printer(QPrinter::HighResolution);
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(partial);
-            paintSheet(printer, QDir::toNativeSeparators(target));
-        }
-        QFile::remove(target);
-        if (!QFile::rename(partial, target)) {
-            QFile::remove(partial);
-            throw Failure{
-                PrintOptions::PrintFailed,
-                tr("%1: the PDF cannot be written there").arg(QDir::toNativeSeparators(target))};
-        }
+        writePdf(options.pdfPath, [&](QPrinter &printer) {
+            paintSheet(printer, QDir::toNativeSeparators(options.pdfPath));
+        });
         return PrintOptions::Printed;
     }
-    const QPrinterInfo info = options.printerName.isEmpty()
-                                  ? QPrinterInfo::defaultPrinter()
-                                  : QPrinterInfo::printerInfo(options.printerName);
-    if (info.isNull())
-        throw Failure{PrintOptions::PrintFailed,
-                      options.printerName.isEmpty()
-                          ? tr("no default printer is set up; name one with --printer or "
-                               "write a PDF with --pdf")
-                          : tr("there is no printer named “%1”").arg(options.printerName)};
-    QPrinter printer(info, QPrinter::HighResolution);
+    QPrinter printer(printerOf(options), QPrinter::HighResolution);
     paintSheet(printer, outputOf(options));
     return PrintOptions::Printed;
 }
