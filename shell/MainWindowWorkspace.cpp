@@ -240,12 +240,18 @@ void MainWindow::ShowFUWEditor(int fuwID)
 
 void MainWindow::Undo()
 {
+    const QString step = history_->undoText();
     history_->Undo(activeWindow == ActiveWindow::Template ? fieldPanel() : nullptr);
+    if (history_->redoText() == step)
+        setStatusText(tr("Undone: %1.").arg(step));
 }
 
 void MainWindow::Redo()
 {
+    const QString step = history_->redoText();
     history_->Redo(activeWindow == ActiveWindow::Template ? fieldPanel() : nullptr);
+    if (history_->undoText() == step)
+        setStatusText(tr("Done again: %1.").arg(step));
 }
 
 void MainWindow::ShowOptions()

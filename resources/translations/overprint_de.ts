@@ -965,6 +965,14 @@ Felder, die sie verwenden, bieten dann keine Auswahl mehr an.</translation>
         <source>Moved and resized fields land on whole millimetres, and an edge that comes within a millimetre of a long line of the scan goes onto it</source>
         <translation>Verschobene und in der Größe geänderte Felder landen auf ganzen Millimetern, und eine Kante, die einer langen Linie des Scans bis auf einen Millimeter nahe kommt, wird an sie gelegt</translation>
     </message>
+    <message>
+        <source>Undone: %1.</source>
+        <translation>Rückgängig gemacht: %1.</translation>
+    </message>
+    <message>
+        <source>Done again: %1.</source>
+        <translation>Wiederholt: %1.</translation>
+    </message>
 </context>
 <context>
     <name>PackageRowCheck</name>

@@ -294,6 +294,7 @@ void WindowUndoTest::everyStepUndoesAndRedoes()
 
     f.trigger("bEditUndo");
     QVERIFY(take(f) == before);
+    QCOMPARE(f.window->statusText(), QStringLiteral("Undone: %1.").arg(stepName));
     checkEditorsShowFocusedField(f);
     // The whole step went in one undo, and the history is back at the state it was opened in.
     QVERIFY(!f.enabled("bEditUndo"));
@@ -303,6 +304,7 @@ void WindowUndoTest::everyStepUndoesAndRedoes()
 
     f.trigger("bEditRedo");
     QVERIFY(take(f) == after);
+    QCOMPARE(f.window->statusText(), QStringLiteral("Done again: %1.").arg(stepName));
     checkEditorsShowFocusedField(f);
     QVERIFY(f.window->dirty());
     QVERIFY(!f.enabled("bEditRedo"));
