@@ -9,7 +9,6 @@
 #include "ucDocument.h"
 
 #include <QFile>
-#include <QImage>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -22,9 +21,9 @@
 namespace {
 
 constexpr double kToleranceMM = 0.05;
-constexpr int kDpi = 1200; // a pixel is 0.021 mm
 
 using TestForms::field;
+using TestForms::inkBox;
 using TestForms::newTemplate;
 using TestForms::runTool;
 
@@ -68,39 +67,6 @@ int pdfPageRotation(const QString &pdf)
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page rot:\\s+([0-9]+)"))
                                           .match(runTool(QStringLiteral("pdfinfo"), {pdf}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-// The box around the ink inside areaMM of the first page, in millimetres from the paper's
-// top-left corner (empty when the area is blank).
-QRectF inkBox(const QString &pdf, const QRectF &areaMM)
-{
-    const auto px = [](double mm) { return QString::number(qRound(mm * kDpi / 25.4)); };
-    QTemporaryDir dir;
-    const QString prefix = dir.filePath(QStringLiteral("area"));
-    runTool(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(kDpi),
-             QStringLiteral("-x"), px(areaMM.left()), QStringLiteral("-y"), px(areaMM.top()),
-             QStringLiteral("-W"), px(areaMM.width()), QStringLiteral("-H"), px(areaMM.height()),
-             QStringLiteral("-singlefile"), pdf, prefix});
-    const QImage image(prefix + QStringLiteral(".pgm"));
-    int left = image.width(), top = image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (qGray(image.pixel(x, y)) < 128) {
-                left = qMin(left, x);
-                right = qMax(right, x + 1);
-                top = qMin(top, y);
-                bottom = qMax(bottom, y + 1);
-            }
-        }
-    }
-    if (right < 0)
-        return QRectF();
-    const double mm = 25.4 / kDpi;
-    const QPointF origin(qRound(areaMM.left() * kDpi / 25.4) * mm,
-                         qRound(areaMM.top() * kDpi / 25.4) * mm);
-    return QRectF(origin + QPointF(left * mm, top * mm),
-                  QSizeF((right - left) * mm, (bottom - top) * mm));
 }
 
 const QString kFirst = QStringLiteral("overprint-first");

@@ -1,4 +1,5 @@
 #include "App.h"
+#include "CupsServer.h"
 #include "DatabasePath.h"
 #include "DocumentDataFile.h"
 #include "MainWindow.h"
@@ -311,6 +312,47 @@ private Q_SLOTS:
             QVERIFY2(result.err.contains(part), qPrintable(describe(result)));
         QCOMPARE(QFile::exists(pdf), pdfWritten);
         QVERIFY(!QFile::exists(pdf + QStringLiteral(".partial")));
+    }
+
+    // --printer hands the pages to a real queue: every copy, and the texts where --pdf puts
+    // them.
+    void printsThroughACupsQueue()
+    {
+        CupsServer cups;
+        const QString notRunning = cups.start();
+        if (!notRunning.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("No CUPS scheduler to print through: ") + notRunning));
+        const QString queue = QStringLiteral("overprint-tool");
+        QCOMPARE(cups.addPdfQueue(queue), QString());
+        ToolHome tool;
+        tool.installDatabase();
+        const QStringList values{QStringLiteral("Customer=Quayside Stores"),
+                                 QStringLiteral("Quantity=12")};
+        const QString pdf = tool.path(QStringLiteral("direct.pdf"));
+        const ToolHome::Result direct = tool.run(
+            QStringList{QStringLiteral("--template"), kSample, QStringLiteral("--pdf"), pdf} +
+            values);
+        QVERIFY2(direct.code == 0, qPrintable(describe(direct)));
+        const ToolHome::Result printed =
+            tool.run(QStringList{QStringLiteral("--template"), kSample, QStringLiteral("--printer"),
+                                 queue, QStringLiteral("--copies"), QStringLiteral("2")} +
+                     values);
+        QVERIFY2(printed.code == 0, qPrintable(describe(printed)));
+        const QString sheet = cups.waitForPdf(queue);
+        QVERIFY2(!sheet.isEmpty(), qPrintable(cups.logTail()));
+        // Qt's default paper: the tool does not ask the queue for its own.
+        QCOMPARE(cups.lastJobMedia(queue), QPrinter().pageLayout().pageSize().key());
+        QCOMPARE(pageCount(sheet), 2);
+        // Customer at 12, 58 mm and Quantity at 114, 103 mm on the sample.
+        for (const QRectF &area : {QRectF(8, 54, 60, 10), QRectF(110, 99, 20, 10)}) {
+            const QRectF expected = TestForms::inkBox(pdf, area),
+                         got = TestForms::inkBox(sheet, area);
+            QVERIFY2(!expected.isEmpty() && !got.isEmpty(), "a text is missing");
+            const QPointF moved = got.center() - expected.center();
+            QVERIFY2(
+                std::abs(moved.x()) < 0.05 && std::abs(moved.y()) < 0.05,
+                qPrintable(QStringLiteral("moved by %1, %2 mm").arg(moved.x()).arg(moved.y())));
+        }
     }
 
     void helpDocumentsTheExitCodes()

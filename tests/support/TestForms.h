@@ -2,6 +2,7 @@
 
 #include "FieldData.h"
 
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -20,5 +21,9 @@ int newTemplate(const FieldDataList &fields, const QSizeF &paperMM = QSizeF(210,
 // What program (poppler-utils' pdfinfo, pdftotext, ...) writes to standard output; empty when
 // it fails.
 QString runTool(const QString &program, const QStringList &arguments);
+
+// The box around the ink inside areaMM of a PDF's first page, rendered at 1200 dpi, in
+// millimetres from the paper's top-left corner (empty when the area is blank).
+QRectF inkBox(const QString &pdf, const QRectF &areaMM);
 
 } // namespace TestForms
