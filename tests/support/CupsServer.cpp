@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <cups/cups.h>
@@ -67,6 +68,13 @@ QString CupsServer::start()
         return QStringLiteral("the scheduler must run as root for its cups-pdf backend to run");
     if (!folder.isValid())
         return QStringLiteral("no temporary folder for the scheduler");
+    // Settings left by runs that ended without cleaning up (a crash, a kill) name their process.
+    const QRegularExpression leftOver(QStringLiteral("^cups-pdf-overprint-([0-9]+)-.*\\.conf$"));
+    for (const QString &name : QDir(kBackendConfigs).entryList(QDir::Files)) {
+        const QRegularExpressionMatch m = leftOver.match(name);
+        if (m.hasMatch() && !QFileInfo::exists(QStringLiteral("/proc/") + m.captured(1)))
+            QFile::remove(kBackendConfigs + u'/' + name);
+    }
     // The scheduler runs its filters as its own user, who must reach the spool in here.
     for (const QString &sub : {"root/ppd", "spool/tmp", "cache", "state", "log", "out"})
         QDir(folder.path()).mkpath(sub);
