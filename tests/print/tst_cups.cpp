@@ -1,5 +1,6 @@
 #include "App.h"
 #include "CupsServer.h"
+#include "PdfProbe.h"
 #include "PrintableArea.h"
 #include "Printing.h"
 #include "ScriptedDialogs.h"
@@ -25,7 +26,6 @@ constexpr double kToleranceMM = 0.05;
 using TestForms::field;
 using TestForms::inkBox;
 using TestForms::newTemplate;
-using TestForms::runTool;
 
 // The paper named key as the driver description itself lists it, in points.
 QSizeF driverPaper(const QString &key)
@@ -39,34 +39,6 @@ QSizeF driverPaper(const QString &key)
                            QRegularExpression::MultilineOption)
             .match(QString::fromLatin1(ppd.readAll()));
     return m.hasMatch() ? QSizeF(m.captured(2).toDouble(), m.captured(3).toDouble()) : QSizeF();
-}
-
-QSizeF pdfPageSize(const QString &pdf)
-{
-    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
-    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
-}
-
-// The top-left corner of word's box as pdftotext finds it, in millimetres.
-QPointF wordCorner(const QString &pdf, const QString &word)
-{
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>%1<")
-                               .arg(QRegularExpression::escape(word)))
-            .match(runTool(QStringLiteral("pdftotext"),
-                           {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
-    const double mm = 25.4 / 72;
-    return m.hasMatch() ? QPointF(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm)
-                        : QPointF(-1, -1);
-}
-
-int pdfPageRotation(const QString &pdf)
-{
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Page rot:\\s+([0-9]+)"))
-                                          .match(runTool(QStringLiteral("pdfinfo"), {pdf}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 const QString kFirst = QStringLiteral("overprint-first");
@@ -108,15 +80,18 @@ private Q_SLOTS:
         QTest::addColumn<QSizeF>("templateMM");
         QTest::addColumn<QString>("queue");
         QTest::addColumn<QPageLayout::Orientation>("orientation");
+        QTest::addColumn<int>("copies");
         const auto portrait = QPageLayout::Portrait;
-        QTest::newRow("A5") << QStringLiteral("A5") << QSizeF(148, 210) << kFirst << portrait;
-        QTest::newRow("A4") << QStringLiteral("A4") << QSizeF(210, 297) << kFirst << portrait;
+        QTest::newRow("A5") << QStringLiteral("A5") << QSizeF(148, 210) << kFirst << portrait << 1;
+        QTest::newRow("A4") << QStringLiteral("A4") << QSizeF(210, 297) << kFirst << portrait << 1;
         QTest::newRow("A5 after switching printers in the dialog")
-            << QStringLiteral("A5") << QSizeF(148, 210) << kSecond << portrait;
+            << QStringLiteral("A5") << QSizeF(148, 210) << kSecond << portrait << 1;
         QTest::newRow("A5 picked for an A4 template")
-            << QStringLiteral("A5") << QSizeF(210, 297) << kFirst << portrait;
+            << QStringLiteral("A5") << QSizeF(210, 297) << kFirst << portrait << 1;
         QTest::newRow("A5 landscape")
-            << QStringLiteral("A5") << QSizeF(210, 148) << kFirst << QPageLayout::Landscape;
+            << QStringLiteral("A5") << QSizeF(210, 148) << kFirst << QPageLayout::Landscape << 1;
+        QTest::newRow("A5, three copies")
+            << QStringLiteral("A5") << QSizeF(148, 210) << kFirst << portrait << 3;
     }
     void printsOnTheDriversOwnPaper()
     {
@@ -124,6 +99,7 @@ private Q_SLOTS:
         QFETCH(QSizeF, templateMM);
         QFETCH(QString, queue);
         QFETCH(QPageLayout::Orientation, orientation);
+        QFETCH(int, copies);
         TestDatabase db;
         ucDocument doc;
         doc.DoGetDocumentField(
@@ -146,7 +122,9 @@ private Q_SLOTS:
         // pdftotext finds no words in what cups-pdf writes (its fonts carry no character map),
         // so the printed sheet is measured by its ink against this reference, whose text is
         // first shown to sit at its field's place.
-        const QPointF referenceCorner = wordCorner(reference, QStringLiteral("Lineup-1187"));
+        const QList<PdfProbe::PdfWord> words = PdfProbe::wordsOf(reference);
+        QCOMPARE(words.size(), 2);
+        const QPointF referenceCorner(words.first().left, words.first().top);
         QVERIFY2((referenceCorner - QPointF(10, 20)).manhattanLength() < kToleranceMM,
                  qPrintable(QStringLiteral("the reference's text is at %1, %2 mm")
                                 .arg(referenceCorner.x())
@@ -165,6 +143,7 @@ private Q_SLOTS:
                     printer.setPageSize(size);
             }
             printer.setPageOrientation(orientation);
+            printer.setCopyCount(copies);
             picked = printer.pageLayout().pageSize().key();
         };
         Printing::Job job;
@@ -176,10 +155,13 @@ private Q_SLOTS:
         const QString printed = cups->waitForPdf(queue);
         QVERIFY2(!printed.isEmpty(), qPrintable(cups->logTail()));
         QCOMPARE(cups->lastJobMedia(queue), paper);
-        QCOMPARE(pdfPageSize(printed), driverPaper(paper));
+        QCOMPARE(PdfProbe::pageSizeMM(printed), driverPaper(paper) * PdfProbe::PointInMM);
+        QCOMPARE(PdfProbe::pageCount(printed), copies);
 
         // The sheet shows the page the way it was laid out, a landscape page on its side.
-        QCOMPARE(pdfPageRotation(printed), orientation == QPageLayout::Landscape ? 90 : 0);
+        QCOMPARE(PdfProbe::infoOf(printed, QStringLiteral("Page rot")),
+                 orientation == QPageLayout::Landscape ? QStringLiteral("90")
+                                                       : QStringLiteral("0"));
         for (const QRectF &area : {QRectF(5, 15, 60, 12), QRectF(85, 115, 50, 12)}) {
             const QRectF expected = inkBox(reference, area), got = inkBox(printed, area);
             QVERIFY2(!expected.isEmpty() && !got.isEmpty(), "a text is missing");
