@@ -525,65 +525,31 @@ private Q_SLOTS:
 
     // A pipe or a device picked as the file to read is refused without being opened: reading
     // a pipe would wait for a writer that never comes.
-    void readingRefusesWhatIsNotAFile_data()
-    {
-        QTest::addColumn<PipesAndDevices::Kind>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("named pipe") << PipesAndDevices::Kind::Pipe << QStringLiteral("named pipe");
-        QTest::newRow("device") << PipesAndDevices::Kind::Device << QStringLiteral("device");
-        QTest::newRow("link to a named pipe")
-            << PipesAndDevices::Kind::LinkToPipe << QStringLiteral("named pipe");
-    }
+    void readingRefusesWhatIsNotAFile_data() { PipesAndDevices::addRefusalRows(); }
 
     void readingRefusesWhatIsNotAFile()
     {
         QFETCH(PipesAndDevices::Kind, kind);
         QFETCH(QString, reason);
-        QTemporaryDir dir;
-        const QString special = dir.filePath(QStringLiteral("special.xml"));
-        QString whyNot;
-        if (!PipesAndDevices::make(special, kind, &whyNot))
-            QSKIP(qPrintable(whyNot));
-        std::optional<PipesAndDevices::PipeWriter> writer;
-        if (kind != PipesAndDevices::Kind::Device)
-            writer.emplace(special);
-        try {
-            DocumentDataFile::Read(special);
-            QFAIL("it was read");
-        } catch (const DataFileError &error) {
-            QCOMPARE(error.kind(), Kind::Unreadable);
-            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
-        }
-        QVERIFY(PipesAndDevices::intact(special, kind));
+        PipesAndDevices::checkRefused<DataFileError>(
+            kind, PipesAndDevices::Use::Read, QStringLiteral("special.xml"), reason,
+            [](const QString &special) { DocumentDataFile::Read(special); },
+            [](const DataFileError &error) { return error.kind() == Kind::Unreadable; });
     }
 
     // Moving the new file over a pipe or a device would destroy it and report success.
-    void writingRefusesWhatIsNotAFile_data() { readingRefusesWhatIsNotAFile_data(); }
+    void writingRefusesWhatIsNotAFile_data() { PipesAndDevices::addRefusalRows(); }
 
     void writingRefusesWhatIsNotAFile()
     {
         QFETCH(PipesAndDevices::Kind, kind);
         QFETCH(QString, reason);
-        QTemporaryDir dir;
-        const QString special = dir.filePath(QStringLiteral("special.xml"));
-        QString whyNot;
-        if (!PipesAndDevices::make(special, kind, &whyNot))
-            QSKIP(qPrintable(whyNot));
-        const QStringList before =
-            QDir(dir.path())
-                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-        try {
-            DocumentDataFile::Write(special, QStringLiteral("Form"), hundredSlots({}));
-            QFAIL("it was written");
-        } catch (const DataFileError &error) {
-            QCOMPARE(error.kind(), Kind::WriteFailed);
-            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
-        }
-        QVERIFY(PipesAndDevices::intact(special, kind));
-        QCOMPARE(
-            QDir(dir.path())
-                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
-            before);
+        PipesAndDevices::checkRefused<DataFileError>(
+            kind, PipesAndDevices::Use::Write, QStringLiteral("special.xml"), reason,
+            [](const QString &special) {
+                DocumentDataFile::Write(special, QStringLiteral("Form"), hundredSlots({}));
+            },
+            [](const DataFileError &error) { return error.kind() == Kind::WriteFailed; });
     }
 
     // Through a link the file it names is replaced, also one that does not exist yet; the link

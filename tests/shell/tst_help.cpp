@@ -78,6 +78,23 @@ bool clickLink(QTextBrowser *browser, const QString &href)
     return false;
 }
 
+// The rows of a test that opens something by each of routes, with each answer the desktop
+// can give: opened, refused at once, or an opener that fails after it has started.
+void addOpeningRows(std::initializer_list<const char *> routes)
+{
+    QTest::addColumn<int>("opening");
+    QTest::addColumn<QString>("route");
+    const std::pair<Opening, const char *> answers[] = {
+        {Opening::Works, "opens"},
+        {Opening::FailsAtOnce, "refused"},
+        {Opening::FailsLater, "opener fails"},
+    };
+    for (const char *route : routes) {
+        for (const auto &[opening, what] : answers)
+            QTest::addRow("%s, %s", route, what) << int(opening) << QString::fromLatin1(route);
+    }
+}
+
 } // namespace
 
 class HelpTest : public QObject
@@ -86,19 +103,7 @@ class HelpTest : public QObject
 private Q_SLOTS:
     // When the desktop has no program for the manual, it opens in the built-in viewer, at the
     // section asked for; a desktop that opens it gets it and no viewer appears.
-    void manualFallsBackToTheViewer_data()
-    {
-        QTest::addColumn<int>("opening");
-        QTest::addColumn<QString>("route");
-        for (const char *route : {"menu", "tip"}) {
-            QTest::newRow(qPrintable(QLatin1String(route) + QLatin1String(", opens")))
-                << int(Opening::Works) << route;
-            QTest::newRow(qPrintable(QLatin1String(route) + QLatin1String(", refused")))
-                << int(Opening::FailsAtOnce) << route;
-            QTest::newRow(qPrintable(QLatin1String(route) + QLatin1String(", opener fails")))
-                << int(Opening::FailsLater) << route;
-        }
-    }
+    void manualFallsBackToTheViewer_data() { addOpeningRows({"menu", "tip"}); }
     void manualFallsBackToTheViewer()
     {
         QFETCH(int, opening);
@@ -143,19 +148,7 @@ private Q_SLOTS:
     }
 
     // A web address the desktop cannot open is shown to the user, with the desktop's reason.
-    void webAddressThatCannotOpenIsShown_data()
-    {
-        QTest::addColumn<int>("opening");
-        QTest::addColumn<QString>("route");
-        for (const char *route : {"menu", "status bar link"}) {
-            QTest::newRow(qPrintable(QLatin1String(route) + QLatin1String(", opens")))
-                << int(Opening::Works) << route;
-            QTest::newRow(qPrintable(QLatin1String(route) + QLatin1String(", refused")))
-                << int(Opening::FailsAtOnce) << route;
-            QTest::newRow(qPrintable(QLatin1String(route) + QLatin1String(", opener fails")))
-                << int(Opening::FailsLater) << route;
-        }
-    }
+    void webAddressThatCannotOpenIsShown_data() { addOpeningRows({"menu", "status bar link"}); }
     void webAddressThatCannotOpenIsShown()
     {
         QFETCH(int, opening);

@@ -1,5 +1,6 @@
 #include "AboutWindow.h"
 #include "App.h"
+#include "Contrast.h"
 #include "DatePlaceholders.h"
 #include "Help.h"
 #include "ScriptedDialogs.h"
@@ -49,23 +50,6 @@
 #include <QVariantAnimation>
 
 namespace {
-
-double luminance(const QColor &colour)
-{
-    auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-           0.0722 * channel(colour.blueF());
-}
-
-// The contrast ratio of the web's accessibility guidelines: 1 (none) to 21 (black on white).
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 QString manualText()
 {
@@ -314,16 +298,16 @@ private Q_SLOTS:
             {"check box edges around the inside", t.boxOutline, t.base, 3.0},
         };
         for (const Pair &pair : pairs) {
-            const double ratio = contrast(pair.fore, pair.back);
+            const double ratio = Contrast::ratio(pair.fore, pair.back);
             QVERIFY2(ratio >= pair.least, qPrintable(QStringLiteral("%1: %2 on %3 is %4:1")
                                                          .arg(QLatin1String(pair.what),
                                                               pair.fore.name(), pair.back.name())
                                                          .arg(ratio, 0, 'f', 2)));
         }
         // Disabled text must look different from enabled text, or nobody sees what is off.
-        QVERIFY(contrast(t.disabledWindowText, t.windowText) > 1.5);
+        QVERIFY(Contrast::ratio(t.disabledWindowText, t.windowText) > 1.5);
         // The white page must stand out from what surrounds it in the preview.
-        QVERIFY(contrast(Qt::white, t.viewSurround) > 1.5);
+        QVERIFY(Contrast::ratio(Qt::white, t.viewSurround) > 1.5);
     }
 
     // An unticked check box or radio button must show its edge on the window, or it reads as a
@@ -361,7 +345,7 @@ private Q_SLOTS:
         double strongest = 1;
         for (int y = indicator.top(); y <= indicator.bottom(); ++y)
             for (int x = indicator.left(); x <= indicator.right(); ++x)
-                strongest = std::max(strongest, contrast(picture.pixelColor(x, y), window));
+                strongest = std::max(strongest, Contrast::ratio(picture.pixelColor(x, y), window));
         QVERIFY2(strongest >= 3.0,
                  qPrintable(QStringLiteral("the edge stands out %1:1").arg(strongest, 0, 'f', 2)));
     }

@@ -1,3 +1,4 @@
+#include "Contrast.h"
 #include "TestMain.h"
 #include "ThemeService.h"
 #include "WindowFixture.h"
@@ -9,21 +10,6 @@
 
 namespace {
 
-double luminance(const QColor &colour)
-{
-    auto channel = [](double v) {
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) +
-           0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // How far the most visible part of icon stands out from background.
 double strongestContrast(const QIcon &icon, const QSize &size, const QColor &background)
 {
@@ -33,7 +19,7 @@ double strongestContrast(const QIcon &icon, const QSize &size, const QColor &bac
         for (int x = 0; x < picture.width(); ++x) {
             const QColor pixel = picture.pixelColor(x, y);
             if (pixel.alpha() > 160)
-                strongest = std::max(strongest, contrast(pixel, background));
+                strongest = std::max(strongest, Contrast::ratio(pixel, background));
         }
     return strongest;
 }

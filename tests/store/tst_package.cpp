@@ -800,42 +800,22 @@ private Q_SLOTS:
 
     // A package picked from a pipe or a device is refused without SQLite opening it: opening a
     // pipe would wait for a writer that never comes.
-    void importRefusesWhatIsNotAFile_data()
-    {
-        QTest::addColumn<PipesAndDevices::Kind>("kind");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("named pipe") << PipesAndDevices::Kind::Pipe << QStringLiteral("named pipe");
-        QTest::newRow("device") << PipesAndDevices::Kind::Device << QStringLiteral("device");
-        QTest::newRow("link to a named pipe")
-            << PipesAndDevices::Kind::LinkToPipe << QStringLiteral("named pipe");
-    }
+    void importRefusesWhatIsNotAFile_data() { PipesAndDevices::addRefusalRows(); }
 
     void importRefusesWhatIsNotAFile()
     {
         QFETCH(PipesAndDevices::Kind, kind);
         QFETCH(QString, reason);
         TestDatabase db;
-        QTemporaryDir dir;
-        const QString special = dir.filePath(QStringLiteral("special.opkg"));
-        QString whyNot;
-        if (!PipesAndDevices::make(special, kind, &whyNot))
-            QSKIP(qPrintable(whyNot));
-        std::optional<PipesAndDevices::PipeWriter> writer;
-        if (kind != PipesAndDevices::Kind::Device)
-            writer.emplace(special);
-        try {
-            TemplatePackage::Import(special);
-            QFAIL("it was imported");
-        } catch (const PackageError &error) {
-            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
-        }
-        QCOMPARE(rowCount(QStringLiteral("Template")), 0);
-        QVERIFY(PipesAndDevices::intact(special, kind));
+        if (PipesAndDevices::checkRefused<PackageError>(
+                kind, PipesAndDevices::Use::Read, QStringLiteral("special.opkg"), reason,
+                [](const QString &special) { TemplatePackage::Import(special); }))
+            QCOMPARE(rowCount(QStringLiteral("Template")), 0);
     }
 
     // Moving the finished package over a pipe or a device would destroy it (as root, the
     // system's /dev/full) and report success.
-    void exportRefusesWhatIsNotAFile_data() { importRefusesWhatIsNotAFile_data(); }
+    void exportRefusesWhatIsNotAFile_data() { PipesAndDevices::addRefusalRows(); }
 
     void exportRefusesWhatIsNotAFile()
     {
@@ -843,24 +823,9 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         TestDatabase db;
         const int key = addTemplate(QStringLiteral("Source"));
-        QTemporaryDir dir;
-        const QString special = dir.filePath(QStringLiteral("special.opkg"));
-        QString whyNot;
-        if (!PipesAndDevices::make(special, kind, &whyNot))
-            QSKIP(qPrintable(whyNot));
-        const auto entries = [&] {
-            return QDir(dir.path())
-                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-        };
-        const QStringList before = entries();
-        try {
-            TemplatePackage::Export(key, special);
-            QFAIL("it was written");
-        } catch (const PackageError &error) {
-            QVERIFY2(error.message().contains(reason), qPrintable(error.message()));
-        }
-        QVERIFY(PipesAndDevices::intact(special, kind));
-        QCOMPARE(entries(), before);
+        PipesAndDevices::checkRefused<PackageError>(
+            kind, PipesAndDevices::Use::Write, QStringLiteral("special.opkg"), reason,
+            [key](const QString &special) { TemplatePackage::Export(key, special); });
     }
 
     // Through a symbolic link the package replaces the file the link names; the link stays.

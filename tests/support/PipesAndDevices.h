@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+#include <QTest>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -98,5 +103,62 @@ private:
     QByteArray pipe_;
     std::thread writer_;
 };
+
+// The rows of a test that hands each kind of object to a command that must refuse it, with the
+// word the refusal names it by: columns "kind" and "reason".
+inline void addRefusalRows()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("named pipe") << Kind::Pipe << QStringLiteral("named pipe");
+    QTest::newRow("device") << Kind::Device << QStringLiteral("device");
+    QTest::newRow("link to a named pipe") << Kind::LinkToPipe << QStringLiteral("named pipe");
+}
+
+enum class Use { Read, Write };
+
+// Makes an object of kind as fileName in a folder of its own and hands its path to attempt,
+// which reads it or writes to it as use says, and must throw Error: an error whose message
+// names reason and that isExpected (when given) accepts. Afterwards the object and its folder
+// must be as they were. A reader gets a writer waiting at a pipe, so that opening it wrongly
+// gives an empty file and a failure rather than a test that hangs. Returns true when every
+// check passed; false after a failure, or a skip when this process cannot make the object.
+template <class Error>
+bool checkRefused(Kind kind, Use use, const QString &fileName, const QString &reason,
+                  const std::function<void(const QString &path)> &attempt,
+                  const std::function<bool(const Error &)> &isExpected = {})
+{
+    QTemporaryDir dir;
+    const QString special = dir.filePath(fileName);
+    QString whyNot;
+    if (!make(special, kind, &whyNot)) {
+        QTest::qSkip(qPrintable(whyNot), __FILE__, __LINE__);
+        return false;
+    }
+    const auto entries = [&] {
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = entries();
+    {
+        std::optional<PipeWriter> writer;
+        if (use == Use::Read && kind != Kind::Device)
+            writer.emplace(special);
+        try {
+            attempt(special);
+            QTest::qFail("it was not refused", __FILE__, __LINE__);
+            return false;
+        } catch (const Error &error) {
+            if (!QTest::qVerify(error.message().contains(reason), "the message names it",
+                                qPrintable(error.message()), __FILE__, __LINE__))
+                return false;
+            if (isExpected && !QTest::qVerify(isExpected(error), "isExpected(error)",
+                                              qPrintable(error.message()), __FILE__, __LINE__))
+                return false;
+        }
+    }
+    return QTest::qVerify(intact(special, kind), "intact(special, kind)", "", __FILE__, __LINE__) &&
+           QTest::qCompare(entries(), before, "entries()", "before", __FILE__, __LINE__);
+}
 
 } // namespace PipesAndDevices
