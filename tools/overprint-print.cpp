@@ -37,10 +37,11 @@
 
 namespace {
 
-QString tr(const char *text, const char *disambiguation = nullptr, int n = -1)
+// The program's messages are found under this name in the translations.
+struct PrintTool
 {
-    return QCoreApplication::translate("overprint-print", text, disambiguation, n);
-}
+    Q_DECLARE_TR_FUNCTIONS(PrintTool)
+};
 
 QTextStream &err()
 {
@@ -68,7 +69,8 @@ void warn(const QString &message)
 
 QString shown(const QString &path)
 {
-    return path == QLatin1String("-") ? tr("standard input") : QDir::toNativeSeparators(path);
+    return path == QLatin1String("-") ? PrintTool::tr("standard input")
+                                      : QDir::toNativeSeparators(path);
 }
 
 // The bytes of path, or of standard input for "-"; never more than limit.
@@ -77,12 +79,13 @@ QByteArray readInput(const QString &path, qint64 limit)
     QFile file;
     if (path == QLatin1String("-")) {
         if (!file.open(stdin, QIODevice::ReadOnly))
-            throw Failure{PrintOptions::BadInput, tr("standard input cannot be read")};
+            throw Failure{PrintOptions::BadInput, PrintTool::tr("standard input cannot be read")};
     } else {
         file.setFileName(path);
         if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-            throw Failure{PrintOptions::BadInput,
-                          tr("%1: cannot be read (no such file, or not a file)").arg(shown(path))};
+            throw Failure{
+                PrintOptions::BadInput,
+                PrintTool::tr("%1: cannot be read (no such file, or not a file)").arg(shown(path))};
     }
     QByteArray bytes;
     while (!file.atEnd() && bytes.size() <= limit) {
@@ -94,9 +97,10 @@ QByteArray readInput(const QString &path, qint64 limit)
             break;
     }
     if (bytes.size() > limit)
-        throw Failure{PrintOptions::BadInput, tr("%1: larger than %2 MB, too large to be read")
-                                                  .arg(shown(path))
-                                                  .arg(limit / (1024 * 1024))};
+        throw Failure{PrintOptions::BadInput,
+                      PrintTool::tr("%1: larger than %2 MB, too large to be read")
+                          .arg(shown(path))
+                          .arg(limit / (1024 * 1024))};
     return bytes;
 }
 
@@ -108,7 +112,7 @@ DocumentDataFile::Contents readValuesFile(const QString &path)
         // The data file reader takes regular files only; standard input goes through a copy.
         const QByteArray bytes = readInput(path, DocumentDataFile::MaxFileBytes);
         if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush())
-            throw Failure{PrintOptions::BadInput, tr("standard input cannot be read")};
+            throw Failure{PrintOptions::BadInput, PrintTool::tr("standard input cannot be read")};
         file = copy.fileName();
     }
     try {
@@ -133,10 +137,11 @@ int findTemplate(const PrintOptions &options, const QString &nameFromValues, QSt
         *name = store.DocumentName;
         store.Close();
         if (!found)
-            throw Failure{PrintOptions::TemplateNotFound,
-                          tr("there is no template with the key %1 (--list-templates shows "
-                             "them)")
-                              .arg(options.templateID)};
+            throw Failure{
+                PrintOptions::TemplateNotFound,
+                PrintTool::tr("there is no template with the key %1 (--list-templates shows "
+                              "them)")
+                    .arg(options.templateID)};
         return options.templateID;
     }
     const QString wanted = options.templateName.isNull() ? nameFromValues : options.templateName;
@@ -150,10 +155,11 @@ int findTemplate(const PrintOptions &options, const QString &nameFromValues, QSt
         }
     }
     store.Close();
-    throw Failure{PrintOptions::TemplateNotFound,
-                  tr("there is no template named “%1” (--list-templates shows them; names "
-                     "must match exactly)")
-                      .arg(wanted)};
+    throw Failure{
+        PrintOptions::TemplateNotFound,
+        PrintTool::tr("there is no template named “%1” (--list-templates shows them; names "
+                      "must match exactly)")
+            .arg(wanted)};
 }
 
 // One page to print: the values that go over the template's defaults, in order.
@@ -168,7 +174,7 @@ QList<Page> pagesFrom(const PrintOptions &options, const Document &document, boo
     QList<Page> pages;
     const auto reportUnknown = [&](const QString &where, const QString &name) {
         *unknownFound = true;
-        warn(tr("%1: no field of the template is named “%2”; its value is not printed")
+        warn(PrintTool::tr("%1: no field of the template is named “%2”; its value is not printed")
                  .arg(where, name));
     };
     if (options.csvPath.isEmpty()) {
@@ -199,11 +205,12 @@ QList<Page> pagesFrom(const PrintOptions &options, const Document &document, boo
         for (const CsvTable::Row &row : std::as_const(table.rows)) {
             if (row.cells.size() != table.header.size()) {
                 if (++ragged <= 10)
-                    warn(tr("%1:%2: the row has %3 cells, the header row names %4 fields")
-                             .arg(shown(options.csvPath))
-                             .arg(row.line)
-                             .arg(row.cells.size())
-                             .arg(table.header.size()));
+                    warn(
+                        PrintTool::tr("%1:%2: the row has %3 cells, the header row names %4 fields")
+                            .arg(shown(options.csvPath))
+                            .arg(row.line)
+                            .arg(row.cells.size())
+                            .arg(table.header.size()));
                 continue;
             }
             Page page;
@@ -213,19 +220,21 @@ QList<Page> pagesFrom(const PrintOptions &options, const Document &document, boo
             pages << page;
         }
         if (ragged > 0)
-            throw Failure{PrintOptions::BadInput,
-                          tr("%1: %n row(s) do not match the header row; nothing was printed",
-                             nullptr, ragged)
-                              .arg(shown(options.csvPath))};
+            throw Failure{
+                PrintOptions::BadInput,
+                PrintTool::tr("%1: %n row(s) do not match the header row; nothing was printed",
+                              nullptr, ragged)
+                    .arg(shown(options.csvPath))};
         if (pages.isEmpty())
-            throw Failure{PrintOptions::BadInput,
-                          tr("%1: there are no rows below the header row, so there is nothing "
-                             "to print")
-                              .arg(shown(options.csvPath))};
+            throw Failure{
+                PrintOptions::BadInput,
+                PrintTool::tr("%1: there are no rows below the header row, so there is nothing "
+                              "to print")
+                    .arg(shown(options.csvPath))};
     }
     for (const DocumentDataEntry &assignment : options.assignments) {
         if (document.SlotOf(assignment.Name) == 0)
-            reportUnknown(tr("argument"), assignment.Name);
+            reportUnknown(PrintTool::tr("argument"), assignment.Name);
         for (Page &page : pages)
             page.entries << assignment;
     }
@@ -237,8 +246,8 @@ QString outputOf(const PrintOptions &options)
     if (!options.pdfPath.isEmpty())
         return QDir::toNativeSeparators(options.pdfPath);
     if (!options.printerName.isEmpty())
-        return tr("the printer %1").arg(options.printerName);
-    return tr("the default printer");
+        return PrintTool::tr("the printer %1").arg(options.printerName);
+    return PrintTool::tr("the default printer");
 }
 
 // The corrections a run applies: the named printer's profile, or the print offsets for the
@@ -255,9 +264,10 @@ PrinterProfile profileFor(const PrintOptions &options)
 
 QString correctionsText(const PrinterProfile &profile)
 {
-    QString text = tr("offsets %1, %2 px").arg(profile.OffsetX).arg(profile.OffsetY);
+    QString text = PrintTool::tr("offsets %1, %2 px").arg(profile.OffsetX).arg(profile.OffsetY);
     if (profile.ScaleX != 1 || profile.ScaleY != 1)
-        text += tr(", scale %1 %, %2 %").arg(profile.ScaleX * 100).arg(profile.ScaleY * 100);
+        text +=
+            PrintTool::tr(", scale %1 %, %2 %").arg(profile.ScaleX * 100).arg(profile.ScaleY * 100);
     return text;
 }
 
@@ -267,9 +277,9 @@ void dryRun(const PrintOptions &options, const QString &templateName, const Docu
     for (int i = 0; i < pages.size(); ++i) {
         Document document = base;
         document.Apply(pages.at(i).entries);
-        out() << tr("Page %1").arg(i + 1);
+        out() << PrintTool::tr("Page %1").arg(i + 1);
         if (pages.at(i).line > 0)
-            out() << tr(" (line %1)").arg(pages.at(i).line);
+            out() << PrintTool::tr(" (line %1)").arg(pages.at(i).line);
         out() << ":\n";
         for (int slot = 1; slot <= document.FieldCount(); ++slot)
             // Lines after the first are indented under the value's start.
@@ -278,8 +288,8 @@ void dryRun(const PrintOptions &options, const QString &templateName, const Docu
                          .replace(u'\n', QStringLiteral("\n    "))
                   << '\n';
     }
-    out() << tr("Would print %n page(s) of “%1” to %2, %3 cop(ies) each, %4.", nullptr,
-                int(pages.size()))
+    out() << PrintTool::tr("Would print %n page(s) of “%1” to %2, %3 cop(ies) each, %4.", nullptr,
+                           int(pages.size()))
                  .arg(templateName, outputOf(options))
                  .arg(options.copies)
                  .arg(correctionsText(profileFor(options)))
@@ -296,14 +306,15 @@ void refuseBarcodes(const Document &base, const QList<Page> &pages, const QDateT
         const QStringList problems = document.BarcodeProblems(moment);
         if (problems.isEmpty())
             continue;
-        QString where = pages.size() > 1 ? tr("page %1").arg(i + 1) : QString();
+        QString where = pages.size() > 1 ? PrintTool::tr("page %1").arg(i + 1) : QString();
         if (pages.at(i).line > 0)
-            where = tr("line %1").arg(pages.at(i).line);
-        throw Failure{PrintOptions::BadInput,
-                      (where.isEmpty() ? QString() : where + QStringLiteral(": ")) +
-                          tr("%n barcode(s) cannot hold their values, nothing was printed: %1",
-                             nullptr, int(problems.size()))
-                              .arg(problems.join(QStringLiteral("; ")))};
+            where = PrintTool::tr("line %1").arg(pages.at(i).line);
+        throw Failure{
+            PrintOptions::BadInput,
+            (where.isEmpty() ? QString() : where + QStringLiteral(": ")) +
+                PrintTool::tr("%n barcode(s) cannot hold their values, nothing was printed: %1",
+                              nullptr, int(problems.size()))
+                    .arg(problems.join(QStringLiteral("; ")))};
     }
 }
 
@@ -324,7 +335,7 @@ void printJob(QPrinter &printer, const QString &target, const Document &base,
         Document document = base;
         document.Apply(pages.at(first + page / copies).entries);
         if (progress && page % copies == 0)
-            err() << '\r' << tr("overprint-print: page %1 of %2").arg(++*done).arg(total)
+            err() << '\r' << PrintTool::tr("overprint-print: page %1 of %2").arg(++*done).arg(total)
                   << Qt::flush;
         if (!underlay.faint.isNull())
             painter.drawImage(QRectF(QPointF(0, 0), underlay.page), underlay.faint);
@@ -333,7 +344,7 @@ void printJob(QPrinter &printer, const QString &target, const Document &base,
     const bool ok = Printing::PaintPagesWith(printer, count * copies, paint, profile);
     if (!ok)
         throw Failure{PrintOptions::PrintFailed,
-                      tr("%1 refused the job or failed part-way").arg(target)};
+                      PrintTool::tr("%1 refused the job or failed part-way").arg(target)};
 }
 
 // Writes the PDF target through a file beside it that is moved into place only when complete,
@@ -350,9 +361,9 @@ void writePdf(const QString &target, const std::function<void(QPrinter &)> &pain
     QFile::remove(target);
     if (!QFile::rename(partial, target)) {
         QFile::remove(partial);
-        throw Failure{
-            PrintOptions::PrintFailed,
-            tr("%1: the PDF cannot be written there").arg(QDir::toNativeSeparators(target))};
+        throw Failure{PrintOptions::PrintFailed,
+                      PrintTool::tr("%1: the PDF cannot be written there")
+                          .arg(QDir::toNativeSeparators(target))};
     }
 }
 
@@ -363,11 +374,12 @@ QPrinterInfo printerOf(const PrintOptions &options)
                                   ? QPrinterInfo::defaultPrinter()
                                   : QPrinterInfo::printerInfo(options.printerName);
     if (info.isNull())
-        throw Failure{PrintOptions::PrintFailed,
-                      options.printerName.isEmpty()
-                          ? tr("no default printer is set up; name one with --printer or "
-                               "write a PDF with --pdf")
-                          : tr("there is no printer named “%1”").arg(options.printerName)};
+        throw Failure{
+            PrintOptions::PrintFailed,
+            options.printerName.isEmpty()
+                ? PrintTool::tr("no default printer is set up; name one with --printer or "
+                                "write a PDF with --pdf")
+                : PrintTool::tr("there is no printer named “%1”").arg(options.printerName)};
     return info;
 }
 
@@ -412,7 +424,7 @@ int printCalibrationSheet(const PrintOptions &options)
 {
     const PrinterProfile profile = profileFor(options);
     if (options.dryRun) {
-        out() << tr("Would print a calibration sheet to %1, %2.")
+        out() << PrintTool::tr("Would print a calibration sheet to %1, %2.")
                      .arg(outputOf(options), correctionsText(profile))
               << Qt::endl;
         return PrintOptions::Printed;
@@ -429,7 +441,7 @@ int printCalibrationSheet(const PrintOptions &options)
             profile);
         if (!ok)
             throw Failure{PrintOptions::PrintFailed,
-                          tr("%1 refused the job or failed part-way").arg(target)};
+                          PrintTool::tr("%1 refused the job or failed part-way").arg(target)};
     };
     if (!options.pdfPath.isEmpty()) {
         writePdf(options.pdfPath, [&](QPrinter &printer) {
@@ -448,14 +460,15 @@ int run(const PrintOptions &options)
         return printCalibrationSheet(options);
     const QString databasePath = DatabasePath::FullPath();
     if (!QFileInfo(databasePath).isFile())
-        throw Failure{PrintOptions::TemplateNotFound,
-                      tr("there is no Overprint database at %1 (overprint-initdb installs one)")
-                          .arg(QDir::toNativeSeparators(databasePath))};
+        throw Failure{
+            PrintOptions::TemplateNotFound,
+            PrintTool::tr("there is no Overprint database at %1 (overprint-initdb installs one)")
+                .arg(QDir::toNativeSeparators(databasePath))};
     try {
         App::OpenConnection(databasePath);
     } catch (const StoreError &error) {
         throw Failure{PrintOptions::TemplateNotFound,
-                      tr("the database %1 cannot be opened: %2")
+                      PrintTool::tr("the database %1 cannot be opened: %2")
                           .arg(QDir::toNativeSeparators(databasePath), error.message())};
     }
     if (options.listTemplates) {
@@ -481,16 +494,18 @@ int run(const PrintOptions &options)
         if (base.DoSetData(entry.Name, entry.Value) == 0 && !reported.contains(entry.Name)) {
             reported.insert(entry.Name);
             unknownFound = true;
-            warn(tr("%1: no field of the template is named “%2”; its value is not printed")
+            warn(PrintTool::tr(
+                     "%1: no field of the template is named “%2”; its value is not printed")
                      .arg(shown(options.valuesPath), entry.Name));
         }
     }
     const QList<Page> pages = pagesFrom(options, base, &unknownFound);
     if (unknownFound && options.strict)
-        throw Failure{PrintOptions::BadInput,
-                      tr("values name fields that “%1” does not have; nothing was printed "
-                         "(--strict)")
-                          .arg(templateName)};
+        throw Failure{
+            PrintOptions::BadInput,
+            PrintTool::tr("values name fields that “%1” does not have; nothing was printed "
+                          "(--strict)")
+                .arg(templateName)};
 
     // One reading of the clock: every page shows the moment the run started.
     const QDateTime moment = DatePlaceholders::Now();
@@ -507,7 +522,8 @@ int run(const PrintOptions &options)
             underlay.page = QSizeF(store.Width, store.Height) / App::MMperPixel;
             const QImage picture = store.TemplatePicture();
             if (picture.isNull())
-                warn(tr("“%1” has no scan that can be read; the test print shows only the texts")
+                warn(PrintTool::tr(
+                         "“%1” has no scan that can be read; the test print shows only the texts")
                          .arg(templateName));
             else
                 underlay.faint = Printing::FaintPicture(picture);
@@ -536,7 +552,7 @@ int main(int argc, char *argv[])
         options = PrintOptions::Parse(QCoreApplication::arguments());
     } catch (const PrintOptions::UsageError &error) {
         warn(error.message);
-        err() << tr("Try overprint-print --help.") << Qt::endl;
+        err() << PrintTool::tr("Try overprint-print --help.") << Qt::endl;
         return PrintOptions::Usage;
     }
     if (options.showHelp) {
@@ -554,7 +570,7 @@ int main(int argc, char *argv[])
         warn(failure.message);
         code = failure.code;
     } catch (const StoreError &error) {
-        warn(tr("the database could not be read: %1").arg(error.message()));
+        warn(PrintTool::tr("the database could not be read: %1").arg(error.message()));
         code = PrintOptions::TemplateNotFound;
     }
     App::CloseConnection();

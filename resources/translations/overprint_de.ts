@@ -277,10 +277,6 @@
         <source>The XML writer failed (out of memory?).</source>
         <translation>Der XML-Schreiber ist gescheitert (zu wenig Speicher?).</translation>
     </message>
-    <message>
-        <source>standard input cannot be read</source>
-        <translation>die Standardeingabe kann nicht gelesen werden</translation>
-    </message>
 </context>
 <context>
     <name>FieldBarcodeStore</name>
@@ -1283,6 +1279,150 @@ Ein Drucker mit Profil (erstellt mit dem Kalibrierblatt von Overprint) druckt mi
 eigenem Versatz und Maßstab; jeder andere Drucker, und ein PDF, mit dem Druckversatz
 aus den Optionen von Overprint.
 </translation>
+    </message>
+</context>
+<context>
+    <name>PrintTool</name>
+    <message>
+        <source>standard input</source>
+        <translation>Standardeingabe</translation>
+    </message>
+    <message>
+        <source>standard input cannot be read</source>
+        <translation>die Standardeingabe kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1: cannot be read (no such file, or not a file)</source>
+        <translation>%1: kann nicht gelesen werden (keine solche Datei, oder keine Datei)</translation>
+    </message>
+    <message>
+        <source>%1: larger than %2 MB, too large to be read</source>
+        <translation>%1: größer als %2 MB, zu groß zum Lesen</translation>
+    </message>
+    <message>
+        <source>there is no template with the key %1 (--list-templates shows them)</source>
+        <translation>es gibt keine Vorlage mit dem Schlüssel %1 (--list-templates zeigt sie)</translation>
+    </message>
+    <message>
+        <source>there is no template named “%1” (--list-templates shows them; names must match exactly)</source>
+        <translation>es gibt keine Vorlage namens „%1“ (--list-templates zeigt sie; Namen müssen genau übereinstimmen)</translation>
+    </message>
+    <message>
+        <source>%1: no field of the template is named “%2”; its value is not printed</source>
+        <translation>%1: kein Feld der Vorlage heißt „%2“; sein Wert wird nicht gedruckt</translation>
+    </message>
+    <message>
+        <source>%1:%2: the row has %3 cells, the header row names %4 fields</source>
+        <translation>%1:%2: die Zeile hat %3 Zellen, die Kopfzeile nennt %4 Felder</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n row(s) do not match the header row; nothing was printed</source>
+        <translation>
+            <numerusform>%1: %n Zeile passt nicht zur Kopfzeile; nichts wurde gedruckt</numerusform>
+            <numerusform>%1: %n Zeilen passen nicht zur Kopfzeile; nichts wurde gedruckt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: there are no rows below the header row, so there is nothing to print</source>
+        <translation>%1: unter der Kopfzeile stehen keine Zeilen, es gibt also nichts zu drucken</translation>
+    </message>
+    <message>
+        <source>argument</source>
+        <translation>Argument</translation>
+    </message>
+    <message>
+        <source>the printer %1</source>
+        <translation>den Drucker %1</translation>
+    </message>
+    <message>
+        <source>the default printer</source>
+        <translation>den Standarddrucker</translation>
+    </message>
+    <message>
+        <source>offsets %1, %2 px</source>
+        <translation>Versatz %1, %2 px</translation>
+    </message>
+    <message>
+        <source>, scale %1 %, %2 %</source>
+        <translation>, Maßstab %1 %, %2 %</translation>
+    </message>
+    <message>
+        <source>Page %1</source>
+        <translation>Seite %1</translation>
+    </message>
+    <message>
+        <source> (line %1)</source>
+        <translation> (Zeile %1)</translation>
+    </message>
+    <message numerus="yes">
+        <source>Would print %n page(s) of “%1” to %2, %3 cop(ies) each, %4.</source>
+        <translation>
+            <numerusform>Würde %n Seite von „%1“ auf %2 drucken, je %3 Exemplar(e), %4.</numerusform>
+            <numerusform>Würde %n Seiten von „%1“ auf %2 drucken, je %3 Exemplar(e), %4.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>page %1</source>
+        <translation>Seite %1</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>Zeile %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n barcode(s) cannot hold their values, nothing was printed: %1</source>
+        <translation>
+            <numerusform>%n Strichcode kann seinen Wert nicht aufnehmen, nichts wurde gedruckt: %1</numerusform>
+            <numerusform>%n Strichcodes können ihre Werte nicht aufnehmen, nichts wurde gedruckt: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>overprint-print: page %1 of %2</source>
+        <translation>overprint-print: Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 refused the job or failed part-way</source>
+        <translation>%1 hat den Auftrag abgelehnt oder ist mittendrin gescheitert</translation>
+    </message>
+    <message>
+        <source>%1: the PDF cannot be written there</source>
+        <translation>%1: das PDF kann dort nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>no default printer is set up; name one with --printer or write a PDF with --pdf</source>
+        <translation>kein Standarddrucker eingerichtet; nennen Sie einen mit --printer oder schreiben Sie mit --pdf ein PDF</translation>
+    </message>
+    <message>
+        <source>there is no printer named “%1”</source>
+        <translation>es gibt keinen Drucker namens „%1“</translation>
+    </message>
+    <message>
+        <source>Would print a calibration sheet to %1, %2.</source>
+        <translation>Würde ein Kalibrierblatt auf %1 drucken, %2.</translation>
+    </message>
+    <message>
+        <source>there is no Overprint database at %1 (overprint-initdb installs one)</source>
+        <translation>unter %1 liegt keine Overprint-Datenbank (overprint-initdb richtet eine ein)</translation>
+    </message>
+    <message>
+        <source>the database %1 cannot be opened: %2</source>
+        <translation>die Datenbank %1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>values name fields that “%1” does not have; nothing was printed (--strict)</source>
+        <translation>Werte nennen Felder, die „%1“ nicht hat; nichts wurde gedruckt (--strict)</translation>
+    </message>
+    <message>
+        <source>“%1” has no scan that can be read; the test print shows only the texts</source>
+        <translation>„%1“ hat keinen lesbaren Scan; der Probedruck zeigt nur die Texte</translation>
+    </message>
+    <message>
+        <source>Try overprint-print --help.</source>
+        <translation>Siehe overprint-print --help.</translation>
+    </message>
+    <message>
+        <source>the database could not be read: %1</source>
+        <translation>die Datenbank konnte nicht gelesen werden: %1</translation>
     </message>
 </context>
 <context>

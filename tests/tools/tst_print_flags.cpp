@@ -251,6 +251,8 @@ private Q_SLOTS:
                               << "Statt eines Dokuments ein Kalibrierblatt drucken";
         QTest::newRow("usage error") << QStringList{"--calibration-sheet", "--test-print"} << "err"
                                      << "nicht beides";
+        QTest::newRow("the tool's own message") << QStringList{"--template", "Invoice"} << "err"
+                                                << "liegt keine Overprint-Datenbank";
         QTest::newRow("calibration sheet")
             << QStringList{"--calibration-sheet", "--pdf", "@PDF@"} << "pdf"
             << "Overprint-Kalibrierblatt";
