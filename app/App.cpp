@@ -1,5 +1,6 @@
 #include "App.h"
 
+#include "DatabaseAddress.h"
 #include "StoreError.h"
 
 #include <QCoreApplication>
@@ -36,13 +37,58 @@ void App::OpenConnection(const QString &databasePath)
         throw StoreError::fromSql(probe.lastError());
 }
 
+void App::OpenServerConnection(const QString &addressText)
+{
+    CloseConnection();
+    const DatabaseAddress address = DatabaseAddress::Parse(addressText);
+    if (!address.Valid)
+        throw StoreError(
+            QCoreApplication::translate("App", "The database setting cannot be used: %1")
+                .arg(address.Problem));
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        throw StoreError(QCoreApplication::translate(
+            "App", "Qt's PostgreSQL driver is not installed (the Debian package is "
+                   "libqt6sql6-psql)."));
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QLatin1String(ConnectionName));
+    db.setHostName(address.Host);
+    db.setPort(address.Port);
+    db.setUserName(address.User);
+    db.setDatabaseName(address.DatabaseName);
+    db.setConnectOptions(address.ConnectOptions());
+    const bool opened = db.open();
+    const StoreError refused = StoreError::fromSql(db.lastError());
+    const bool set = opened && db.tables().contains(QLatin1String("template"), Qt::CaseInsensitive);
+    db = QSqlDatabase();
+    if (!opened) {
+        CloseConnection();
+        throw refused;
+    }
+    if (!set) {
+        CloseConnection();
+        throw StoreError(QCoreApplication::translate(
+                             "App", "The database %1 on the server holds no templates yet. "
+                                    "Run overprint-initdb --server with its address to set it "
+                                    "up.")
+                             .arg(address.Description()));
+    }
+}
+
+void App::OpenConfigured(const QString &databaseSetting, const QString &databasePath)
+{
+    if (DatabaseAddress::IsServer(databaseSetting))
+        OpenServerConnection(databaseSetting);
+    else
+        OpenConnection(databasePath);
+}
+
 void App::CloseConnection()
 {
     if (!QSqlDatabase::contains(QLatin1String(ConnectionName)))
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(QLatin1String(ConnectionName), false);
-        if (db.isOpen()) {
+        if (db.isOpen() && db.driverName() == QLatin1String("QSQLITE")) {
             QSqlQuery optimize(db);
             optimize.exec(QStringLiteral("PRAGMA optimize"));
         }

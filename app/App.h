@@ -17,6 +17,13 @@ public:
     // Opens App's connection on an existing database file. Throws StoreError with SQLite's
     // own message when the file cannot be opened.
     static void OpenConnection(const QString &databasePath);
+    // Opens App's connection on the PostgreSQL server that address (the setting Database)
+    // names. Throws StoreError with our words when the address is unusable and with the
+    // server's own when it refuses.
+    static void OpenServerConnection(const QString &address);
+    // Opens the database the settings name: the server of databaseSetting when it is not
+    // empty, else the file at databasePath.
+    static void OpenConfigured(const QString &databaseSetting, const QString &databasePath);
     // Lets SQLite refresh its planner statistics (best effort, failures ignored), then closes
     // and forgets the connection; harmless when none was opened.
     static void CloseConnection();

@@ -15,6 +15,7 @@ const QString kListenCodePage = QStringLiteral("ListenCodePage");
 const QString kListenIdleSeconds = QStringLiteral("ListenIdleSeconds");
 const QString kPrinterProfiles = QStringLiteral("PrinterProfiles");
 const QString kFolders = QStringLiteral("Folders");
+const QString kDatabase = QStringLiteral("Database");
 
 // A scale this far from 1 is no printer's stretch but a typing slip; printing with it would
 // put the texts far from their boxes.
@@ -73,6 +74,7 @@ void Settings::loadLocked()
     if (ignored)
         ignored_ << kListenPort;
     listenCodePage_ = store.value(kListenCodePage, QString()).toString();
+    database_ = store.value(kDatabase, QString()).toString();
     // Zero would mean "never" to a reader of the file and "at once" to a socket; neither is
     // what anyone wants, so such values, like text and infinities, give the default.
     listenIdleSeconds_ = finiteOr(store.value(kListenIdleSeconds, DefaultListenIdleSeconds),
@@ -132,6 +134,12 @@ void Settings::Save()
     store.setValue(kListenPort, storedListenPort_);
     store.setValue(kListenCodePage, listenCodePage_);
     store.setValue(kListenIdleSeconds, listenIdleSeconds_);
+    // Written only when set, so that the files of users on the per-user database stay as
+    // they were.
+    if (database_.isEmpty())
+        store.remove(kDatabase);
+    else
+        store.setValue(kDatabase, database_);
     store.remove(kPrinterProfiles);
     store.beginWriteArray(kPrinterProfiles, int(printerProfiles_.size()));
     for (int i = 0; i < printerProfiles_.size(); ++i) {
@@ -278,4 +286,16 @@ void Settings::setFolder(const QString &kind, const QString &folder)
     QSettings store(FilePath(), QSettings::IniFormat);
     store.setValue(kFolders + QLatin1Char('/') + kind, folder);
     store.sync();
+}
+
+QString Settings::Database() const
+{
+    QMutexLocker lock(&mutex_);
+    return database_;
+}
+
+void Settings::setDatabase(const QString &value)
+{
+    QMutexLocker lock(&mutex_);
+    database_ = value.trimmed();
 }

@@ -37,6 +37,11 @@ public:
     void setListenIdleSeconds(double value);
     static constexpr double DefaultListenIdleSeconds = 10;
 
+    // Where the templates are kept: empty for the per-user database file, else the address
+    // of a PostgreSQL server (see DatabaseAddress), never with a password.
+    QString Database() const;
+    void setDatabase(const QString &value);
+
     // Print corrections kept for one printer (by its name), and optionally for one of its
     // paper sources (empty: every source). Offsets are page pixels, scales factors about the
     // page's corner, applied after the offsets.
@@ -92,4 +97,5 @@ private:
     double listenIdleSeconds_ = DefaultListenIdleSeconds;
     QList<PrinterProfile> printerProfiles_;
     QHash<QString, QString> folders_;
+    QString database_;
 };

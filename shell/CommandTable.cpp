@@ -117,6 +117,13 @@ void CommandTable::Build()
     w.bsView->addActions({zoomIn, zoomOut, zoomActual});
     w.bsView->addSeparator();
     w.bsView->addActions({fitPage, fitWidth});
+    QAction *refresh = add("bViewRefresh", MainWindow::tr("&Refresh lists"), "view-refresh",
+                           &MainWindow::RefreshNavigation);
+    refresh->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    refresh->setToolTip(MainWindow::tr(
+        "Read the templates and word lists again, with what other workstations changed"));
+    w.bsView->addSeparator();
+    w.bsView->addAction(refresh);
 
     QAction *options = add("bToolsOptions", MainWindow::tr("&Print offsets…"), "preferences-system",
                            &MainWindow::ShowOptions);

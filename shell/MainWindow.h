@@ -43,6 +43,9 @@ public:
 
     void LoadTemplateNav();
     void LoadFUWNav();
+    // View > Refresh: both lists read again, keeping the selected entries where they still
+    // exist. On a server this also runs whenever another workstation changed a list.
+    void RefreshNavigation();
 
     // Workspace commands.
     void OpenDocument();
@@ -136,6 +139,7 @@ private:
     bool guarded(const std::function<void()> &command);
 
     void OnMainWindowClosed();
+    void subscribeToNavigationChanges();
     bool OnNavItemSelecting();
     void OnNavItemSelected(NavGroup *group, QListWidgetItem *item);
     void OnNavItemReselected(NavGroup *group, QListWidgetItem *item);

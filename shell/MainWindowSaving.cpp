@@ -196,8 +196,7 @@ void MainWindow::NewFUW()
 {
     guarded([&] {
         WordListStore store;
-        const int key = store.GetMaxID() + 1;
-        store.Close();
+        const int key = store.NewKey();
         store.IsNew = true;
         store.FUWID = key;
         store.FUWName = tr("New word list");

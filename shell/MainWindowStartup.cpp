@@ -35,7 +35,8 @@ void MainWindow::OnMainWindowLoaded()
     WaitCursor wait;
 
     const QString path = DatabasePath::FullPath();
-    if (DatabasePath::IsReadOnly(path)) {
+    const QString server = Settings::instance().Database();
+    if (server.isEmpty() && DatabasePath::IsReadOnly(path)) {
         wait.Release();
         Dialogs::instance().warning(
             this, tr("The database file\n\n%1\n\nis read-only. Overprint needs to write to it; "
@@ -46,11 +47,12 @@ void MainWindow::OnMainWindowLoaded()
     }
 
     try {
-        if (!QFileInfo::exists(path))
+        if (server.isEmpty() && !QFileInfo::exists(path))
             throw StoreError(tr("There is no database file at %1. Run overprint-initdb to "
                                 "install one (it adds a sample template to start with).")
                                  .arg(QDir::toNativeSeparators(path)));
-        App::OpenConnection(path);
+        App::OpenConfigured(server, path);
+        subscribeToNavigationChanges();
         zoom_->setValue(ZoomControl::InitialValue);
         LoadTemplateNav();
         LoadFUWNav();

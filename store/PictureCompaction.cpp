@@ -1,5 +1,6 @@
 #include "PictureCompaction.h"
 
+#include "SqlDialect.h"
 #include "StoreQuery.h"
 #include "TemplateStore.h"
 
@@ -17,8 +18,9 @@ PictureCompaction::Result PictureCompaction::Run(const QSqlDatabase &db)
     {
         QSqlQuery q = StoreQuery::Run(
             db,
-            QStringLiteral("SELECT DocumentID, length(TemplatePicture) FROM Template "
-                           "WHERE TemplatePicture IS NOT NULL ORDER BY DocumentID"),
+            QStringLiteral("SELECT DocumentID, %1 FROM Template "
+                           "WHERE TemplatePicture IS NOT NULL ORDER BY DocumentID")
+                .arg(SqlDialect::of(db).byteLength(QStringLiteral("TemplatePicture"))),
             {});
         while (Next(q)) {
             keys << q.value(0).toInt();

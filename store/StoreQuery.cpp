@@ -1,5 +1,6 @@
 #include "StoreQuery.h"
 
+#include "SqlDialect.h"
 #include "StoreError.h"
 
 #include <QSqlError>
@@ -11,7 +12,7 @@ QSqlQuery Prepare(const QSqlDatabase &db, const QString &sql)
     if (!db.isOpen())
         throw StoreError(QStringLiteral("The database is not open."));
     QSqlQuery query(db);
-    query.setForwardOnly(true);
+    query.setForwardOnly(SqlDialect::of(db).forwardOnlyCursors());
     if (!query.prepare(sql))
         throw StoreError::fromSql(query.lastError());
     return query;
@@ -57,6 +58,15 @@ int IntOrZero(const QSqlQuery &query, int column)
 {
     const QVariant value = query.value(column);
     return value.isNull() ? 0 : value.toInt();
+}
+
+int NewKey(const QSqlDatabase &db, const QString &table, const QString &column,
+           const QString &sequence)
+{
+    QSqlQuery q = Run(db, SqlDialect::of(db).newKeyQuery(table, column, sequence), {});
+    if (!Next(q))
+        throw StoreError::fromSql(q.lastError());
+    return q.value(0).toInt();
 }
 
 } // namespace StoreQuery

@@ -22,7 +22,14 @@ std::unique_ptr<QSqlQuery> OpenCursor(const QSqlDatabase &db, const QString &sql
 bool Next(QSqlQuery &cursor);
 // Reads an integer column of the current row, taking NULL as 0 (MAX() of an empty table).
 int IntOrZero(const QSqlQuery &query, int column);
+// A key for a new row of table that no other row has and no other connection gets (see
+// SqlDialect::newKeyQuery).
+int NewKey(const QSqlDatabase &db, const QString &table, const QString &column,
+           const QString &sequence);
 // Yes/no columns: exactly 1 means yes, every other value no.
-inline bool YesNo(const QVariant &value) { return value.toLongLong() == 1; }
+inline bool YesNo(const QVariant &value)
+{
+    return value.toLongLong() == 1;
+}
 
 } // namespace StoreQuery

@@ -402,7 +402,7 @@ Imported Import(const QString &path)
         // The template and its fields arrive together or not at all.
         Transaction transaction(db);
         TemplateStore target;
-        const int key = target.GetMaxID() + 1;
+        const int key = target.NewKey();
         target.IsNew = true;
         target.DocumentID = key;
         target.CategoryID = 0;

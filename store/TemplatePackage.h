@@ -30,7 +30,7 @@ struct Imported
     QString DocumentName;
 };
 
-// Adds the package at path to App's database as a new template (key GetMaxID() + 1,
+// Adds the package at path to App's database as a new template (key NewKey(),
 // DocumentOrder 0, CategoryID 0, picture re-encoded as PNG) with all its fields, in one
 // transaction: on any failure nothing is added. The file may come from anywhere: it is opened
 // read-only with SQLite's defensive settings, must hold the tables Template and Field as plain

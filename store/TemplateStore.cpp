@@ -3,6 +3,7 @@
 #include "App.h"
 #include "FieldBarcodeStore.h"
 #include "PictureFormat.h"
+#include "SqlDialect.h"
 #include "StoreError.h"
 #include "StoreQuery.h"
 #include "Transaction.h"
@@ -37,23 +38,26 @@ TemplateStore::TemplateStore() : StoreConnection(App::Connection()) {}
 
 TemplateStore::~TemplateStore() = default;
 
+QString TemplateStore::pictureLength() const
+{
+    return SqlDialect::of(StoreConnection).byteLength(QStringLiteral("TemplatePicture"));
+}
+
 void TemplateStore::OpenAll()
 {
-    // length() of a blob comes from the record header, so this tells whether a picture is
-    // there without reading it.
+    // The picture's length tells whether there is one without reading it.
     cursor_ = OpenCursor(StoreConnection,
-                         QStringLiteral("SELECT %1, length(TemplatePicture) FROM Template "
+                         QStringLiteral("SELECT %1, %2 FROM Template "
                                         "ORDER BY DocumentOrder, DocumentID")
-                             .arg(kColumns),
+                             .arg(kColumns, pictureLength()),
                          {});
 }
 
 void TemplateStore::OpenByID(int documentID)
 {
     cursor_ = OpenCursor(StoreConnection,
-                         QStringLiteral("SELECT %1, length(TemplatePicture) FROM Template "
-                                        "WHERE DocumentID = ?")
-                             .arg(kColumns),
+                         QStringLiteral("SELECT %1, %2 FROM Template WHERE DocumentID = ?")
+                             .arg(kColumns, pictureLength()),
                          {documentID});
 }
 
@@ -244,6 +248,12 @@ int TemplateStore::GetMaxID()
     return maxID;
 }
 
+int TemplateStore::NewKey()
+{
+    return StoreQuery::NewKey(StoreConnection, QStringLiteral("Template"),
+                              QStringLiteral("DocumentID"), QStringLiteral("TemplateKey"));
+}
+
 int TemplateStore::Delete(int documentID)
 {
     // The template and its fields go together or not at all.
@@ -261,8 +271,7 @@ int TemplateStore::Delete(int documentID)
 int TemplateStore::CreateBlank(const QString &name, int categoryID)
 {
     TemplateStore store;
-    const int key = store.GetMaxID() + 1;
-    store.Close();
+    const int key = store.NewKey();
     store.IsNew = true;
     store.DocumentID = key;
     store.DocumentName = name;

@@ -46,10 +46,13 @@ public:
     void Close();
     bool Save();
     int GetMaxID();
+    // The key a new template takes: GetMaxID() + 1 on the file; on a server one that no
+    // other workstation gets, even when both add a template at the same moment.
+    int NewKey();
     int Delete(int documentID);
 
-    // Adds a blank template named name with the sizes a new template starts with, keyed one
-    // above the highest key, and returns that key.
+    // Adds a blank template named name with the sizes a new template starts with, under
+    // NewKey(), and returns that key.
     static int CreateBlank(const QString &name, int categoryID);
     static constexpr int NewTemplateOrder = 100;
     static constexpr double NewTemplateWidth = 100.0;
@@ -72,6 +75,7 @@ private:
     };
 
     void fetchBytes();
+    QString pictureLength() const;
     QVariant pictureColumnValue();
 
     std::unique_ptr<QSqlQuery> cursor_;

@@ -1,18 +1,50 @@
 #include "Transaction.h"
 
+#include "SqlDialect.h"
 #include "StoreError.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSqlQuery>
 #include <atomic>
+#include <map>
 
 namespace {
 std::atomic<int> nextSavepoint{1};
+
+// How many groups are open on each connection: PostgreSQL starts the outermost one
+// differently from those inside it. Connections are used on one thread each, but there are
+// several threads.
+QMutex depthMutex;
+std::map<QString, int> &depths()
+{
+    static std::map<QString, int> open;
+    return open;
 }
+
+int changeDepth(const QString &connection, int by)
+{
+    QMutexLocker lock(&depthMutex);
+    int &depth = depths()[connection];
+    const int before = depth;
+    depth += by;
+    if (depth <= 0)
+        depths().erase(connection);
+    return before;
+}
+} // namespace
 
 Transaction::Transaction(QSqlDatabase db)
     : db_(std::move(db)), name_(QStringLiteral("overprint_%1").arg(nextSavepoint++))
 {
-    exec(QStringLiteral("SAVEPOINT ") + name_);
+    const SqlDialect &dialect = SqlDialect::of(db_);
+    depth_ = changeDepth(db_.connectionName(), +1);
+    try {
+        exec(dialect.beginStatement(depth_, name_));
+    } catch (...) {
+        changeDepth(db_.connectionName(), -1);
+        throw;
+    }
     open_ = true;
 }
 
@@ -20,17 +52,19 @@ Transaction::~Transaction()
 {
     if (!open_)
         return;
-    // Errors cannot leave a destructor; a failed rollback leaves SQLite's own state, which
-    // the caller's exception already reports.
+    changeDepth(db_.connectionName(), -1);
+    // Errors cannot leave a destructor; a failed rollback leaves the database's own state,
+    // which the caller's exception already reports.
     QSqlQuery query(db_);
-    query.exec(QStringLiteral("ROLLBACK TO ") + name_);
-    query.exec(QStringLiteral("RELEASE ") + name_);
+    for (const QString &statement : SqlDialect::of(db_).rollbackStatements(depth_, name_))
+        query.exec(statement);
 }
 
 void Transaction::commit()
 {
-    exec(QStringLiteral("RELEASE ") + name_);
+    exec(SqlDialect::of(db_).commitStatement(depth_, name_));
     open_ = false;
+    changeDepth(db_.connectionName(), -1);
 }
 
 void Transaction::exec(const QString &sql)

@@ -3,9 +3,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// Runs a group of statements as one unit: either all of them stay or none does. Made as a
-// savepoint, so a transaction may sit inside another (an import that saves a template whose
-// save itself is transactional). Rolls back in the destructor unless commit() ran.
+// Runs a group of statements as one unit: either all of them stay or none does. A transaction
+// may sit inside another (an import that saves a template whose save itself is
+// transactional); the inner ones are savepoints. Rolls back in the destructor unless commit()
+// ran.
 class Transaction
 {
 public:
@@ -14,7 +15,7 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
-    // Makes the changes permanent; throws StoreError if SQLite refuses.
+    // Makes the changes permanent; throws StoreError if the database refuses.
     void commit();
 
 private:
@@ -22,5 +23,6 @@ private:
 
     QSqlDatabase db_;
     QString name_;
+    int depth_ = 0;
     bool open_ = false;
 };

@@ -64,6 +64,12 @@ int WordListStore::GetMaxID()
     return maxID;
 }
 
+int WordListStore::NewKey()
+{
+    return StoreQuery::NewKey(db_, QStringLiteral("FUW"), QStringLiteral("FUWID"),
+                              QStringLiteral("FUWKey"));
+}
+
 int WordListStore::Delete(int fuwID)
 {
     Transaction transaction(db_);

@@ -25,6 +25,9 @@ public:
     void Close();
     bool Save();
     int GetMaxID();
+    // The key a new list takes: GetMaxID() + 1 on the file; on a server one that no other
+    // workstation gets at the same moment.
+    int NewKey();
     int Delete(int fuwID);
 
     // Gives list fuwID the name and the words, numbered 1..n in list order, in one

@@ -112,7 +112,7 @@ void Add()
     Transaction transaction(db);
 
     WordListStore list;
-    const int listID = list.GetMaxID() + 1;
+    const int listID = list.NewKey();
     list.IsNew = true;
     list.FUWID = listID;
     list.FUWName = tr("Carriers");
@@ -124,7 +124,7 @@ void Add()
     WordStore::ReplaceListWords(listID, carriers);
 
     TemplateStore form;
-    const int templateID = form.GetMaxID() + 1;
+    const int templateID = form.NewKey();
     form.IsNew = true;
     form.DocumentID = templateID;
     form.DocumentName = tr("Delivery note (sample)");

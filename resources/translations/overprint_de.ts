@@ -30,6 +30,18 @@
         <source>Overprint</source>
         <translation>Overprint</translation>
     </message>
+    <message>
+        <source>The database setting cannot be used: %1</source>
+        <translation>Die Datenbank-Einstellung ist nicht verwendbar: %1</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s PostgreSQL driver is not installed (the Debian package is libqt6sql6-psql).</source>
+        <translation>Der PostgreSQL-Treiber von Qt ist nicht installiert (das Debian-Paket heißt libqt6sql6-psql).</translation>
+    </message>
+    <message>
+        <source>The database %1 on the server holds no templates yet. Run overprint-initdb --server with its address to set it up.</source>
+        <translation>Die Datenbank %1 auf dem Server enthält noch keine Vorlagen. Richten Sie sie mit overprint-initdb --server und ihrer Adresse ein.</translation>
+    </message>
 </context>
 <context>
     <name>Application</name>
@@ -210,6 +222,53 @@
     <message>
         <source>The file holds a NUL character (line %1), which XML never allows: it is not a text file, or not in the encoding it claims.</source>
         <translation>Die Datei enthält ein NUL-Zeichen (Zeile %1), das XML nie erlaubt: Sie ist keine Textdatei oder nicht in der angegebenen Kodierung.</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseAddress</name>
+    <message>
+        <source>A password does not belong in the setting, where anyone who can read the settings file would find it. Put it in ~/.pgpass (or a service file) instead; PostgreSQL reads it from there.</source>
+        <translation>Ein Passwort gehört nicht in die Einstellung, wo es jeder findet, der die Einstellungsdatei lesen kann. Legen Sie es stattdessen in ~/.pgpass (oder einer Dienstdatei) ab; PostgreSQL liest es von dort.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a connection keyword PostgreSQL knows.</source>
+        <translation>„%1“ ist kein Verbindungsschlüsselwort, das PostgreSQL kennt.</translation>
+    </message>
+    <message>
+        <source>The value of &quot;%1&quot; holds a control character.</source>
+        <translation>Der Wert von „%1“ enthält ein Steuerzeichen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no port number (1 to 65535).</source>
+        <translation>„%1“ ist keine Portnummer (1 bis 65535).</translation>
+    </message>
+    <message>
+        <source>The value of &quot;%1&quot; holds a semicolon, which cannot be passed on to the server.</source>
+        <translation>Der Wert von „%1“ enthält ein Semikolon, das sich nicht an den Server weitergeben lässt.</translation>
+    </message>
+    <message>
+        <source>This is not a valid address: %1</source>
+        <translation>Dies ist keine gültige Adresse: %1</translation>
+    </message>
+    <message>
+        <source>The address may not end in a # part.</source>
+        <translation>Die Adresse darf nicht mit einem #-Teil enden.</translation>
+    </message>
+    <message>
+        <source>Write the address as postgresql://user@host/database, or as keyword=value pairs such as host=server dbname=forms.</source>
+        <translation>Schreiben Sie die Adresse als postgresql://benutzer@rechner/datenbank oder als Paare schlüsselwort=wert, etwa host=server dbname=formulare.</translation>
+    </message>
+    <message>
+        <source>A quoted value of &quot;%1&quot; has no closing quote.</source>
+        <translation>Ein Wert von „%1“ in Anführungszeichen hat kein schließendes Anführungszeichen.</translation>
+    </message>
+    <message>
+        <source>No server is given.</source>
+        <translation>Es ist kein Server angegeben.</translation>
+    </message>
+    <message>
+        <source>Only PostgreSQL servers are supported; the address starts with postgresql://.</source>
+        <translation>Nur PostgreSQL-Server werden unterstützt; die Adresse beginnt mit postgresql://.</translation>
     </message>
 </context>
 <context>
@@ -968,6 +1027,14 @@ Felder, die sie verwenden, bieten dann keine Auswahl mehr an.</translation>
     <message>
         <source>Done again: %1.</source>
         <translation>Wiederholt: %1.</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh lists</source>
+        <translation>Listen &amp;aktualisieren</translation>
+    </message>
+    <message>
+        <source>Read the templates and word lists again, with what other workstations changed</source>
+        <translation>Vorlagen und Wortlisten neu lesen, mit den Änderungen anderer Arbeitsplätze</translation>
     </message>
 </context>
 <context>

@@ -48,7 +48,7 @@ WordDataList wordsFrom(const QStringList &texts)
 int newList(const QString &name)
 {
     WordListStore store;
-    const int key = store.GetMaxID() + 1;
+    const int key = store.NewKey();
     store.Close();
     store.IsNew = true;
     store.FUWID = key;
@@ -65,6 +65,8 @@ class StoreWholeJobsTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { OVERPRINT_REQUIRE_BACKEND(); }
+
     void templateFieldsInFieldIDOrder_data()
     {
         QTest::addColumn<int>("limit");
@@ -116,9 +118,8 @@ private Q_SLOTS:
         TestDatabase db;
         const int key = newList(QStringLiteral("Old name"));
         WordStore::ReplaceListWords(key, wordsFrom({"keep1", "keep2"}));
-        TestDatabase::exec(
-            QStringLiteral("CREATE TRIGGER second BEFORE INSERT ON Word WHEN NEW.WordID = 2 "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        TestDatabase::refuse(QStringLiteral("Word"), QStringLiteral("INSERT"),
+                             QStringLiteral("NEW.WordID = 2"), QStringLiteral("refused"));
         QVERIFY_THROWS_EXCEPTION(
             StoreError,
             WordListStore::ReplaceList(key, QStringLiteral("New name"), wordsFrom({"n1", "n2"})));
@@ -147,5 +148,5 @@ private Q_SLOTS:
     }
 };
 
-OVERPRINT_TEST(StoreWholeJobsTest);
+OVERPRINT_BACKEND_TEST(StoreWholeJobsTest);
 #include "tst_readall.moc"

@@ -19,7 +19,7 @@ namespace {
 int newTemplate(const QString &name = QStringLiteral("Form"))
 {
     TemplateStore store;
-    const int key = store.GetMaxID() + 1;
+    const int key = store.NewKey();
     store.IsNew = true;
     store.DocumentID = key;
     store.DocumentName = name;
@@ -96,7 +96,7 @@ QStringList readWords(int list)
 int newList(const QString &name)
 {
     WordListStore store;
-    const int key = store.GetMaxID() + 1;
+    const int key = store.NewKey();
     store.IsNew = true;
     store.FUWID = key;
     store.FUWName = name;
@@ -118,6 +118,8 @@ class TemplateStoreTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { OVERPRINT_REQUIRE_BACKEND(); }
+
     void keysStartAtOneAndReuseTheHighest()
     {
         TestDatabase db;
@@ -127,7 +129,10 @@ private Q_SLOTS:
         QCOMPARE(newTemplate(), 2);
         QCOMPARE(newTemplate(), 3);
         TemplateStore().Delete(3);
-        QCOMPARE(newTemplate(), 3);
+        // On the file the highest key is reused. A server never hands a key out twice: a
+        // workstation that still shows the deleted template must not open another in its
+        // place.
+        QCOMPARE(newTemplate(), TestDatabase::onServer() ? 4 : 3);
     }
 
     void newTemplateRoundTrip()
@@ -154,7 +159,7 @@ private Q_SLOTS:
         for (const auto &[name, order] : {std::pair{"c", 30}, {"a", 10}, {"b", 20}, {"a2", 10}}) {
             TemplateStore store;
             store.IsNew = true;
-            store.DocumentID = store.GetMaxID() + 1;
+            store.DocumentID = store.NewKey();
             store.DocumentName = QString::fromLatin1(name);
             store.DocumentOrder = order;
             store.Save();
@@ -323,8 +328,10 @@ private Q_SLOTS:
         QCOMPARE(shown, before);
 
         // Stored bytes that do not decode give no picture, not the reused memory.
-        TestDatabase::exec(
-            QStringLiteral("UPDATE Template SET TemplatePicture = X'89504E470D0A1A0A0000'"));
+        QSqlQuery damage(db.db());
+        QVERIFY(damage.prepare(QStringLiteral("UPDATE Template SET TemplatePicture = ?")));
+        damage.addBindValue(QByteArray::fromHex("89504E470D0A1A0A0000"));
+        QVERIFY(damage.exec());
         QImage spare(64, 40, QImage::Format_RGB32);
         spare.fill(Qt::black);
         TemplateStore broken;
@@ -388,8 +395,8 @@ private Q_SLOTS:
         TestDatabase db;
         const int key = newTemplate();
         FieldStore::ReplaceTemplateFields(db.db(), key, {field(1, "f")});
-        TestDatabase::exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON Field BEGIN "
-                                          "SELECT RAISE(ABORT, 'refused'); END"));
+        TestDatabase::refuse(QStringLiteral("Field"), QStringLiteral("DELETE"),
+                             QStringLiteral("1 = 1"), QStringLiteral("refused"));
         QVERIFY_THROWS_EXCEPTION(StoreError, TemplateStore().Delete(key));
         QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT COUNT(*) FROM Template")).toInt(), 1);
         QCOMPARE(readFields(key).size(), 1);
@@ -400,6 +407,8 @@ class FieldStoreTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { OVERPRINT_REQUIRE_BACKEND(); }
+
     void emptyTemplateHasNoFields()
     {
         TestDatabase db;
@@ -487,9 +496,8 @@ private Q_SLOTS:
         const int key = newTemplate();
         FieldStore::ReplaceTemplateFields(db.db(), key, {field(1, "old1"), field(2, "old2")});
         // The second INSERT of the next save fails.
-        TestDatabase::exec(
-            QStringLiteral("CREATE TRIGGER second BEFORE INSERT ON Field WHEN NEW.FieldID = 2 "
-                           "BEGIN SELECT RAISE(ABORT, 'disk on fire'); END"));
+        TestDatabase::refuse(QStringLiteral("Field"), QStringLiteral("INSERT"),
+                             QStringLiteral("NEW.FieldID = 2"), QStringLiteral("disk on fire"));
         try {
             FieldStore::ReplaceTemplateFields(db.db(), key, {field(1, "new1"), field(2, "new2")});
             QFAIL("the save should have failed");
@@ -519,6 +527,8 @@ class WordStoreTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { OVERPRINT_REQUIRE_BACKEND(); }
+
     void firstListGetsKeyOneAndNoWords()
     {
         TestDatabase db;
@@ -588,9 +598,8 @@ private Q_SLOTS:
         TestDatabase db;
         const int key = newList(QStringLiteral("L"));
         WordStore::ReplaceListWords(key, words({"keep1", "keep2"}));
-        TestDatabase::exec(
-            QStringLiteral("CREATE TRIGGER second BEFORE INSERT ON Word WHEN NEW.WordID = 2 "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        TestDatabase::refuse(QStringLiteral("Word"), QStringLiteral("INSERT"),
+                             QStringLiteral("NEW.WordID = 2"), QStringLiteral("refused"));
         QVERIFY_THROWS_EXCEPTION(StoreError, WordStore::ReplaceListWords(key, words({"n1", "n2"})));
         QCOMPARE(readWords(key), QStringList({"1:keep1", "2:keep2"}));
     }
@@ -600,6 +609,8 @@ class TransactionTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { OVERPRINT_REQUIRE_BACKEND(); }
+
     void nestedRollbackKeepsOuterWork()
     {
         TestDatabase db;
@@ -610,15 +621,15 @@ private Q_SLOTS:
             newList(QStringLiteral("inner"));
         } // rolled back
         outer.commit();
-        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT group_concat(FUWName) FROM FUW"))
-                     .toString(),
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT COUNT(*) FROM FUW")).toInt(), 1);
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT FUWName FROM FUW")).toString(),
                  QStringLiteral("outer"));
     }
 };
 
-OVERPRINT_TEST(TemplateStoreTest);
-OVERPRINT_TEST(FieldStoreTest);
-OVERPRINT_TEST(WordStoreTest);
-OVERPRINT_TEST(TransactionTest);
+OVERPRINT_BACKEND_TEST(TemplateStoreTest);
+OVERPRINT_BACKEND_TEST(FieldStoreTest);
+OVERPRINT_BACKEND_TEST(WordStoreTest);
+OVERPRINT_BACKEND_TEST(TransactionTest);
 
 #include "tst_store.moc"

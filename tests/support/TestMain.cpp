@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "Application.h"
+#include "TestDatabase.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,15 +12,27 @@
 #include <map>
 
 namespace TestRegistry {
-static std::map<std::string, Factory> &all()
+struct Entry
 {
-    static std::map<std::string, Factory> tests;
+    Factory factory;
+    bool bothBackends = false;
+};
+
+static std::map<std::string, Entry> &all()
+{
+    static std::map<std::string, Entry> tests;
     return tests;
 }
 
 bool add(const char *name, Factory factory)
 {
-    all().emplace(name, std::move(factory));
+    all().emplace(name, Entry{std::move(factory), false});
+    return true;
+}
+
+bool addOnBothBackends(const char *name, Factory factory)
+{
+    all().emplace(name, Entry{std::move(factory), true});
     return true;
 }
 } // namespace TestRegistry
@@ -47,11 +60,18 @@ int main(int argc, char *argv[])
         args.remove(at, 2);
     }
     int status = 0;
-    for (auto &[name, factory] : TestRegistry::all()) {
+    for (auto &[name, entry] : TestRegistry::all()) {
         if (!only.isEmpty() && only != QString::fromStdString(name))
             continue;
-        std::unique_ptr<QObject> test = factory();
-        status |= QTest::qExec(test.get(), args);
+        QList<TestDatabase::Backend> backends = {TestDatabase::Backend::Sqlite};
+        if (entry.bothBackends)
+            backends << TestDatabase::Backend::Postgres;
+        for (TestDatabase::Backend backend : backends) {
+            TestDatabase::setBackend(backend);
+            std::unique_ptr<QObject> test = entry.factory();
+            status |= QTest::qExec(test.get(), args);
+        }
+        TestDatabase::setBackend(TestDatabase::Backend::Sqlite);
     }
     return status;
 }

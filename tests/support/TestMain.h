@@ -12,8 +12,15 @@
 namespace TestRegistry {
 using Factory = std::function<std::unique_ptr<QObject>()>;
 bool add(const char *name, Factory factory);
+// Registers a class whose tests run twice: on a fresh SQLite file, then on a fresh database
+// of the throw-away PostgreSQL server (see TestDatabase::backend()).
+bool addOnBothBackends(const char *name, Factory factory);
 } // namespace TestRegistry
 
 #define OVERPRINT_TEST(Class)                                                                      \
     static const bool registered_##Class =                                                         \
         TestRegistry::add(#Class, [] { return std::unique_ptr<QObject>(new Class); })
+
+#define OVERPRINT_BACKEND_TEST(Class)                                                              \
+    static const bool registered_##Class = TestRegistry::addOnBothBackends(                        \
+        #Class, [] { return std::unique_ptr<QObject>(new Class); })

@@ -1,0 +1,63 @@
+// Keeping the navigation up to date with a database that other workstations change too: the
+// server announces added, renamed and deleted templates and word lists, and View > Refresh
+// reads both lists again by hand.
+
+#include "MainWindow.h"
+
+#include "App.h"
+#include "NavGroup.h"
+#include "SqlDialect.h"
+
+#include <QApplication>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSqlDriver>
+#include <QTimer>
+
+void MainWindow::subscribeToNavigationChanges()
+{
+    const QSqlDatabase db = App::Connection();
+    QSqlDriver *driver = db.driver();
+    if (!SqlDialect::of(db).isShared() || !driver ||
+        !driver->hasFeature(QSqlDriver::EventNotifications))
+        return;
+    const QString channel = QLatin1String(SqlDialect::NavigationChannel);
+    if (!driver->subscribeToNotification(channel))
+        return;
+    connect(driver, &QSqlDriver::notification, this,
+            [this, channel](const QString &name, QSqlDriver::NotificationSource source,
+                            const QVariant &) {
+                // Our own changes are in the lists already.
+                if (name == channel && source != QSqlDriver::SelfSource)
+                    guarded([this] { RefreshNavigation(); });
+            });
+}
+
+void MainWindow::RefreshNavigation()
+{
+    // Never pull the items from under a selection that is changing, or from under a dialog
+    // that asked about one of them; the lists follow once it is settled.
+    if (selecting_ || clearing_ || QApplication::activeModalWidget()) {
+        QTimer::singleShot(250, this, [this] { guarded([this] { RefreshNavigation(); }); });
+        return;
+    }
+    const QScopedValueRollback guard(suppressNav_, true);
+    for (NavGroup *group : {navGroupTemplate, navGroupFUW}) {
+        const int selected = group->selectedTag();
+        const int scrolled = group->verticalScrollBar()->value();
+        {
+            const QSignalBlocker block(group);
+            group->clear();
+            if (group == navGroupTemplate)
+                LoadTemplateNav();
+            else
+                LoadFUWNav();
+            // What is open stays marked where it still exists.
+            if (QListWidgetItem *item = group->itemWithTag(selected))
+                group->selectItem(item);
+        }
+        group->verticalScrollBar()->setValue(scrolled);
+    }
+    updateCommands();
+}

@@ -1,0 +1,142 @@
+#include "App.h"
+#include "DatabaseAddress.h"
+#include "Settings.h"
+#include "StoreError.h"
+#include "TestMain.h"
+
+#include <QSettings>
+#include <QSqlDatabase>
+
+class DatabaseAddressTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // What the setting may say, and what the driver is then given: the separate parts and
+    // the options, each value quoted as libpq reads it.
+    void parts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("options");
+        QTest::newRow("url") << "postgresql://forms@db.office:5433/templates"
+                             << "db.office" << 5433 << "forms"
+                             << "templates"
+                             << "";
+        QTest::newRow("short scheme, no port") << "postgres://forms@db/templates"
+                                               << "db" << -1 << "forms"
+                                               << "templates"
+                                               << "";
+        QTest::newRow("tls options pass through")
+            << "postgresql://forms@db/t?sslmode=verify-full&sslrootcert=/etc/office/ca.pem"
+            << "db" << -1 << "forms"
+            << "t"
+            << "sslmode='verify-full';sslrootcert='/etc/office/ca.pem'";
+        QTest::newRow("socket folder and percent-encoded names")
+            << "postgresql:///my%20forms?host=/var/run/postgresql&user=o%27brien"
+            << "/var/run/postgresql" << -1 << "o'brien"
+            << "my forms"
+            << "";
+        QTest::newRow("ipv6") << "postgresql://u@[::1]:5432/d"
+                              << "::1" << 5432 << "u"
+                              << "d"
+                              << "";
+        QTest::newRow("pairs") << "host=db.office port=5433 user=forms dbname=templates"
+                               << "db.office" << 5433 << "forms"
+                               << "templates"
+                               << "";
+        QTest::newRow("pairs, quoted, escaped, spaced")
+            << "host = db  dbname='my \\'forms\\'' sslkey='/home/a b/k.pem'"
+            << "db" << -1 << ""
+            << "my 'forms'"
+            << "sslkey='/home/a b/k.pem'";
+        QTest::newRow("service file") << "service=office"
+                                      << "" << -1 << ""
+                                      << ""
+                                      << "service='office'";
+        QTest::newRow("option holding a quote and a backslash") << "application_name='a\\\\b\\'c'"
+                                                                << "" << -1 << ""
+                                                                << ""
+                                                                << "application_name='a\\\\b\\'c'";
+    }
+    void parts()
+    {
+        QFETCH(QString, text);
+        const DatabaseAddress address = DatabaseAddress::Parse(text);
+        QVERIFY2(address.Valid, qPrintable(address.Problem));
+        QTEST(address.Host, "host");
+        QTEST(address.Port, "port");
+        QTEST(address.User, "user");
+        QTEST(address.DatabaseName, "database");
+        QTEST(address.ConnectOptions(), "options");
+    }
+
+    // Texts that must never reach the driver, each refused with a reason for the user.
+    void refused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("reasonHas");
+        QTest::newRow("password in url") << "postgresql://forms:secret@db/t"
+                                         << "pgpass";
+        QTest::newRow("password pair") << "host=db password=secret"
+                                       << "pgpass";
+        QTest::newRow("ssl password") << "postgresql://u@db/t?sslpassword=x"
+                                      << "pgpass";
+        QTest::newRow("unknown keyword") << "host=db sslmod=require"
+                                         << "sslmod";
+        QTest::newRow("injected keyword after a semicolon")
+            << "postgresql://u@db/t?application_name=x%3Bpassword%3Dy"
+            << "semicolon";
+        QTest::newRow("control character") << "postgresql://u@db/t?options=%0A-c"
+                                           << "control";
+        QTest::newRow("open quote") << "host='db"
+                                    << "quote";
+        QTest::newRow("no keyword") << "db.office"
+                                    << "postgresql://";
+        QTest::newRow("other database") << "mysql://u@db/t"
+                                        << "PostgreSQL";
+        QTest::newRow("port out of range") << "host=db port=70000"
+                                           << "70000";
+    }
+    void refused()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, reasonHas);
+        const DatabaseAddress address = DatabaseAddress::Parse(text);
+        QVERIFY(!address.Valid);
+        QVERIFY2(address.Problem.contains(reasonHas), qPrintable(address.Problem));
+    }
+
+    void unusableSettingOpensNothing()
+    {
+        QVERIFY_THROWS_EXCEPTION(StoreError,
+                                 App::OpenServerConnection(QStringLiteral("host=db password=x")));
+        QVERIFY(!App::HasConnection());
+    }
+
+    // The per-user file stays the default: a settings file that never named a server, and
+    // one saved by a user who never set one, keep it.
+    void databaseSettingIsOnlyWrittenWhenSet()
+    {
+        Settings &settings = Settings::instance();
+        settings.Reload();
+        QCOMPARE(settings.Database(), QString());
+        settings.Save();
+        QVERIFY(!QSettings(Settings::FilePath(), QSettings::IniFormat)
+                     .contains(QStringLiteral("Database")));
+        settings.setDatabase(QStringLiteral(" postgresql://forms@db/t "));
+        settings.Save();
+        settings.Reload();
+        QCOMPARE(settings.Database(), QStringLiteral("postgresql://forms@db/t"));
+        settings.setDatabase(QString());
+        settings.Save();
+        QVERIFY(!QSettings(Settings::FilePath(), QSettings::IniFormat)
+                     .contains(QStringLiteral("Database")));
+    }
+};
+
+OVERPRINT_TEST(DatabaseAddressTest);
+
+#include "tst_databaseaddress.moc"
