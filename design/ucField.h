@@ -96,6 +96,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     void DataChanged();
     void FocusedRowChanged();
+    // An undo or redo has put back a state of the list: the panel is worth showing.
+    void StepRestored();
 
 private:
     // What a step of the history puts back: the whole list and the row the editors showed.

@@ -22,6 +22,7 @@ void ucField::restore(const State &state)
     refresh(state.row);
     updatePending();
     Q_EMIT DataChanged();
+    Q_EMIT StepRestored();
 }
 
 void ucField::record(const QString &text, const State &before, int mergeKind, int mergeKey)

@@ -59,6 +59,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void DataChanged();
+    // An undo or redo has put back the editors' values: the panel is worth showing.
+    void StepRestored();
 
 private:
     // What a step of the history puts back: every value the editors hold.

@@ -33,6 +33,7 @@ void ucTemplate::restore(const State &state)
     }
     recorded_ = state;
     Q_EMIT DataChanged();
+    Q_EMIT StepRestored();
 }
 
 void ucTemplate::record(const QString &step, int editor)

@@ -210,6 +210,10 @@ void MainWindow::ShowTemplateDesign(int templateID)
     const auto changed = [this] { guarded([&] { DrawDesignPreview(currentTemplateID); }); };
     connect(templateEditor, &ucTemplate::DataChanged, this, changed);
     connect(fieldEditor, &ucField::DataChanged, this, changed);
+    // An undone step shows where it was made.
+    connect(templateEditor, &ucTemplate::StepRestored, this,
+            [this] { dgMain->setCurrentIndex(0); });
+    connect(fieldEditor, &ucField::StepRestored, this, [this] { dgMain->setCurrentIndex(1); });
     connect(fieldEditor, &ucField::FocusedRowChanged, this,
             [this] { guarded([&] { DrawDesignPreview(currentTemplateID); }); });
 

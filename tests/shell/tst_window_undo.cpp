@@ -171,6 +171,7 @@ private Q_SLOTS:
     void everyStepUndoesAndRedoes();
     void markerFollowsTheSavedState();
     void nudgesThereAndBackLeaveNothingToUndo();
+    void undoShowsThePanelOfTheStep();
     void undoSettlesUnappliedEdits_data();
     void undoSettlesUnappliedEdits();
     void focusedTextEditorKeepsItsOwnUndo_data();
@@ -362,6 +363,25 @@ void WindowUndoTest::nudgesThereAndBackLeaveNothingToUndo()
     QCOMPARE(ucField::FieldList(), opened);
     QVERIFY(!f.window->dirty());
     QVERIFY(!f.enabled("bEditUndo"));
+}
+
+void WindowUndoTest::undoShowsThePanelOfTheStep()
+{
+    WindowFixture f;
+    designSample(f);
+    QTabWidget *tabs = f.window->workspace();
+    QTest::keyClick(f.window->preview()->view(), Qt::Key_Up); // on the field tab
+    tabs->setCurrentIndex(0);
+    const QString name = f.window->templatePanel()->templateName();
+    typeOver(child<QLineEdit>(f.window->templatePanel(), "txtTemplateName"),
+             QStringLiteral("Invoice"));
+    tabs->setCurrentIndex(1);
+    f.trigger("bEditUndo");
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(f.window->templatePanel()->templateName(), name);
+    f.trigger("bEditUndo");
+    QCOMPARE(tabs->currentIndex(), 1);
+    QVERIFY(!f.window->dirty());
 }
 
 void WindowUndoTest::undoSettlesUnappliedEdits_data()
