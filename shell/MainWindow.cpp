@@ -29,6 +29,8 @@
 #include <QToolBar>
 #include <QToolBox>
 
+#include <algorithm>
+
 namespace {
 
 // A label whose link takes the colour of the theme in force: a link's colour is fixed when its
@@ -65,7 +67,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     updateCommands();
     // As the user left it, fitted to the screens of this start; the layout is made for
     // 1400 x 900 and opens at most at the screen's size.
-    WindowPlacement::Restore(*this, QSize(1400, 900));
+    if (!WindowPlacement::Restore(*this, QSize(1400, 900))) {
+        // At the first start the preview takes close to half of the window, so that a page of
+        // the common sizes shows its whole width at 100 % on a wide screen.
+        resizeDocks({panPreview}, {std::clamp(width() * 45 / 100, 560, 900)}, Qt::Horizontal);
+    }
     // Which panels show follows what is open, not what was open at the last close.
     panPreview->show();
     if (!ApplyTheme(Settings::instance().AppTheme()))

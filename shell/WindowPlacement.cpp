@@ -57,7 +57,7 @@ QRect FitToScreens(const QRect &wanted, const QList<QRect> &available)
     return QRect(QPoint(x, y), size);
 }
 
-void Restore(QMainWindow &window, const QSize &preferred)
+bool Restore(QMainWindow &window, const QSize &preferred)
 {
     const QSettings store(Settings::FilePath(), QSettings::IniFormat);
     const QByteArray geometry = store.value(GeometryKey).toByteArray();
@@ -79,8 +79,7 @@ void Restore(QMainWindow &window, const QSize &preferred)
         if (fitted != wanted)
             window.setGeometry(fitted.marginsRemoved(frame));
     }
-    if (!state.isEmpty())
-        window.restoreState(state);
+    return !state.isEmpty() && window.restoreState(state);
 }
 
 void Save(const QMainWindow &window)

@@ -14,7 +14,9 @@ namespace WindowPlacement {
 QRect FitToScreens(const QRect &wanted, const QList<QRect> &available);
 
 // Restores the window's geometry and its docks from the settings file, fitted to the screens.
-void Restore(QMainWindow &window, const QSize &preferred);
+// False when there was no dock state to restore (the first start): the docks keep the sizes
+// the window gave them.
+bool Restore(QMainWindow &window, const QSize &preferred);
 // Keeps the window's geometry and its docks in the settings file for the next start.
 void Save(const QMainWindow &window);
 
