@@ -1,6 +1,7 @@
 #include "CalibrationSheet.h"
 
 #include "App.h"
+#include "PrinterDriver.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -98,7 +99,8 @@ QList<CalibrationSheet::Crosshair> CalibrationSheet::Crosshairs(const QSizeF &pa
 
 QSizeF CalibrationSheet::PaperOf(const QPrinter &printer)
 {
-    return printer.pageLayout().fullRect(QPageLayout::Point).size() * (96.0 / 72.0);
+    // The paper the job prints on: a CUPS queue's at its driver's size, which Qt's may round.
+    return PrinterDriver::JobPaper(printer).fullRect(QPageLayout::Point).size() * (96.0 / 72.0);
 }
 
 void CalibrationSheet::Paint(QPainter &painter, const QSizeF &pageSize, const QString &printerName,

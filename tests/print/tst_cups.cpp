@@ -1,4 +1,5 @@
 #include "App.h"
+#include "CalibrationSheet.h"
 #include "CupsServer.h"
 #include "PdfProbe.h"
 #include "PrintableArea.h"
@@ -198,8 +199,8 @@ private Q_SLOTS:
                  qPrintable(dialogs->last(QStringLiteral("warning"))->text));
     }
 
-    // The question about fields at the paper's edge, and the preview's shading, judge by the
-    // paper the queue prints on: the driver's, not Qt's rounded one.
+    // The question about fields at the paper's edge, the preview's shading and the calibration
+    // sheet go by the paper the queue prints on: the driver's, not Qt's rounded one.
     void theEdgeOfThePaperIsTheDrivers()
     {
         const QPageLayout layout = PrintableArea::LayoutFor(kFirst, QSizeF(148, 210));
@@ -208,6 +209,11 @@ private Q_SLOTS:
         const FieldDataList fields{field(QStringLiteral("Inside"), 100, 20, 48.4, QString()),
                                    field(QStringLiteral("Beyond"), 100, 30, 48.7, QString())};
         QCOMPARE(PrintableArea::FieldsOutside(fields, layout), QStringList{"Beyond"});
+        // The calibration sheet puts its far crosshairs an inset from the driver's edges.
+        QPrinter printer(QPrinterInfo::printerInfo(kFirst), QPrinter::HighResolution);
+        QVERIFY(PrintableArea::SelectMatchingPaper(printer, QSizeF(148, 210)));
+        QCOMPARE(CalibrationSheet::PaperOf(printer),
+                 driverPaper(QStringLiteral("A5")) * (96.0 / 72.0));
     }
 };
 
