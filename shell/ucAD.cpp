@@ -355,6 +355,7 @@ void ucAD::startFade(const QPixmap &before)
 void ucAD::showEntry(int entry)
 {
     const Entry &e = Entries[entry];
+    const bool first = current_ < 0;
     current_ = entry;
     adLink_ = Help::ManualSection(QString::fromLatin1(e.anchor));
 
@@ -365,6 +366,11 @@ void ucAD::showEntry(int entry)
     imgLogo->setPixmap(logoPixmap(e.logo));
     setTexts(entry);
     content->show();
+    // The first tip is measured alone; by the second one every tip has been.
+    if (!fitEveryTip_) {
+        fitEveryTip_ = !first;
+        fitTallestTip();
+    }
 }
 
 void ucAD::setTexts(int entry)
@@ -384,14 +390,14 @@ void ucAD::setTexts(int entry)
     txtContent->setText(tr(e.body));
 }
 
-int ucAD::tallestTipHeight(int width)
+int ucAD::tallestTipHeight(int width, int only)
 {
     // Measured with the real labels, so that fonts and wrapping are those the tips show.
     const QString title = txtTitle->text(), subtitle = txtSubtitle->text(),
                   body = txtContent->text();
     const QFont titleFont = txtTitle->font(), subtitleFont = txtSubtitle->font();
     int tallest = 0;
-    for (int entry = 0; entry < EntryCount; ++entry) {
+    for (int entry = only >= 0 ? only : 0; entry < (only >= 0 ? only + 1 : EntryCount); ++entry) {
         setTexts(entry);
         // The layouts keep what they measured until the event loop lays them out again; the
         // band's entry in the column would answer with the first tip's height for all ten.
@@ -413,7 +419,25 @@ int ucAD::tallestTipHeight(int width)
 
 void ucAD::fitTallestTip()
 {
-    setMinimumHeight(tallestTipHeight(width()));
+    // Before the first tip there is nothing to show, and showing it measures it.
+    if (!fitEveryTip_ && current_ < 0)
+        return;
+    setMinimumHeight(tallestTipHeight(width(), fitEveryTip_ ? -1 : current_));
+}
+
+void ucAD::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (!fitEveryTip_ && !fitQueued_) {
+        fitQueued_ = true;
+        // Right after the first frame, so that the panel keeps its height as the tips turn.
+        QTimer::singleShot(0, this, [this] {
+            if (fitEveryTip_)
+                return;
+            fitEveryTip_ = true;
+            fitTallestTip();
+        });
+    }
 }
 
 void ucAD::changeEvent(QEvent *event)

@@ -53,13 +53,17 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void showEntry(int entry);
     void setTexts(int entry);
-    // The height the longest of the tips needs at width.
-    int tallestTipHeight(int width);
+    // The height the longest of the tips needs at width; of tip `only` alone when it is one.
+    int tallestTipHeight(int width, int only = -1);
     // Makes the panel tall enough for every tip at its width, with the fonts and styles in force.
+    // Until the panel has been painted once, only for the tip on show: the other tips' faces
+    // take tens of milliseconds to load, which the window's first frame need not wait for;
+    // every tip is measured right after that frame, or before a second tip shows.
     void fitTallestTip();
     void setPaused(bool paused);
     void startFade(const QPixmap &before);
@@ -78,4 +82,8 @@ private:
     QUrl adLink_;
     int current_ = -1;
     bool paused_ = false;
+    // Whether fitTallestTip measures every tip: once the panel has been painted or has shown
+    // its second tip.
+    bool fitEveryTip_ = false;
+    bool fitQueued_ = false;
 };
