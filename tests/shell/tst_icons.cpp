@@ -32,16 +32,19 @@ private Q_SLOTS:
         QCOMPARE(make().cacheKey(), first.cacheKey());
     }
 
-    // Names that share a fallback, and fallbacks that share a name, stay apart.
-    void differentIconsStayApart()
+    // A name the theme lacks shows the style's icon, made once for all the names that fall
+    // back to it; other fallbacks stay apart.
+    void fallbackIsSharedByItsNames()
     {
         const QIcon file = ShellIcons::Theme("overprint-no-such-icon", QStyle::SP_FileIcon);
         const QIcon folder = ShellIcons::Theme("overprint-no-such-icon", QStyle::SP_DirIcon);
         const QIcon other = ShellIcons::Theme("overprint-no-such-icon-2", QStyle::SP_FileIcon);
         QVERIFY(file.cacheKey() != folder.cacheKey());
-        QVERIFY(file.cacheKey() != other.cacheKey());
+        QCOMPARE(other.cacheKey(), file.cacheKey());
         QCOMPARE(file.pixmap(16, 16).toImage(),
                  qApp->style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16).toImage());
+        QCOMPARE(folder.pixmap(16, 16).toImage(),
+                 qApp->style()->standardIcon(QStyle::SP_DirIcon).pixmap(16, 16).toImage());
     }
 
     // A new style (the user picked a theme) brings its own icons, and so does another icon
