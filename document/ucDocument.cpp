@@ -144,6 +144,19 @@ void ucDocument::DoGetDocumentField(int templateID)
     ensureSlots();
     // Back to the fresh form, so that nothing of an earlier load survives a second one.
     scrollArea_->verticalScrollBar()->setValue(0);
+    // What every slot and pair is to look like is worked out first and set once at the end:
+    // hiding all the pairs and showing most of them again would send each of their widgets a
+    // hide and a show event.
+    std::array<Visibility, SlotCount> slotState;
+    slotState.fill(Visibility::Visible);
+    std::array<Visibility, PairCount> pairState;
+    pairState.fill(Visibility::Collapsed);
+    const auto show = [&] {
+        for (int slot = 1; slot <= SlotCount; ++slot)
+            setVisibility(slotList_[slot - 1].group, slotState[slot - 1]);
+        for (int pair = 0; pair < PairCount; ++pair)
+            setVisibility(pairList_[pair], pairState[pair]);
+    };
     for (int slot = 1; slot <= SlotCount; ++slot) {
         Slot &s = slotList_[slot - 1];
         s.label->clear();
@@ -154,10 +167,7 @@ void ucDocument::DoGetDocumentField(int templateID)
             s.input->clear();
             s.input->setEditText(value);
         }
-        setVisibility(s.group, Visibility::Visible);
     }
-    for (QWidget *pair : pairList_)
-        setVisibility(pair, Visibility::Collapsed);
 
     FieldDataList &fields = FieldList();
     fields.clear();
@@ -177,19 +187,21 @@ void ucDocument::DoGetDocumentField(int templateID)
             setValue(slot, field.DefaultValue);
             // A barcode that prints another field's value has nothing of its own to fill in.
             if (document_.IsHidden(slot))
-                setVisibility(s.group, Visibility::Collapsed);
+                slotState[slot - 1] = Visibility::Collapsed;
             else
-                setVisibility(pairList_[(slot + 1) / 2 - 1], Visibility::Visible);
+                pairState[(slot + 1) / 2 - 1] = Visibility::Visible;
         }
     } catch (...) {
         // The document holds what the form shows: the slots filled before the failure.
         document_.SetFields(fields);
+        show();
         throw;
     }
     for (int free = std::max(slot, 2); free <= SlotCount; ++free) {
         setValue(free, QString());
-        setVisibility(slotList_[free - 1].group, Visibility::Hidden);
+        slotState[free - 1] = Visibility::Hidden;
     }
+    show();
 }
 
 void ucDocument::FillSlotWords(int fuwID, int slot)
@@ -399,6 +411,9 @@ ucDocument::Visibility ucDocument::pairVisibility(int pair) const
 
 void ucDocument::setVisibility(QWidget *group, Visibility visibility)
 {
+    // Set once already: a widget told again what it is still gets the events.
+    if (group->testAttribute(Qt::WA_WState_ExplicitShowHide) && visibilityOf(group) == visibility)
+        return;
     QSizePolicy policy = group->sizePolicy();
     policy.setRetainSizeWhenHidden(visibility == Visibility::Hidden);
     group->setSizePolicy(policy);

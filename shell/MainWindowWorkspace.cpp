@@ -98,12 +98,29 @@ void MainWindow::ShowDocumentPanel(int templateID)
     // The panels of the previous workspace go now, while the scan decodes, rather than after.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ucDocument *document = spareDocument_ ? spareDocument_.data() : new ucDocument(dgMain);
+    const bool refill = spareDocument_;
     spareDocument_.clear();
     const QString name =
         navGroupTemplate->selectedItem() ? navGroupTemplate->selectedItem()->text() : QString();
-    addPanel(document, tr("Fill in: %1").arg(name),
-             ShellIcons::Theme("accessories-text-editor", QStyle::SP_FileDialogContentsView));
-    document->DoGetDocumentField(templateID);
+    const auto show = [&] {
+        addPanel(document, tr("Fill in: %1").arg(name),
+                 ShellIcons::Theme("accessories-text-editor", QStyle::SP_FileDialogContentsView));
+    };
+    if (refill) {
+        // The last form is refilled while it is out of sight, so that its hundred rows are
+        // shown once, in their new state, instead of changing on screen one by one.
+        try {
+            document->DoGetDocumentField(templateID);
+        } catch (...) {
+            show();
+            throw;
+        }
+        show();
+    } else {
+        // A new form makes its rows once it is in its tab, under the style it will show with.
+        show();
+        document->DoGetDocumentField(templateID);
+    }
     // Lay the new form out and paint it while the scan is still decoding, instead of after.
     // The scroll area sizes its content in answer to the form's layout, which asks for
     // another pass, and that one for the viewport's.
