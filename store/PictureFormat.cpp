@@ -117,29 +117,44 @@ QImage PictureFormat::ShrunkGrey(const QImage &picture, const QSize &size)
     const int sh = picture.height();
     const int dw = size.width();
     const int dh = size.height();
-    // Source column x adds to result column column[x]; each result pixel averages the block of
-    // whole source pixels whose centres fall in it.
-    std::vector<int> column(static_cast<size_t>(sw));
-    std::vector<int> across(static_cast<size_t>(dw), 0);
-    for (int x = 0; x < sw; ++x) {
-        column[size_t(x)] = int((qint64(x) * 2 + 1) * dw / (qint64(sw) * 2));
-        ++across[size_t(column[size_t(x)])];
-    }
-    std::vector<quint32> sums(static_cast<size_t>(dw));
+    // Each result pixel averages the block of whole source pixels whose centres fall in it.
+    // Result column x takes the source columns from start[x] to start[x + 1]; the rows of a
+    // block are first added up column by column (a loop the compiler vectorises), then each
+    // run of columns once per result row.
+    std::vector<int> start(static_cast<size_t>(dw) + 1, sw);
+    for (int x = sw - 1; x >= 0; --x)
+        start[size_t((qint64(x) * 2 + 1) * dw / (qint64(sw) * 2))] = x;
+    for (int x = dw - 1; x >= 0; --x)
+        start[size_t(x)] = std::min(start[size_t(x)], start[size_t(x) + 1]);
+    std::vector<quint32> columnSums(static_cast<size_t>(sw));
+    const auto averageColumns = [&](const auto *sums, int rows, uchar *out) {
+        for (int x = 0; x < dw; ++x) {
+            quint32 sum = 0;
+            for (int from = start[size_t(x)]; from < start[size_t(x) + 1]; ++from)
+                sum += sums[from];
+            const quint32 count =
+                quint32(start[size_t(x) + 1] - start[size_t(x)]) * quint32(qMax(rows, 1));
+            out[x] = uchar(count ? (sum + count / 2) / count : 255);
+        }
+    };
     int y = 0;
     for (int row = 0; row < dh; ++row) {
-        std::fill(sums.begin(), sums.end(), 0u);
-        int rows = 0;
-        for (; y < sh && int((qint64(y) * 2 + 1) * dh / (qint64(sh) * 2)) == row; ++y, ++rows) {
-            const uchar *in = picture.constScanLine(y);
+        const int first = y;
+        while (y < sh && int((qint64(y) * 2 + 1) * dh / (qint64(sh) * 2)) == row)
+            ++y;
+        const int rows = y - first;
+        if (rows == 1) { // nothing to add up: the row itself
+            averageColumns(picture.constScanLine(first), 1, result.scanLine(row));
+            continue;
+        }
+        std::fill(columnSums.begin(), columnSums.end(), 0u);
+        quint32 *sums = columnSums.data();
+        for (int line = first; line < y; ++line) {
+            const uchar *in = picture.constScanLine(line);
             for (int x = 0; x < sw; ++x)
-                sums[size_t(column[size_t(x)])] += in[x];
+                sums[x] += in[x];
         }
-        uchar *out = result.scanLine(row);
-        for (int x = 0; x < dw; ++x) {
-            const quint32 count = quint32(across[size_t(x)]) * quint32(qMax(rows, 1));
-            out[x] = uchar(count ? (sums[size_t(x)] + count / 2) / count : 255);
-        }
+        averageColumns(sums, rows, result.scanLine(row));
     }
     return result;
 }
