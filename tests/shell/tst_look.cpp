@@ -774,7 +774,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("setting");
         for (const char *name : {"AppTheme", "OffsetX", "OffsetY", "Listen", "ListenPort",
-                                 "ListenCodePage", "PrinterProfiles"})
+                                 "ListenCodePage", "PrinterProfiles", "Folders"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void namesEverySetting()
