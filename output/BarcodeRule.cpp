@@ -147,14 +147,21 @@ void markError(Drawing &drawing, const FieldData &field, const QString &reason, 
     message.ForeColor = QStringLiteral("#FFC00000");
     message.FontBold = false;
     message.FontItalic = false;
-    message.FontSize = std::min(FieldTextRule::EmSizeOf(field), 12.0);
     message.Left += 1.0;
     message.Top += 1.0;
     message.Width = std::max(box.width() * App::MMperPixel - 2.0, 10.0);
-    FieldTextRule::RenderText(
-        drawing, message,
-        tr("%1 cannot be printed: %2").arg(BarcodeKinds::DisplayName(field.Barcode.Kind), reason),
-        dx, dy);
+    const QString text =
+        tr("%1 cannot be printed: %2").arg(BarcodeKinds::DisplayName(field.Barcode.Kind), reason);
+    // As large as the field's own text, but small enough to stay in the box where it can.
+    const double room = std::max(box.height() - 2.0 / App::MMperPixel, 1.0);
+    for (double size = std::min(FieldTextRule::EmSizeOf(field), 12.0); size >= 6.0; size -= 1.0) {
+        message.FontSize = size;
+        const auto layout = FieldTextRule::LayOut(message, text);
+        const double scale = FieldTextRule::LayoutEm / size;
+        if (layout->boundingRect().height() / scale <= room)
+            break;
+    }
+    FieldTextRule::RenderText(drawing, message, text, dx, dy);
 }
 
 } // namespace

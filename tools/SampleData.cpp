@@ -172,7 +172,7 @@ void Add()
     fields << remarks;
     // The note number once more, as a Code 128 above its box for the goods-in scanner: typed
     // once, printed twice. It has no entry of its own in the document.
-    FieldData barcode = field(tr("Note barcode"), 88, 9, 50, 15, QString());
+    FieldData barcode = field(tr("Note barcode"), 88, 8, 50, 12, QString());
     barcode.Barcode.Kind = BarcodeKind::Code128;
     barcode.Barcode.ShowText = false;
     barcode.Barcode.SourceFieldID = 1;
