@@ -93,20 +93,7 @@ QRectF Drawing::Shape::inkBounds() const
 
 QRectF Drawing::ShapesChangedArea(const Drawing &before, const Drawing &after)
 {
-    QRectF area;
-    const auto &was = before.shapes();
-    const auto &is = after.shapes();
-    for (qsizetype i = 0; i < std::max(was.size(), is.size()); ++i) {
-        const bool hadIt = i < was.size();
-        const bool hasIt = i < is.size();
-        if (hadIt && hasIt && was.at(i).paintsLike(is.at(i)))
-            continue;
-        if (hadIt)
-            area |= was.at(i).inkBounds();
-        if (hasIt)
-            area |= is.at(i).inkBounds();
-    }
-    return area;
+    return ChangedArea(before.shapes(), after.shapes());
 }
 
 void Drawing::paintShape(QPainter &painter, const Shape &shape)

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QTextLayout>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -94,6 +95,23 @@ public:
     const QList<Shape> &shapes() const { return shapes_; }
     // Where the shapes of before and after may paint differently, page pixels.
     static QRectF ShapesChangedArea(const Drawing &before, const Drawing &after);
+    // Where two lists of texts or of shapes may paint differently, item by item.
+    template <typename Item>
+    static QRectF ChangedArea(const QList<Item> &before, const QList<Item> &after)
+    {
+        QRectF area;
+        for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i) {
+            const bool hadIt = i < before.size();
+            const bool hasIt = i < after.size();
+            if (hadIt && hasIt && before.at(i).paintsLike(after.at(i)))
+                continue;
+            if (hadIt)
+                area |= before.at(i).inkBounds();
+            if (hasIt)
+                area |= after.at(i).inkBounds();
+        }
+        return area;
+    }
     void setRectangle(const Rectangle &rectangle) { rectangle_ = rectangle; }
 
     const QList<Text> &texts() const { return texts_; }

@@ -100,19 +100,7 @@ QRectF rectangleInk(const Drawing::Rectangle &rectangle)
 // Where the pixels of before and after may differ, in page pixels.
 QRectF changedArea(const Drawing &before, const Drawing &after)
 {
-    QRectF area;
-    const auto &was = before.texts();
-    const auto &is = after.texts();
-    for (qsizetype i = 0; i < std::max(was.size(), is.size()); ++i) {
-        const bool hadIt = i < was.size();
-        const bool hasIt = i < is.size();
-        if (hadIt && hasIt && was.at(i).paintsLike(is.at(i)))
-            continue;
-        if (hadIt)
-            area |= was.at(i).inkBounds();
-        if (hasIt)
-            area |= is.at(i).inkBounds();
-    }
+    QRectF area = Drawing::ChangedArea(before.texts(), after.texts());
     const auto &wasRect = before.rectangle();
     const auto &isRect = after.rectangle();
     const bool sameRect =
