@@ -37,7 +37,7 @@ void App::OpenConnection(const QString &databasePath)
         throw StoreError::fromSql(probe.lastError());
 }
 
-void App::OpenServerConnection(const QString &addressText)
+void App::OpenServerConnection(const QString &addressText, bool requireTables)
 {
     CloseConnection();
     const DatabaseAddress address = DatabaseAddress::Parse(addressText);
@@ -58,7 +58,8 @@ void App::OpenServerConnection(const QString &addressText)
     db.setConnectOptions(address.ConnectOptions());
     const bool opened = db.open();
     const StoreError refused = StoreError::fromSql(db.lastError());
-    const bool set = opened && db.tables().contains(QLatin1String("template"), Qt::CaseInsensitive);
+    const bool set = opened && (!requireTables || db.tables().contains(QLatin1String("template"),
+                                                                       Qt::CaseInsensitive));
     db = QSqlDatabase();
     if (!opened) {
         CloseConnection();

@@ -20,7 +20,8 @@ public:
     // Opens App's connection on the PostgreSQL server that address (the setting Database)
     // names. Throws StoreError with our words when the address is unusable and with the
     // server's own when it refuses.
-    static void OpenServerConnection(const QString &address);
+    // requireTables: refuse a database without Overprint's tables (all but the installer).
+    static void OpenServerConnection(const QString &address, bool requireTables = true);
     // Opens the database the settings name: the server of databaseSetting when it is not
     // empty, else the file at databasePath.
     static void OpenConfigured(const QString &databaseSetting, const QString &databasePath);

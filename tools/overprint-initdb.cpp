@@ -6,7 +6,9 @@
 #include "DatabasePath.h"
 #include "SampleData.h"
 #include "Schema.h"
+#include "ServerSetup.h"
 #include "StoreError.h"
+#include "Transaction.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -14,6 +16,41 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
+
+namespace {
+
+// Sets up the database of a PostgreSQL server: the tables, then the sample or the rows of an
+// existing file, all in one transaction, so that a failure leaves the database empty.
+int installOnServer(const QString &address, bool empty, const QString &from, QTextStream &out,
+                    QTextStream &err)
+{
+    qint64 copied = -1;
+    try {
+        App::OpenServerConnection(address, false);
+        {
+            Transaction transaction(App::Connection());
+            ServerSetup::CreateSchema(App::Connection());
+            if (!from.isEmpty())
+                copied = ServerSetup::CopyFrom(App::Connection(), from);
+            else if (!empty)
+                SampleData::Add();
+            transaction.commit();
+        }
+        App::CloseConnection();
+    } catch (const StoreError &error) {
+        App::CloseConnection();
+        err << "overprint-initdb: " << error.message() << Qt::endl;
+        return 1;
+    }
+    if (copied >= 0)
+        out << "Copied " << copied << " rows from " << from << " to the server." << Qt::endl;
+    else
+        out << "Set up " << (empty ? "an empty database" : "the sample database")
+            << " on the server." << Qt::endl;
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -34,11 +71,35 @@ int main(int argc, char *argv[])
                                   QStringLiteral("file"));
     QCommandLineOption printPath(QStringLiteral("print-path"),
                                  QStringLiteral("Print where the database belongs and exit."));
-    parser.addOptions({empty, pathOption, printPath});
+    QCommandLineOption serverOption(
+        QStringLiteral("server"),
+        QStringLiteral("Set up the empty database of a PostgreSQL server instead of a file: "
+                       "<address> as in the setting Database (postgresql://user@host/db or "
+                       "key=value pairs; passwords come from ~/.pgpass or PGPASSWORD)."),
+        QStringLiteral("address"));
+    QCommandLineOption fromOption(
+        QStringLiteral("from"),
+        QStringLiteral("With --server: copy everything of the database <file> to the server "
+                       "instead of adding the sample."),
+        QStringLiteral("file"));
+    parser.addOptions({empty, pathOption, printPath, serverOption, fromOption});
     parser.process(application);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
+    if (parser.isSet(fromOption) && !parser.isSet(serverOption)) {
+        err << "overprint-initdb: --from copies a file to a server; give the server with "
+               "--server."
+            << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(fromOption) && parser.isSet(empty)) {
+        err << "overprint-initdb: --from and --empty do not go together." << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(serverOption))
+        return installOnServer(parser.value(serverOption), parser.isSet(empty),
+                               parser.value(fromOption), out, err);
     const QString path =
         parser.isSet(pathOption) ? parser.value(pathOption) : DatabasePath::FullPath();
     if (parser.isSet(printPath)) {

@@ -1688,6 +1688,29 @@ Southsea PO4 0SW</translation>
     </message>
 </context>
 <context>
+    <name>ServerSetup</name>
+    <message>
+        <source>The database already holds Overprint&apos;s tables (%1 among them); it is left as it is. Give an empty database.</source>
+        <translation>Die Datenbank enthält bereits die Tabellen von Overprint (darunter %1); sie bleibt, wie sie ist. Geben Sie eine leere Datenbank an.</translation>
+    </message>
+    <message>
+        <source>There is no database file at %1.</source>
+        <translation>Unter %1 gibt es keine Datenbankdatei.</translation>
+    </message>
+    <message>
+        <source>The file holds a table &quot;%1&quot; that Overprint does not know; nothing was copied.</source>
+        <translation>Die Datei enthält eine Tabelle „%1“, die Overprint nicht kennt; es wurde nichts kopiert.</translation>
+    </message>
+    <message>
+        <source>The column &quot;%1&quot; of the table &quot;%2&quot; in the file has no place on the server; nothing was copied.</source>
+        <translation>Die Spalte „%1“ der Tabelle „%2“ in der Datei hat auf dem Server keinen Platz; es wurde nichts kopiert.</translation>
+    </message>
+    <message>
+        <source>Row %1 of the table &quot;%2&quot; could not be copied: %3</source>
+        <translation>Zeile %1 der Tabelle „%2“ ließ sich nicht kopieren: %3</translation>
+    </message>
+</context>
+<context>
     <name>SingleInstance</name>
     <message>
         <source>The folder %1 cannot hold the lock that keeps Overprint from running twice.</source>

@@ -64,3 +64,15 @@ private:
             QFAIL(qPrintable(why_));                                                               \
         }                                                                                          \
     } while (false)
+
+// Skips the test when the PostgreSQL server programs are not installed, and fails it when they
+// are but the server does not run; for tests that use the server whatever the backend.
+#define OVERPRINT_REQUIRE_SERVER()                                                                 \
+    do {                                                                                           \
+        QString why_;                                                                              \
+        if (!PgServer::instance(&why_)) {                                                          \
+            if (PgServer::binariesMissing())                                                       \
+                QSKIP(qPrintable(why_));                                                           \
+            QFAIL(qPrintable(why_));                                                               \
+        }                                                                                          \
+    } while (false)

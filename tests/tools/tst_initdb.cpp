@@ -1,7 +1,11 @@
 // overprint-initdb as a user runs it: a real process with its own home, a real database file
 // read back through SQLite.
 
+#include "App.h"
+#include "PgServer.h"
+#include "SampleData.h"
 #include "TemplateStore.h"
+#include "TestDatabase.h"
 #include "TestMain.h"
 
 #include <QCoreApplication>
@@ -80,6 +84,64 @@ private:
     static inline int count_ = 0;
     QString name_;
     bool opened_ = false;
+};
+
+// Every row of every table of db, in key order, each value written out so that equal texts
+// mean equal values: numbers to the last digit, blobs byte for byte. Columns only the server
+// keeps are left out.
+QStringList everyRow(const QSqlDatabase &db, const QStringList &tables)
+{
+    QStringList rows;
+    for (const QString &table : tables) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(table))) {
+            rows << QStringLiteral("cannot read %1: %2").arg(table, q.lastError().text());
+            continue;
+        }
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i) {
+                if (q.record().fieldName(i).compare(QLatin1String("RowVersion"),
+                                                    Qt::CaseInsensitive) == 0)
+                    continue;
+                const QVariant v = q.value(i);
+                if (v.isNull())
+                    values << QStringLiteral("NULL");
+                else if (v.metaType().id() == QMetaType::QByteArray)
+                    values << QString::fromLatin1(v.toByteArray().toHex());
+                else if (v.metaType().id() == QMetaType::Double)
+                    values << QString::number(v.toDouble(), 'g', 17);
+                else
+                    values << v.toString();
+            }
+            rows << table + QLatin1Char(':') + values.join(QLatin1Char('|'));
+        }
+    }
+    return rows;
+}
+
+// A database on the test server, dropped again when the test ends.
+class ServerDatabase
+{
+public:
+    ServerDatabase() : name_(PgServer::instance()->createDatabase()) {}
+    ~ServerDatabase()
+    {
+        QSqlDatabase::database(connection_, false).close();
+        QSqlDatabase::removeDatabase(connection_);
+        PgServer::instance()->dropDatabase(name_);
+    }
+    QString address() const { return PgServer::instance()->address(name_); }
+    QSqlDatabase db()
+    {
+        if (!QSqlDatabase::contains(connection_))
+            PgServer::instance()->connect(name_, connection_);
+        return QSqlDatabase::database(connection_, false);
+    }
+
+private:
+    QString name_;
+    QString connection_ = QStringLiteral("initdb-server-check");
 };
 
 } // namespace
@@ -261,6 +323,145 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 0);
         QVERIFY(DatabaseFile(target).opened());
         QVERIFY(!QFileInfo::exists(installed()));
+    }
+
+    void serverGetsTheSampleOnceAndNoFile()
+    {
+        OVERPRINT_REQUIRE_SERVER();
+        ServerDatabase server;
+        const Run run = initdb({QStringLiteral("--server"), server.address()});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT count(*) FROM Template"), server.db())
+                     .toInt(),
+                 1);
+        QCOMPARE(
+            TestDatabase::scalar(QStringLiteral("SELECT count(*) FROM FUW"), server.db()).toInt(),
+            1);
+        QVERIFY(!QFileInfo::exists(installed()));
+
+        // A database that has the tables is refused, and keeps what it has.
+        const Run again =
+            initdb({QStringLiteral("--server"), server.address(), QStringLiteral("--empty")});
+        QCOMPARE(again.exitCode, 1);
+        QVERIFY2(again.err.contains(QLatin1String("already holds")), qPrintable(again.err));
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT count(*) FROM Template"), server.db())
+                     .toInt(),
+                 1);
+    }
+
+    void serverRefusalsSayWhy_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("password in the address")
+            << QStringList{QStringLiteral("--server"), QStringLiteral("postgresql://u:pw@h/d")}
+            << "pgpass";
+        QTest::newRow("--from without a server")
+            << QStringList{QStringLiteral("--from"), QStringLiteral("x.db")} << "--server";
+        QTest::newRow("no server there")
+            << QStringList{QStringLiteral("--server"),
+                           QStringLiteral("host=127.0.0.1 port=1 connect_timeout=5")}
+            << "127.0.0.1";
+    }
+    void serverRefusalsSayWhy()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, says);
+        const Run run = initdb(arguments);
+        QVERIFY(run.exitCode != 0);
+        QVERIFY2(run.err.contains(says), qPrintable(run.err));
+    }
+
+    // Moving an office over: everything of the file arrives on the server as it was, and the
+    // keys of templates added there afterwards start above the copied ones.
+    void copyToServerKeepsEveryRowAndByte()
+    {
+        OVERPRINT_REQUIRE_SERVER();
+        const QString file = home() + QStringLiteral("/office.db");
+        QStringList tables;
+        {
+            QVERIFY(initdb({QStringLiteral("--path"), file}).exitCode == 0);
+            App::OpenConnection(file);
+            QSqlQuery q(App::Connection());
+            // Bytes no picture reader would make: every byte value, a NUL among them.
+            QByteArray odd;
+            for (int i = 0; i < 256; ++i)
+                odd.append(char(i));
+            QVERIFY(q.prepare(QStringLiteral(
+                "INSERT INTO Template (DocumentID, DocumentName, Width, Height, "
+                "TemplatePictureFile, TemplatePicture) VALUES (7, ?, ?, 297, 'odd.bin', ?)")));
+            q.addBindValue(QStringLiteral("Ünïcödé 日本 O'Brien \\ \"x\""));
+            q.addBindValue(0.1 + 0.2);
+            q.addBindValue(odd);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            QVERIFY(q.exec(QStringLiteral(
+                "INSERT INTO Field (FieldID, DocumentID, FieldName, \"Left\", FontSize) "
+                "VALUES (1, 7, 'f', 1e-300, 10.5)")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO FieldBarcode (DocumentID, FieldID, "
+                                          "Symbology) VALUES (7, 1, 'QRCode')")));
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO FUW (FUWID, FUWName) VALUES (9, '')")));
+            q.finish();
+            QSqlQuery names(App::Connection());
+            // SQLite's own statistics table stays behind, as it is SQLite's.
+            QVERIFY(names.exec(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = "
+                                              "'table' AND name NOT LIKE 'sqlite%' ORDER BY "
+                                              "name")));
+            while (names.next())
+                tables << names.value(0).toString();
+            App::CloseConnection();
+        }
+        QCOMPARE(tables.size(), 5);
+        QStringList before;
+        {
+            const QString name = QStringLiteral("initdb-copy-source");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(file);
+                QVERIFY(db.open());
+                before = everyRow(db, tables);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+        QVERIFY(before.size() > 10);
+
+        ServerDatabase server;
+        const Run run =
+            initdb({QStringLiteral("--server"), server.address(), QStringLiteral("--from"), file});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(everyRow(server.db(), tables), before);
+
+        TemplateStore store;
+        store.StoreConnection = server.db();
+        QCOMPARE(store.NewKey(), 8);
+    }
+
+    // A row the server cannot take stops the copy, and the server database stays empty.
+    void failedCopyLeavesTheServerEmpty()
+    {
+        OVERPRINT_REQUIRE_SERVER();
+        const QString file = home() + QStringLiteral("/bad.db");
+        QVERIFY(initdb({QStringLiteral("--path"), file}).exitCode == 0);
+        {
+            const QString name = QStringLiteral("initdb-bad-source");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setDatabaseName(file);
+                QVERIFY(db.open());
+                QSqlQuery q(db);
+                // SQLite keeps a text in an INTEGER column; PostgreSQL does not.
+                QVERIFY(q.exec(QStringLiteral("INSERT INTO Word (WordID, FUWID, WordText) "
+                                              "VALUES ('two', 1, 'x')")));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+        ServerDatabase server;
+        const Run run =
+            initdb({QStringLiteral("--server"), server.address(), QStringLiteral("--from"), file});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QLatin1String("Word")), qPrintable(run.err));
+        QCOMPARE(server.db().tables(), QStringList());
     }
 
     void folderThatCannotBeMadeFailsCleanly()
