@@ -4,7 +4,29 @@
 #include "FieldTextRule.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+// The colour as a small square with a grey edge. A plain square vanishes wherever the colour
+// is close to the list's own background: near-black text in the dark theme, white in the
+// light ones. Mid grey stands out from both.
+QIcon colourSwatch(const QColor &colour)
+{
+    QPixmap pixmap(14, 14);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.setBrush(colour);
+    painter.drawRect(0, 0, 13, 13);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
 
 FieldTableModel::FieldTableModel(FieldDataList &fields, QObject *parent)
     : QAbstractTableModel(parent), fields_(fields)
@@ -112,7 +134,7 @@ QVariant FieldTableModel::data(const QModelIndex &index, int role) const
         return QVariant();
     case Qt::DecorationRole:
         if (index.column() == colForeColor)
-            return FieldTextRule::ParseColor(f.ForeColor);
+            return colourSwatch(FieldTextRule::ParseColor(f.ForeColor));
         return QVariant();
     case Qt::TextAlignmentRole:
         switch (index.column()) {

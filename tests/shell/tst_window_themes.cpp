@@ -1,11 +1,16 @@
 #include "Contrast.h"
+#include "FieldTableModel.h"
+#include "TestDatabase.h"
 #include "TestMain.h"
 #include "ThemeService.h"
 #include "WindowFixture.h"
+#include "ucField.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolBar>
 
 namespace {
@@ -91,6 +96,45 @@ private Q_SLOTS:
             }
         }
         QVERIFY(looked >= 3);
+    }
+
+    // The colour column's square must show also when the colour is the list's own background,
+    // near-black in the dark theme and white in the light ones.
+    void colourSquaresShowOnTheList_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("colour");
+        for (const QString &theme : ThemeService::OwnThemes()) {
+            QTest::addRow("%s, near-black", qPrintable(theme)) << theme << "#FF1A1A1A";
+            QTest::addRow("%s, white", qPrintable(theme)) << theme << "#FFFFFFFF";
+        }
+    }
+    void colourSquaresShowOnTheList()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, colour);
+        WindowFixture f;
+        QVERIFY(f.window->ApplyTheme(theme));
+        TestDatabase::exec(QStringLiteral("UPDATE Field SET ForeColor = '%1'").arg(colour));
+        f.selectTemplate(0);
+        f.trigger("bTemplateEdit");
+        auto *list = f.window->fieldPanel()->findChild<QTableView *>(QStringLiteral("gridField"));
+        QVERIFY(list);
+        f.window->workspace()->setCurrentIndex(1);
+        list->clearSelection();
+        list->setCurrentIndex(QModelIndex());
+        QApplication::processEvents();
+        const QRect cell = list->visualRect(list->model()->index(0, FieldTableModel::colForeColor));
+        const QImage picture = list->viewport()->grab().toImage();
+        const QColor base = ThemeService::ColoursOf(theme)->base;
+        // Only the square, at the cell's left end, before its text.
+        double strongest = 1;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x < cell.left() + 20; ++x)
+                strongest = std::max(strongest, Contrast::ratio(picture.pixelColor(x, y), base));
+        QVERIFY2(
+            strongest >= 3.0,
+            qPrintable(QStringLiteral("the square stands out %1:1").arg(strongest, 0, 'f', 2)));
     }
 
 private:
