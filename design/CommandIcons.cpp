@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 #include <functional>
 
 namespace CommandIcons {
@@ -30,22 +31,10 @@ const QColor edge(0x2b, 0x3a, 0x55);
 
 void page(QPainter &painter)
 {
-    QPainterPath sheet;
-    sheet.moveTo(2.5, 1.5);
-    sheet.lineTo(10, 1.5);
-    sheet.lineTo(13.5, 5);
-    sheet.lineTo(13.5, 14.5);
-    sheet.lineTo(2.5, 14.5);
-    sheet.closeSubpath();
     painter.setPen(QPen(edge, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.setBrush(Qt::white);
-    painter.drawPath(sheet);
-    QPainterPath fold;
-    fold.moveTo(10, 1.5);
-    fold.lineTo(10, 5);
-    fold.lineTo(13.5, 5);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(fold);
+    painter.drawPolygon(QPolygonF({{2.5, 1.5}, {10, 1.5}, {13.5, 5}, {13.5, 14.5}, {2.5, 14.5}}));
+    painter.drawPolyline(QPolygonF({{10, 1.5}, {10, 5}, {13.5, 5}})); // the folded corner
 }
 
 } // namespace
@@ -84,16 +73,10 @@ QIcon Design()
         painter.setPen(QPen(QColor(0x1a, 0x5f, 0xb4), 1.0, Qt::DashLine));
         painter.drawRect(QRectF(4.5, 7, 5, 3));
         // The pencil, from its tip at the lower left up to the right.
-        QPainterPath pencil;
-        pencil.moveTo(7.2, 15.3);
-        pencil.lineTo(8.0, 12.6);
-        pencil.lineTo(14.3, 6.3);
-        pencil.lineTo(16.0, 8.0);
-        pencil.lineTo(9.7, 14.3);
-        pencil.closeSubpath();
         painter.setPen(QPen(edge, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.setBrush(QColor(0xf2, 0xa3, 0x1b));
-        painter.drawPath(pencil);
+        painter.drawPolygon(
+            QPolygonF({{7.2, 15.3}, {8.0, 12.6}, {14.3, 6.3}, {16.0, 8.0}, {9.7, 14.3}}));
     });
 }
 
