@@ -76,7 +76,8 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("values.xml"));
         f.dialogs->fileAnswers << path;
         f.trigger("bDocumentExportData");
-        QVERIFY(f.dialogs->last(QStringLiteral("save"))->text.endsWith(QStringLiteral("|Three.xml")));
+        QVERIFY(
+            f.dialogs->last(QStringLiteral("save"))->text.endsWith(QStringLiteral("|Three.xml")));
         const DocumentDataFile::Contents written = DocumentDataFile::Read(path);
         QCOMPARE(written.TemplateName, QStringLiteral("Three"));
         QFile file(path);
