@@ -79,6 +79,24 @@ QRectF dragged(const QRectF &start, int handle, const QPointF &delta, bool snap)
         move(top, delta.y());
     if (handle == BottomLeft || handle == Bottom || handle == BottomRight)
         move(bottom, delta.y());
+    // An edge that comes nearer the opposite one than the smallest box stops there, on the
+    // side the pointer is (on the side it started from when it lands on the other edge), so
+    // the box can still be turned over but never flattened.
+    const double least = SmallestBoxMM / App::MMperPixel;
+    const auto keepApart = [least](double fixed, double &moving, double from) {
+        if (std::abs(moving - fixed) >= least)
+            return;
+        const double side = std::abs(moving - fixed) > 1e-9 ? moving - fixed : from - fixed;
+        moving = side >= 0 ? fixed + least : fixed - least;
+    };
+    if (handle == TopLeft || handle == Left || handle == BottomLeft)
+        keepApart(right, left, start.left());
+    else
+        keepApart(left, right, start.right());
+    if (handle == TopLeft || handle == Top || handle == TopRight)
+        keepApart(bottom, top, start.top());
+    else
+        keepApart(top, bottom, start.bottom());
     // Dragging an edge past the opposite one turns the box over rather than giving it a
     // negative size.
     return QRectF(QPointF(left, top), QPointF(right, bottom)).normalized();

@@ -1,3 +1,4 @@
+#include "FieldGrab.h"
 #include "FieldTableModel.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void draggingMovesOrResizesField();
     void arrowKeysNudgeField_data();
     void arrowKeysNudgeField();
+    void resizingNeverFlattensTheBox_data();
+    void resizingNeverFlattensTheBox();
     void snappingPutsEdgesOnPrintedLines_data();
     void snappingPutsEdgesOnPrintedLines();
 };
@@ -204,6 +207,49 @@ void WindowPlacementTest::arrowKeysNudgeField()
     QCOMPARE(after.Height, before.Height);
     QCOMPARE(editor(f, "sptLeft"), after.Left);
     QVERIFY(f.window->dirty());
+}
+
+void WindowPlacementTest::resizingNeverFlattensTheBox_data()
+{
+    QTest::addColumn<QPointF>("grabMM");
+    QTest::addColumn<QPointF>("byMM");
+    QTest::addColumn<bool>("snap");
+    // The remarks run from 12 to 136 mm across and 168 to 180 mm down.
+    QTest::newRow("right handle onto the left edge")
+        << QPointF(136, 174) << QPointF(-124, 0) << false;
+    QTest::newRow("right handle onto the left edge, snapped")
+        << QPointF(136, 174) << QPointF(-123.8, 0) << true;
+    QTest::newRow("bottom handle onto the top edge, snapped")
+        << QPointF(74, 180) << QPointF(0, -11.7) << true;
+    QTest::newRow("top-left handle onto the bottom-right corner")
+        << QPointF(12, 168) << QPointF(124, 12) << false;
+}
+
+void WindowPlacementTest::resizingNeverFlattensTheBox()
+{
+    QFETCH(QPointF, grabMM);
+    QFETCH(QPointF, byMM);
+    QFETCH(bool, snap);
+    WindowFixture f;
+    designSample(f);
+    if (snap)
+        f.window->findChild<QAction *>(QStringLiteral("bViewSnapToGrid"))->setChecked(true);
+    clickAt(f, QPointF(74, 174));
+    QCOMPARE(f.window->fieldPanel()->focusedRow(), Remarks);
+    const QPoint from = viewPoint(f.window->preview(), grabMM);
+    const QPoint to = viewPoint(f.window->preview(), grabMM + byMM);
+    QTest::mousePress(viewport(f), Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport(f), (from + to) / 2);
+    QTest::mouseMove(viewport(f), to);
+    QTest::mouseRelease(viewport(f), Qt::LeftButton, {}, to);
+    const FieldData &after = ucField::FieldList().at(Remarks);
+    const double least = FieldGrab::SmallestBoxMM - 1e-9;
+    QVERIFY2(after.Width >= least && after.Height >= least,
+             qPrintable(QStringLiteral("%1 x %2 mm").arg(after.Width).arg(after.Height)));
+    QCOMPARE(editor(f, "sptWidth"), after.Width);
+    QCOMPARE(editor(f, "sptHeight"), after.Height);
+    // What the preview made, the editors take back: Apply has nothing to refuse.
+    QVERIFY(!f.window->fieldPanel()->hasUnappliedChanges());
 }
 
 void WindowPlacementTest::snappingPutsEdgesOnPrintedLines_data()
