@@ -207,6 +207,10 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
     const QString dragTip = tr("Drag a rectangle on the preview to set the position and size.");
     for (QDoubleSpinBox *spin : {sptLeft_, sptTop_, sptWidth_, sptHeight_})
         spin->setToolTip(dragTip);
+    widthMessage_ = new EditorMessage(sptWidth_, this);
+    widthMessage_->setObjectName(QStringLiteral("msgWidth"));
+    heightMessage_ = new EditorMessage(sptHeight_, this);
+    heightMessage_->setObjectName(QStringLiteral("msgHeight"));
 
     // Commands.
     AddCmd_ = command(QStringLiteral("AddCmd"), tr("&Add"), QStringLiteral("list-add"),
@@ -281,6 +285,9 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
         placeBox->addWidget(label, i / 2, (i % 2) * 3);
         placeBox->addWidget(lengths[i].second, i / 2, (i % 2) * 3 + 1);
     }
+    // A box without an inside is marked under the two sizes, not put right behind the user.
+    placeBox->addWidget(widthMessage_, 2, 0, 1, 6);
+    placeBox->addWidget(heightMessage_, 3, 0, 1, 6);
     placeBox->setColumnMinimumWidth(2, 12);
     placeBox->setColumnStretch(5, 1);
 
@@ -353,6 +360,8 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
         connect(check, &QCheckBox::toggled, this, edited);
     for (QDoubleSpinBox *length : {sptLeft_, sptTop_, sptWidth_, sptHeight_})
         connect(length, &QDoubleSpinBox::valueChanged, this, edited);
+    for (QDoubleSpinBox *length : {sptWidth_, sptHeight_})
+        connect(length, &QDoubleSpinBox::valueChanged, this, &ucField::validateBox);
     connect(barcode_, &ucFieldBarcode::edited, this, edited);
     connect(AddCmd_, &QAction::triggered, this, &ucField::Add);
     connect(DeleteCmd_, &QAction::triggered, this, &ucField::Delete);

@@ -72,12 +72,14 @@ public:
     // The font size rule of cmbFontSize.
     struct SizeCheck
     {
-        enum Result { Empty, Valid, TooSmall, NotANumber } result;
+        enum Result { Empty, Valid, TooSmall, TooLarge, NotANumber } result;
         double value = 0; // when Valid
     };
     static SizeCheck CheckFontSize(const QString &text, const QLocale &locale = QLocale());
     static QString SizeMessage(SizeCheck::Result result);
     static QString FormatFontSize(double size, const QLocale &locale = QLocale());
+    // The message for a width or height the field cannot take (none for one above 0 mm).
+    static QString BoxSizeMessage(double millimetres, bool width);
     // The message for a name value: required for no value (a null string), empty for an empty
     // text, nothing otherwise.
     static QString NameMessage(const QString &name);
@@ -116,8 +118,9 @@ private:
     void onFocusedRowChanged();
     void loadEditors(const FieldData &field);
     // Writes the editors into field as Add and Apply do; false when the size text breaks the
-    // size rule, leaving field as it was.
-    bool readEditors(FieldData &field, bool keepSizeWhenEmpty);
+    // size rule or the box has no inside, leaving field as it was. refusal, with %1 for the
+    // reason, is what the user is told about a box that cannot be taken.
+    bool readEditors(FieldData &field, bool keepSizeWhenEmpty, const QString &refusal);
     bool fillFromEditors(FieldData &field, bool keepSizeWhenEmpty) const;
     void updatePending();
     void updateSizeUnit();
@@ -125,6 +128,9 @@ private:
     void renumber();
     void updateCommands();
     void validateSize();
+    void validateBox();
+    // What is wrong with the width or height the editors show; empty when both can be taken.
+    QString boxProblem() const;
     QIcon fallbackIcon(const QString &themeName) const;
     QAction *command(const QString &name, const QString &text, const QString &icon,
                      const QString &tip);
@@ -148,6 +154,8 @@ private:
     QDoubleSpinBox *sptTop_;
     QDoubleSpinBox *sptWidth_;
     QDoubleSpinBox *sptHeight_;
+    EditorMessage *widthMessage_;
+    EditorMessage *heightMessage_;
     ucFieldBarcode *barcode_;
     QAction *AddCmd_;
     QAction *DeleteCmd_;

@@ -8,6 +8,7 @@
 #include "EditorMessage.h"
 #include "FieldTableModel.h"
 #include "FieldTextRule.h"
+#include "RecordLimits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,8 +51,11 @@ ucField::SizeCheck ucField::CheckFontSize(const QString &text, const QLocale &lo
     const double value = locale.toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(value))
         return {SizeCheck::NotANumber};
-    if (value < 1.0)
+    if (value < RecordLimits::SmallestFontSize)
         return {SizeCheck::TooSmall};
+    // The renderer draws nothing larger, and a package holding more is refused.
+    if (value > RecordLimits::LargestFontSize)
+        return {SizeCheck::TooLarge};
     return {SizeCheck::Valid, value};
 }
 
@@ -60,6 +64,9 @@ QString ucField::SizeMessage(SizeCheck::Result result)
     switch (result) {
     case SizeCheck::TooSmall:
         return tr("The size must be at least 1.");
+    case SizeCheck::TooLarge:
+        return tr("The size must be at most %1.")
+            .arg(FormatFontSize(RecordLimits::LargestFontSize));
     case SizeCheck::NotANumber:
         return tr("Enter the size as a number, for example 12.");
     default:
@@ -70,6 +77,30 @@ QString ucField::SizeMessage(SizeCheck::Result result)
 QString ucField::FormatFontSize(double size, const QLocale &locale)
 {
     return locale.toString(size, 'g', QLocale::FloatingPointShortest);
+}
+
+QString ucField::BoxSizeMessage(double millimetres, bool width)
+{
+    if (millimetres > 0.0)
+        return QString();
+    return width ? tr("The width must be more than 0 mm.")
+                 : tr("The height must be more than 0 mm.");
+}
+
+QString ucField::boxProblem() const
+{
+    const QString width = BoxSizeMessage(sptWidth_->value(), true);
+    return width.isEmpty() ? BoxSizeMessage(sptHeight_->value(), false) : width;
+}
+
+void ucField::validateBox()
+{
+    widthMessage_->setMessage(BoxSizeMessage(sptWidth_->value(), true));
+    heightMessage_->setMessage(BoxSizeMessage(sptHeight_->value(), false));
+    // The message takes the editor's tip while it shows; afterwards the usual one comes back.
+    for (QDoubleSpinBox *length : {sptWidth_, sptHeight_})
+        if (length->toolTip().isEmpty())
+            length->setToolTip(sptLeft_->toolTip());
 }
 
 QString ucField::ColorText(const QColor &color)
@@ -112,20 +143,29 @@ void ucField::loadEditors(const FieldData &f)
     barcode_->load(f.Barcode, FieldList(), f.FieldID);
 }
 
-bool ucField::readEditors(FieldData &f, bool keepSizeWhenEmpty)
+bool ucField::readEditors(FieldData &f, bool keepSizeWhenEmpty, const QString &refusal)
 {
-    if (!fillFromEditors(f, keepSizeWhenEmpty)) {
+    const SizeCheck size = CheckFontSize(cmbFontSize_->currentText());
+    if (size.result != SizeCheck::Valid && size.result != SizeCheck::Empty) {
         validateSize();
         cmbFontSize_->setFocus();
         return false;
     }
-    return true;
+    if (const QString problem = boxProblem(); !problem.isEmpty()) {
+        validateBox();
+        Dialogs::instance().warning(this, refusal.arg(problem));
+        (sptWidth_->value() > 0.0 ? sptHeight_ : sptWidth_)->setFocus();
+        return false;
+    }
+    return fillFromEditors(f, keepSizeWhenEmpty);
 }
 
 bool ucField::fillFromEditors(FieldData &f, bool keepSizeWhenEmpty) const
 {
     const SizeCheck size = CheckFontSize(cmbFontSize_->currentText());
-    if (size.result == SizeCheck::TooSmall || size.result == SizeCheck::NotANumber)
+    if (size.result != SizeCheck::Valid && size.result != SizeCheck::Empty)
+        return false;
+    if (!boxProblem().isEmpty())
         return false;
     f.FieldName = txtFieldName_->text();
     f.Left = sptLeft_->value();
@@ -206,13 +246,17 @@ void ucField::AskToApply()
             Q_EMIT DataChanged();
             return;
         }
+        const QString box = boxProblem();
         Dialogs::instance().warning(
-            this, tr("The size “%1” is not one a field can take, so the changes to the field %2 "
-                     "were not applied.")
-                      .arg(cmbFontSize_->currentText(), name));
+            this, box.isEmpty()
+                      ? tr("The size “%1” is not one a field can take, so the changes to the "
+                           "field %2 were not applied.")
+                            .arg(cmbFontSize_->currentText(), name)
+                      : tr("The changes to the field %1 were not applied: %2").arg(name, box));
     }
     loadEditors(field);
     validateSize();
+    validateBox();
     updatePending();
 }
 

@@ -89,7 +89,7 @@ void ucField::Add()
         return;
     }
     FieldData f;
-    if (!readEditors(f, false))
+    if (!readEditors(f, false, tr("The field was not added: %1")))
         return;
     const State before = state();
     f.FieldID = int(list.size()) + 1;
@@ -180,7 +180,7 @@ void ucField::Apply()
     if (row < 0)
         return;
     FieldData f = FieldList().at(row);
-    if (!readEditors(f, true))
+    if (!readEditors(f, true, tr("The changes were not applied: %1")))
         return;
     const State before = state();
     FieldList()[row] = f;

@@ -2572,6 +2572,30 @@ Eine Datei, die vorher dort war, ist unverändert.</translation>
         <source>copying %1</source>
         <translation>Kopieren von %1</translation>
     </message>
+    <message>
+        <source>The size must be at most %1.</source>
+        <translation>Die Größe darf höchstens %1 betragen.</translation>
+    </message>
+    <message>
+        <source>The width must be more than 0 mm.</source>
+        <translation>Die Breite muss größer als 0 mm sein.</translation>
+    </message>
+    <message>
+        <source>The height must be more than 0 mm.</source>
+        <translation>Die Höhe muss größer als 0 mm sein.</translation>
+    </message>
+    <message>
+        <source>The changes to the field %1 were not applied: %2</source>
+        <translation>Die Änderungen am Feld %1 wurden nicht übernommen: %2</translation>
+    </message>
+    <message>
+        <source>The field was not added: %1</source>
+        <translation>Das Feld wurde nicht hinzugefügt: %1</translation>
+    </message>
+    <message>
+        <source>The changes were not applied: %1</source>
+        <translation>Die Änderungen wurden nicht übernommen: %1</translation>
+    </message>
 </context>
 <context>
     <name>ucFieldBarcode</name>

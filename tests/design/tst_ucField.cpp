@@ -2,6 +2,7 @@
 #include "ColorButton.h"
 #include "FieldStore.h"
 #include "FieldTableModel.h"
+#include "RecordLimits.h"
 #include "SampleData.h"
 #include "ScriptedDialogs.h"
 #include "StoreError.h"
@@ -265,7 +266,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("result");
         QTest::addColumn<double>("value");
         const int valid = ucField::SizeCheck::Valid, small = ucField::SizeCheck::TooSmall,
-                  nan = ucField::SizeCheck::NotANumber, empty = ucField::SizeCheck::Empty;
+                  nan = ucField::SizeCheck::NotANumber, empty = ucField::SizeCheck::Empty,
+                  large = ucField::SizeCheck::TooLarge;
+        // The editor takes what the renderer draws and a package may hold, no more.
+        const double largest = RecordLimits::LargestFontSize;
         QTest::newRow("12") << "C"
                             << "12" << valid << 12.0;
         QTest::newRow("1") << "C"
@@ -292,6 +296,13 @@ private Q_SLOTS:
                                       << "12,5" << valid << 12.5;
         QTest::newRow("German 0,5") << "de_DE"
                                     << "0,5" << small << 0.0;
+        QTest::newRow("the largest") << "C" << QString::number(largest) << valid << largest;
+        QTest::newRow("just above the largest")
+            << "C" << QString::number(largest + 0.5) << large << 0.0;
+        QTest::newRow("a million") << "C"
+                                   << "1000000" << large << 0.0;
+        QTest::newRow("German, above the largest")
+            << "de_DE" << QLocale(QStringLiteral("de_DE")).toString(largest + 0.25) << large << 0.0;
     }
     void sizeRule()
     {
@@ -331,7 +342,11 @@ private Q_SLOTS:
         QTest::newRow("0.5") << "0.5" << false << 12.0;
         QTest::newRow("letters") << "abc" << false << 12.0;
         QTest::newRow("1e400") << "1e400" << false << 12.0;
+        QTest::newRow("above the largest")
+            << QString::number(RecordLimits::LargestFontSize + 1) << false << 12.0;
         QTest::newRow("1") << "1" << true << 1.0;
+        QTest::newRow("the largest") << QString::number(RecordLimits::LargestFontSize) << true
+                                     << RecordLimits::LargestFontSize;
         QTest::newRow("empty keeps the size") << "" << true << 12.0;
     }
     void sizeBlocksAddAndApply()
@@ -356,9 +371,83 @@ private Q_SLOTS:
         editor->Add();
         QCOMPARE(ucField::FieldList().size(), accepted ? 3 : 2);
         if (accepted) // an empty size gives the new field the size last shown
-            QCOMPARE(ucField::FieldList().last().FontSize, text.isEmpty() ? appliedSize : 1.0);
+            QCOMPARE(ucField::FieldList().last().FontSize, appliedSize);
         QCOMPARE(changed.count(), accepted ? 2 : 0);
         QCOMPARE(dialogs_->calls.size(), 0);
+    }
+
+    void boxWithoutInsideIsRefused_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<QString>("wrong"); // the editor marked: "sptWidth", "sptHeight", none
+        QTest::newRow("no width") << 0.0 << 7.0 << "sptWidth";
+        QTest::newRow("negative width") << -12.5 << 7.0 << "sptWidth";
+        QTest::newRow("no height") << 40.0 << 0.0 << "sptHeight";
+        QTest::newRow("negative height") << 40.0 << -0.01 << "sptHeight";
+        QTest::newRow("a hundredth each way") << 0.01 << 0.01 << "";
+    }
+    void boxWithoutInsideIsRefused()
+    {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(QString, wrong);
+        const bool accepted = wrong.isEmpty();
+        auto editor = editorWith(2);
+        focus(*editor, 0);
+        QSignalSpy changed(editor.get(), &ucField::DataChanged);
+        child<QLineEdit>(*editor, "txtFieldName")->setText(QStringLiteral("Renamed"));
+        auto *widthEditor = child<QDoubleSpinBox>(*editor, "sptWidth");
+        auto *heightEditor = child<QDoubleSpinBox>(*editor, "sptHeight");
+        widthEditor->setValue(width);
+        heightEditor->setValue(height);
+        // Marked where it is wrong, and kept as typed: nothing is put right behind the user.
+        QCOMPARE(widthEditor->value(), width);
+        QCOMPARE(heightEditor->value(), height);
+        QCOMPARE(child<QLabel>(*editor, "msgWidth")->isVisibleTo(editor.get()),
+                 wrong == QLatin1String("sptWidth"));
+        QCOMPARE(child<QLabel>(*editor, "msgHeight")->isVisibleTo(editor.get()),
+                 wrong == QLatin1String("sptHeight"));
+
+        editor->Apply();
+        const FieldData &first = ucField::FieldList().at(0);
+        QCOMPARE(first.FieldName, accepted ? QStringLiteral("Renamed") : QStringLiteral("F1"));
+        QCOMPARE(first.Width, accepted ? width : 40.0);
+        QCOMPARE(first.Height, accepted ? height : 7.0);
+        QCOMPARE(dialogs_->calls.size(), accepted ? 0 : 1);
+        if (!accepted) {
+            QCOMPARE(dialogs_->calls.at(0).kind, QStringLiteral("warning"));
+            QVERIFY2(dialogs_->calls.at(0).text.contains(
+                         ucField::BoxSizeMessage(-1, wrong == QLatin1String("sptWidth"))),
+                     qPrintable(dialogs_->calls.at(0).text));
+        }
+
+        widthEditor->setValue(width);
+        heightEditor->setValue(height);
+        editor->Add();
+        QCOMPARE(ucField::FieldList().size(), accepted ? 3 : 2);
+        QCOMPARE(dialogs_->calls.size(), accepted ? 0 : 2);
+        QCOMPARE(changed.count(), accepted ? 2 : 0);
+
+        // Saved, the list holds only boxes that have an inside.
+        editor->DoSaveTemplateField(1);
+        for (const FieldData &f : FieldStore::ReadTemplateFields(App::Connection(), 1))
+            QVERIFY(f.Width > 0 && f.Height > 0);
+    }
+
+    void boxWithoutInsideIsNotAppliedOnLeaving()
+    {
+        auto editor = editorWith(2);
+        focus(*editor, 0);
+        child<QDoubleSpinBox>(*editor, "sptWidth")->setValue(-5);
+        QVERIFY(editor->hasUnappliedChanges());
+        dialogs_->questionAnswers << true; // yes, apply them
+        focus(*editor, 1);
+        QCOMPARE(ucField::FieldList().at(0).Width, 40.0);
+        QCOMPARE(dialogs_->calls.size(), 2);
+        QCOMPARE(dialogs_->calls.at(1).kind, QStringLiteral("warning"));
+        QVERIFY(dialogs_->calls.at(1).text.contains(ucField::BoxSizeMessage(-5, true)));
+        QCOMPARE(child<QDoubleSpinBox>(*editor, "sptWidth")->value(), 40.0);
     }
 
     void deleteRenumbers_data()
