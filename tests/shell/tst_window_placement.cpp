@@ -44,6 +44,17 @@ void clickAt(WindowFixture &f, QPointF mm)
     QTest::mouseRelease(viewport(f), Qt::LeftButton, {}, at);
 }
 
+// Presses at grabMM, moves by byMM in two steps and lets go.
+void dragOnPreview(WindowFixture &f, QPointF grabMM, QPointF byMM)
+{
+    const QPoint from = viewPoint(f.window->preview(), grabMM);
+    const QPoint to = viewPoint(f.window->preview(), grabMM + byMM);
+    QTest::mousePress(viewport(f), Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport(f), (from + to) / 2);
+    QTest::mouseMove(viewport(f), to);
+    QTest::mouseRelease(viewport(f), Qt::LeftButton, {}, to);
+}
+
 // Where a viewport point lands on the page, in millimetres: a drag moves by whole screen
 // pixels, so the expected values come from the points the mouse really visited.
 QPointF pageMM(WindowFixture &f, QPoint viewportPoint)
@@ -236,12 +247,7 @@ void WindowPlacementTest::resizingNeverFlattensTheBox()
         f.window->findChild<QAction *>(QStringLiteral("bViewSnapToGrid"))->setChecked(true);
     clickAt(f, QPointF(74, 174));
     QCOMPARE(f.window->fieldPanel()->focusedRow(), Remarks);
-    const QPoint from = viewPoint(f.window->preview(), grabMM);
-    const QPoint to = viewPoint(f.window->preview(), grabMM + byMM);
-    QTest::mousePress(viewport(f), Qt::LeftButton, {}, from);
-    QTest::mouseMove(viewport(f), (from + to) / 2);
-    QTest::mouseMove(viewport(f), to);
-    QTest::mouseRelease(viewport(f), Qt::LeftButton, {}, to);
+    dragOnPreview(f, grabMM, byMM);
     const FieldData &after = ucField::FieldList().at(Remarks);
     const double least = FieldGrab::SmallestBoxMM - 1e-9;
     QVERIFY2(after.Width >= least && after.Height >= least,
@@ -276,12 +282,7 @@ void WindowPlacementTest::snappingPutsEdgesOnPrintedLines()
     designSample(f);
     f.window->findChild<QAction *>(QStringLiteral("bViewSnapToGrid"))->setChecked(true);
     clickAt(f, QPointF(74, 174));
-    const QPoint from = viewPoint(f.window->preview(), grabMM);
-    const QPoint to = viewPoint(f.window->preview(), grabMM + byMM);
-    QTest::mousePress(viewport(f), Qt::LeftButton, {}, from);
-    QTest::mouseMove(viewport(f), (from + to) / 2);
-    QTest::mouseMove(viewport(f), to);
-    QTest::mouseRelease(viewport(f), Qt::LeftButton, {}, to);
+    dragOnPreview(f, grabMM, byMM);
     const FieldData &after = ucField::FieldList().at(Remarks);
     // Within a pixel of the sample's 150 dpi scan.
     const double pixel = 25.4 / 150;
