@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "App.h"
+#include "PaperKeepingPrintDialog.h"
 #include "SafeFileName.h"
 #include "Settings.h"
 
@@ -13,7 +14,6 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -155,7 +155,7 @@ QString DesktopDialogs::askSaveFileName(QWidget *parent, const QString &title,
 
 bool DesktopDialogs::askPrint(QWidget *parent, QPrinter &printer, const QString &pdfPath)
 {
-    QPrintDialog dialog(&printer, parent);
+    PaperKeepingPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(App::Title());
     // Qt's dialog offers a PDF in the working folder under the job's name, and a printer that
     // is given a file name starts out printing into it. So the offer goes into the dialog's

@@ -39,6 +39,13 @@ std::optional<std::pair<QPageSize, bool>> standardPaper(const QSizeF &paperMM,
         return std::nullopt;
     const bool landscape = paperMM.width() > paperMM.height();
     const QSizeF portrait = landscape ? paperMM.transposed() : paperMM;
+    // A driver may list one paper under several names (Letter and AnsiA); the name Qt gives
+    // that size is the one people know.
+    const QString usual = QPageSize(portrait, QPageSize::Millimeter).key();
+    for (const QPageSize &size : offered) {
+        if (size.key() == usual)
+            return std::make_pair(size, landscape);
+    }
     for (const QPageSize &size : offered) {
         const QSizeF mm = size.size(QPageSize::Millimeter);
         // Template sizes are typed in millimetres; a millimetre either way is the same paper.

@@ -1,6 +1,7 @@
 #include "App.h"
 #include "CalibrationSheet.h"
 #include "CupsServer.h"
+#include "Dialogs.h"
 #include "PdfProbe.h"
 #include "PrintableArea.h"
 #include "Printing.h"
@@ -10,13 +11,19 @@
 #include "TestMain.h"
 #include "ucDocument.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -176,6 +183,133 @@ private Q_SLOTS:
                                     .arg(moved.x(), 0, 'f', 3)
                                     .arg(moved.y(), 0, 'f', 3)));
         }
+    }
+
+    // Qt's own print dialog, not a scripted one: it opens on the template's paper, which is
+    // what prints when the user just confirms, and a paper the user picks in its page settings
+    // is what prints instead.
+    void theRealDialogOpensOnTheTemplatesPaper_data()
+    {
+        QTest::addColumn<QSizeF>("templateMM");
+        QTest::addColumn<QString>("queue");
+        QTest::addColumn<QString>("opensOn");
+        QTest::addColumn<QString>("pageSettings"); // what the user does there, if anything
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("rotation");
+        const QSizeF a5(148, 210), a4(210, 297);
+        QTest::newRow("A5") << a5 << kFirst << "A5" << QString() << "A5"
+                            << "0";
+        QTest::newRow("A4") << a4 << kFirst << "A4" << QString() << "A4"
+                            << "0";
+        QTest::newRow("Letter") << QSizeF(215.9, 279.4) << kFirst << "Letter" << QString()
+                                << "Letter"
+                                << "0";
+        QTest::newRow("A5 landscape") << QSizeF(210, 148) << kFirst << "A5" << QString() << "A5"
+                                      << "90";
+        QTest::newRow("A5 on the printer switched to") << a5 << kSecond << "A5" << QString() << "A5"
+                                                       << "0";
+        QTest::newRow("A5, page settings confirmed") << a5 << kFirst << "A5"
+                                                     << "ok"
+                                                     << "A5"
+                                                     << "0";
+        QTest::newRow("A5, page settings cancelled") << a5 << kFirst << "A5"
+                                                     << "cancel"
+                                                     << "A5"
+                                                     << "0";
+        QTest::newRow("A5, the user picks A4") << a5 << kFirst << "A5"
+                                               << "A4"
+                                               << "A4"
+                                               << "0";
+        QTest::newRow("A4, the user picks A5") << a4 << kFirst << "A4"
+                                               << "A5"
+                                               << "A5"
+                                               << "0";
+        QTest::newRow("A5 on the printer switched to, the user picks A4") << a5 << kSecond << "A5"
+                                                                          << "A4"
+                                                                          << "A4"
+                                                                          << "0";
+    }
+    void theRealDialogOpensOnTheTemplatesPaper()
+    {
+        QFETCH(QSizeF, templateMM);
+        QFETCH(QString, queue);
+        QFETCH(QString, opensOn);
+        QFETCH(QString, pageSettings);
+        QFETCH(QString, expected);
+        QFETCH(QString, rotation);
+        TestDatabase db;
+        ucDocument doc;
+        doc.DoGetDocumentField(newTemplate(
+            {field(QStringLiteral("Number"), 10, 20, 60, QStringLiteral("X"))}, templateMM));
+        cups->clearOutput(kFirst);
+        cups->clearOutput(kSecond);
+        Dialogs::install(std::make_unique<DesktopDialogs>());
+
+        // Played on the dialogs as they come up: a modal dialog that is not the expected one
+        // (a warning, say) is closed, so a fault fails the checks instead of hanging.
+        QStringList seen;
+        QString shownPaper;
+        bool done = false;
+        QTimer player;
+        player.setInterval(10);
+        connect(&player, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (QWidget *other = QApplication::activeModalWidget()) {
+                    seen << QString::fromLatin1(other->metaObject()->className());
+                    other->close();
+                }
+                return;
+            }
+            player.stop();
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+            if (printers && printers->currentText() != queue)
+                printers->setCurrentIndex(printers->findText(queue));
+            if (!pageSettings.isEmpty()) {
+                // The page settings are modal on top of the print dialog.
+                QTimer::singleShot(0, [&] {
+                    auto *settings = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                    if (!settings || settings == dialog)
+                        return;
+                    auto *papers =
+                        settings->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+                    shownPaper =
+                        papers ? papers->currentData().value<QPageSize>().key() : QString();
+                    if (pageSettings == QLatin1String("cancel"))
+                        return settings->reject();
+                    for (int i = 0;
+                         papers && pageSettings != QLatin1String("ok") && i < papers->count();
+                         ++i) {
+                        if (papers->itemData(i).value<QPageSize>().key() == pageSettings)
+                            papers->setCurrentIndex(i);
+                    }
+                    settings->accept();
+                });
+                if (auto *properties =
+                        dialog->findChild<QPushButton *>(QStringLiteral("properties")))
+                    properties->click();
+            }
+            done = true;
+            dialog->accept();
+        });
+        player.start();
+        Printing::Job job;
+        job.paperMM = templateMM;
+        const bool printed = Printing::PrintDrawing(&doc, doc.DoDrawField(0, 0), job);
+        player.stop();
+        ScriptedDialogs::installNew();
+        QVERIFY2(done, qPrintable(QStringLiteral("no print dialog came up")));
+        QVERIFY2(printed, qPrintable(seen.join(QLatin1Char(' '))));
+        QVERIFY2(seen.isEmpty(), qPrintable(seen.join(QLatin1Char(' '))));
+        if (!pageSettings.isEmpty())
+            // What the user saw on opening the page settings: the template's paper.
+            QCOMPARE(shownPaper, opensOn);
+
+        const QString pdf = cups->waitForPdf(queue);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(cups->logTail()));
+        QCOMPARE(cups->lastJobMedia(queue), expected);
+        QCOMPARE(PdfProbe::pageSizeMM(pdf), driverPaper(expected) * PdfProbe::PointInMM);
+        QCOMPARE(PdfProbe::infoOf(pdf, QStringLiteral("Page rot")), rotation);
     }
 
     // A queue that refuses the job is reported with the scheduler's reason, not taken for
