@@ -8,6 +8,7 @@
 #include "BenchForm.h"
 #include "DatabasePath.h"
 #include "FieldStore.h"
+#include "FirstPaint.h"
 #include "MainWindow.h"
 #include "NavGroup.h"
 #include "Schema.h"
@@ -20,9 +21,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QStandardPaths>
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace BenchWindow {
 
@@ -111,13 +110,7 @@ inline void select(MainWindow &window, int row)
 
 inline long residentKiB()
 {
-    long pages = 0, resident = 0;
-    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    return FirstPaint::residentKiB();
 }
 
 } // namespace BenchWindow

@@ -18,6 +18,8 @@ programs=(bench_startup bench_workspace bench_pictures bench_canvas bench_listen
 if [ "$quick" = 0 ]; then
     for b in "$build"/bin/bench_*; do
         name=$(basename "$b")
+        # The programs the benchmarks start (first paint, the least PDF) are no benchmarks.
+        case "$name" in bench_bare_window | bench_overprint_window | bench_minimal_pdf) continue ;; esac
         [[ " ${programs[*]} " == *" $name "* ]] || programs+=("$name")
     done
 fi
@@ -44,7 +46,8 @@ for name in "${programs[@]}"; do
             /"time_unit":/ { unit = $2; gsub(/[",]/, "", unit) }
             /^    }/ {
                 if (n != "" && rt != "" && (agg == "" || agg == "median")) {
-                    sub(/_median$/, "", n); sub(/\/real_time$/, "", n); sub(/\/repeats:[0-9]+$/, "", n)
+                    sub(/_median$/, "", n); sub(/\/real_time$/, "", n); sub(/\/manual_time$/, "", n)
+                    sub(/\/repeats:[0-9]+$/, "", n)
                     sub(/\/iterations:[0-9]+$/, "", n)
                     t = rt + 0
                     if (unit == "ns") t /= 1e6; else if (unit == "us") t /= 1e3; else if (unit == "s") t *= 1e3
