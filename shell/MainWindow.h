@@ -157,7 +157,12 @@ private:
     int deleteSelected(NavGroup *group, const QString &question,
                        const std::function<void(int)> &remove);
     bool saveNow();
-    void SaveFUW();
+    // False when the save was refused (another workstation saved the list first).
+    bool SaveFUW();
+    // Tells the user another workstation saved or deleted what they edit, and offers to load
+    // the saved version with reload.
+    void refuseConflictingSave(const class SaveConflict &conflict,
+                               const std::function<void()> &reload);
     int addPanel(QWidget *content, const QString &caption, const QIcon &icon);
     void composePreview(int templateID, bool design);
     QImage pictureFor(class TemplateStore &store);
@@ -175,6 +180,9 @@ private:
     int currentTemplateID = 0;
     int currentFUWID = 0;
     bool isDirty = false;
+    // The version of the template or word list open for editing as it was loaded (on a
+    // shared database; 0 on the file).
+    int loadedVersion_ = 0;
 
     QMenu *bsDocument = nullptr;
     QMenu *bsEdit = nullptr;

@@ -1,6 +1,9 @@
 // Saving, creating and deleting templates and word lists, and the save prompt.
 
+#include "App.h"
 #include "MainWindow.h"
+#include "RowVersion.h"
+#include "Transaction.h"
 
 #include "DesignHistory.h"
 #include "Dialogs.h"
@@ -45,8 +48,8 @@ bool MainWindow::saveNow()
 {
     if (activeWindow == ActiveWindow::Template && !SaveTemplate())
         return false;
-    if (activeWindow == ActiveWindow::FUW)
-        SaveFUW();
+    if (activeWindow == ActiveWindow::FUW && !SaveFUW())
+        return false;
     // A save starts the history afresh: undo never reaches behind what is stored.
     history_->Clear();
     setDirty(false);
@@ -69,25 +72,50 @@ bool MainWindow::SaveTemplate()
         setStatusText(tr("Not saved: %1").arg(problem));
         return false;
     }
-    templateEditor->DoSaveTemplate(key);
-    forgetPicture(key);
+    try {
+        // The template and its fields go together, and only over the version loaded.
+        Transaction transaction(App::Connection());
+        const int version =
+            RowVersion::Claim(App::Connection(), RowVersion::Kind::Template, key, loadedVersion_);
+        templateEditor->DoSaveTemplate(key);
+        forgetPicture(key);
+        fieldEditor->DoSaveTemplateField(key);
+        transaction.commit();
+        loadedVersion_ = version;
+    } catch (const SaveConflict &conflict) {
+        refuseConflictingSave(conflict, [this, key] {
+            ClearWorkspace();
+            ShowTemplateDesign(key);
+        });
+        return false;
+    }
     dgMain->setTabText(0, templateEditor->templateName());
-    fieldEditor->DoSaveTemplateField(key);
     if (showSavedName(navGroupTemplate, key, templateEditor->templateName()))
         DrawDesignPreview(key);
     updateTitle();
     return true;
 }
 
-void MainWindow::SaveFUW()
+bool MainWindow::SaveFUW()
 {
     ucFUW *editor = fuwPanel();
     if (!editor)
-        return;
-    editor->DoSaveFUW(currentFUWID);
+        return true;
+    try {
+        Transaction transaction(App::Connection());
+        const int version = RowVersion::Claim(App::Connection(), RowVersion::Kind::WordList,
+                                              currentFUWID, loadedVersion_);
+        editor->DoSaveFUW(currentFUWID);
+        transaction.commit();
+        loadedVersion_ = version;
+    } catch (const SaveConflict &conflict) {
+        refuseConflictingSave(conflict, [this] { ShowFUWEditor(currentFUWID); });
+        return false;
+    }
     dgMain->setTabText(0, editor->listName());
     showSavedName(navGroupFUW, currentFUWID, editor->listName());
     updateTitle();
+    return true;
 }
 
 bool MainWindow::showSavedName(NavGroup *group, int key, const QString &name)

@@ -1,6 +1,7 @@
 // The workspace: the panels of the three modes and the commands that open them.
 
 #include "MainWindow.h"
+#include "RowVersion.h"
 
 #include <QDir>
 
@@ -217,6 +218,8 @@ void MainWindow::ShowTemplateDesign(int templateID)
              ShellIcons::Theme("document-properties", QStyle::SP_FileDialogInfoView));
     addPanel(fieldEditor, tr("Fields"),
              ShellIcons::Theme("insert-text", QStyle::SP_FileDialogListView));
+    // Read before the rows, so that a save made in between counts as a change.
+    loadedVersion_ = RowVersion::Current(App::Connection(), RowVersion::Kind::Template, templateID);
     templateEditor->DoGetTemplate(templateID);
     dgMain->setTabText(0, templateEditor->templateName());
     fieldEditor->DoGetTemplateField(templateID);
@@ -250,6 +253,7 @@ void MainWindow::ShowFUWEditor(int fuwID)
     setStatusText(tr("Add the words this list offers; Save keeps them."));
     auto *editor = new ucFUW(dgMain);
     addPanel(editor, QString(), ShellIcons::WordList());
+    loadedVersion_ = RowVersion::Current(App::Connection(), RowVersion::Kind::WordList, fuwID);
     editor->DoGetFUW(fuwID);
     dgMain->setTabText(0, editor->listName());
     history_->Start(editor);

@@ -1,11 +1,13 @@
-// Keeping the navigation up to date with a database that other workstations change too: the
-// server announces added, renamed and deleted templates and word lists, and View > Refresh
-// reads both lists again by hand.
+// Working on a database that other workstations change too: the server announces added,
+// renamed and deleted templates and word lists, View > Refresh reads both lists again by hand,
+// and a save over someone else's is refused with the offer to load theirs.
 
 #include "MainWindow.h"
 
 #include "App.h"
+#include "Dialogs.h"
 #include "NavGroup.h"
+#include "RowVersion.h"
 #include "SqlDialect.h"
 
 #include <QApplication>
@@ -60,4 +62,27 @@ void MainWindow::RefreshNavigation()
         group->verticalScrollBar()->setValue(scrolled);
     }
     updateCommands();
+}
+
+void MainWindow::refuseConflictingSave(const SaveConflict &conflict,
+                                       const std::function<void()> &reload)
+{
+    setStatusText(tr("Not saved: %1").arg(conflict.message()));
+    if (conflict.deleted()) {
+        Dialogs::instance().warning(
+            this, tr("%1\n\nYour changes are not saved. Whatever you still need of them, copy "
+                     "into a new one.")
+                      .arg(conflict.message()));
+        RefreshNavigation();
+        return;
+    }
+    if (!Dialogs::instance().question(
+            this, tr("%1\n\nYour changes are not saved, so that the other workstation's are not "
+                     "overwritten.\n\nLoad the saved version now? Your changes here are then "
+                     "dropped.")
+                      .arg(conflict.message())))
+        return;
+    setDirty(false);
+    reload();
+    RefreshNavigation();
 }

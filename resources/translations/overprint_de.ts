@@ -1036,6 +1036,26 @@ Felder, die sie verwenden, bieten dann keine Auswahl mehr an.</translation>
         <source>Read the templates and word lists again, with what other workstations changed</source>
         <translation>Vorlagen und Wortlisten neu lesen, mit den Änderungen anderer Arbeitsplätze</translation>
     </message>
+    <message>
+        <source>%1
+
+Your changes are not saved. Whatever you still need of them, copy into a new one.</source>
+        <translation>%1
+
+Ihre Änderungen sind nicht gespeichert. Was Sie davon noch brauchen, übertragen Sie in ein neues Element.</translation>
+    </message>
+    <message>
+        <source>%1
+
+Your changes are not saved, so that the other workstation&apos;s are not overwritten.
+
+Load the saved version now? Your changes here are then dropped.</source>
+        <translation>%1
+
+Ihre Änderungen sind nicht gespeichert, damit die des anderen Arbeitsplatzes nicht überschrieben werden.
+
+Die gespeicherte Fassung jetzt laden? Ihre Änderungen hier gehen dann verloren.</translation>
+    </message>
 </context>
 <context>
     <name>PackageRowCheck</name>
@@ -1559,6 +1579,25 @@ Trotzdem drucken?</translation>
     <message>
         <source>The file is larger than %1 bytes.</source>
         <translation>Die Datei ist größer als %1 Bytes.</translation>
+    </message>
+</context>
+<context>
+    <name>RowVersion</name>
+    <message>
+        <source>The template was deleted on another workstation while you edited it here.</source>
+        <translation>Die Vorlage wurde an einem anderen Arbeitsplatz gelöscht, während Sie sie hier bearbeitet haben.</translation>
+    </message>
+    <message>
+        <source>The template was saved on another workstation after you opened it here.</source>
+        <translation>Die Vorlage wurde an einem anderen Arbeitsplatz gespeichert, nachdem Sie sie hier geöffnet hatten.</translation>
+    </message>
+    <message>
+        <source>The word list was deleted on another workstation while you edited it here.</source>
+        <translation>Die Wortliste wurde an einem anderen Arbeitsplatz gelöscht, während Sie sie hier bearbeitet haben.</translation>
+    </message>
+    <message>
+        <source>The word list was saved on another workstation after you opened it here.</source>
+        <translation>Die Wortliste wurde an einem anderen Arbeitsplatz gespeichert, nachdem Sie sie hier geöffnet hatten.</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,174 @@
+// The window on a server database that another workstation uses at the same time; the other
+// workstation is a connection of its own.
+
+#include "App.h"
+#include "MainWindow.h"
+#include "NavGroup.h"
+#include "RowVersion.h"
+#include "SampleData.h"
+#include "ScriptedDialogs.h"
+#include "Settings.h"
+#include "TemplateStore.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "Transaction.h"
+#include "ucTemplate.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QSqlDriver>
+#include <memory>
+
+namespace {
+
+// The window started as main() starts it, with the setting Database naming a fresh server
+// database that holds the sample; other() is a second workstation on it.
+struct ServerWindow
+{
+    ServerWindow()
+    {
+        QFile::remove(Settings::FilePath());
+        Settings::instance().Reload();
+        Settings::instance().setListen(QStringLiteral("No"));
+        SampleData::Add();
+        Settings::instance().setDatabase(database.address());
+        App::CloseConnection();
+        dialogs = ScriptedDialogs::installNew();
+        window = std::make_unique<MainWindow>();
+        window->show();
+        window->OnMainWindowLoaded();
+        otherDb = database.connectAgain(QStringLiteral("other-workstation"));
+    }
+    ~ServerWindow()
+    {
+        window.reset();
+        otherDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other-workstation"));
+        Settings::instance().setDatabase(QString());
+    }
+
+    QStringList templateNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < window->templateGroup()->count(); ++i)
+            names << window->templateGroup()->item(i)->text();
+        return names;
+    }
+
+    // Saves a new name for template key from the other workstation, as its window would.
+    void renameElsewhere(int key, const QString &name)
+    {
+        Transaction transaction(otherDb);
+        RowVersion::Claim(otherDb, RowVersion::Kind::Template, key,
+                          RowVersion::Current(otherDb, RowVersion::Kind::Template, key));
+        TemplateStore store;
+        store.StoreConnection = otherDb;
+        store.OpenByID(key);
+        QVERIFY(store.Read());
+        store.Close();
+        store.DocumentName = name;
+        store.Save();
+        transaction.commit();
+    }
+
+    TestDatabase database;
+    QSqlDatabase otherDb;
+    ScriptedDialogs *dialogs = nullptr;
+    std::unique_ptr<MainWindow> window;
+};
+
+} // namespace
+
+class ServerWindowTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { TestDatabase::setBackend(TestDatabase::Backend::Postgres); }
+    void cleanupTestCase() { TestDatabase::setBackend(TestDatabase::Backend::Sqlite); }
+    void init() { OVERPRINT_REQUIRE_SERVER(); }
+
+    void navigationFollowsTheOtherWorkstation()
+    {
+        ServerWindow f;
+        QCOMPARE(f.templateNames().size(), 1);
+        const int sample = NavGroup::tagOf(f.window->templateGroup()->item(0));
+
+        TemplateStore added;
+        added.StoreConnection = f.otherDb;
+        const int key = added.NewKey();
+        added.IsNew = true;
+        added.DocumentID = key;
+        added.DocumentName = QStringLiteral("Customs declaration");
+        added.DocumentOrder = 50;
+        added.Save();
+        QTRY_COMPARE(f.templateNames().size(), 2);
+        QVERIFY(f.templateNames().contains(QStringLiteral("Customs declaration")));
+
+        f.renameElsewhere(key, QStringLiteral("Customs form CN23"));
+        QTRY_VERIFY(f.templateNames().contains(QStringLiteral("Customs form CN23")));
+
+        TemplateStore remover;
+        remover.StoreConnection = f.otherDb;
+        remover.Delete(key);
+        QTRY_COMPARE(f.templateNames().size(), 1);
+        QCOMPARE(NavGroup::tagOf(f.window->templateGroup()->item(0)), sample);
+    }
+
+    void refreshReadsTheListsAgain()
+    {
+        ServerWindow f;
+        // Without the notification (as when the server drops it), View > Refresh still does.
+        QSqlDatabase db = App::Connection();
+        db.driver()->unsubscribeFromNotification(QStringLiteral("overprint_navigation"));
+        f.renameElsewhere(NavGroup::tagOf(f.window->templateGroup()->item(0)),
+                          QStringLiteral("Renamed elsewhere"));
+        QTest::qWait(200);
+        QVERIFY(!f.templateNames().contains(QStringLiteral("Renamed elsewhere")));
+        f.window->action(QStringLiteral("bViewRefresh"))->trigger();
+        QCOMPARE(f.templateNames(), QStringList{QStringLiteral("Renamed elsewhere")});
+    }
+
+    void saveOverAnotherWorkstationsIsRefusedAndOffersTheirs()
+    {
+        ServerWindow f;
+        NavGroup *group = f.window->templateGroup();
+        group->selectItem(group->item(0));
+        const int key = NavGroup::tagOf(group->item(0));
+        f.window->action(QStringLiteral("bTemplateEdit"))->trigger();
+        ucTemplate *editor = f.window->templatePanel();
+        QVERIFY(editor);
+        auto *name = editor->findChild<QLineEdit *>(QStringLiteral("txtTemplateName"));
+        QVERIFY(name);
+        name->setText(QStringLiteral("Mine"));
+
+        f.renameElsewhere(key, QStringLiteral("Theirs"));
+        f.dialogs->questionAnswers.enqueue(true);
+        f.window->SaveCurrent();
+
+        QCOMPARE(f.dialogs->calls.size(), 1);
+        QCOMPARE(f.dialogs->calls.at(0).kind, QStringLiteral("question"));
+        QVERIFY2(f.dialogs->calls.at(0).text.contains(QLatin1String("another workstation")),
+                 qPrintable(f.dialogs->calls.at(0).text));
+        // Theirs is kept and now shown; nothing of "Mine" reached the database.
+        QVERIFY(f.window->templatePanel());
+        QCOMPARE(f.window->templatePanel()->templateName(), QStringLiteral("Theirs"));
+        QVERIFY(!f.window->dirty());
+        TemplateStore store;
+        store.OpenByID(key);
+        QVERIFY(store.Read());
+        QCOMPARE(store.DocumentName, QStringLiteral("Theirs"));
+        store.Close();
+
+        // Edited again on the version now loaded, the save goes through.
+        f.window->templatePanel()
+            ->findChild<QLineEdit *>(QStringLiteral("txtTemplateName"))
+            ->setText(QStringLiteral("Mine after all"));
+        f.window->SaveCurrent();
+        QCOMPARE(f.dialogs->calls.size(), 1);
+        QTRY_VERIFY(f.templateNames().contains(QStringLiteral("Mine after all")));
+    }
+};
+
+OVERPRINT_TEST(ServerWindowTest);
+
+#include "tst_window_server.moc"
