@@ -140,6 +140,8 @@ private:
 
     void OnMainWindowClosed();
     void subscribeToNavigationChanges();
+    // Empties group and fills it again from the store, without selection notices.
+    void reloadGroup(NavGroup *group);
     bool OnNavItemSelecting();
     void OnNavItemSelected(NavGroup *group, QListWidgetItem *item);
     void OnNavItemReselected(NavGroup *group, QListWidgetItem *item);

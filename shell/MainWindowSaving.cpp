@@ -132,12 +132,7 @@ bool MainWindow::showSavedName(NavGroup *group, int key, const QString &name)
             item->setText(name);
         return false;
     }
-    const QSignalBlocker block(group);
-    group->clear();
-    if (group == navGroupTemplate)
-        LoadTemplateNav();
-    else
-        LoadFUWNav();
+    reloadGroup(group);
     return false;
 }
 

@@ -36,6 +36,16 @@ void MainWindow::subscribeToNavigationChanges()
             });
 }
 
+void MainWindow::reloadGroup(NavGroup *group)
+{
+    const QSignalBlocker block(group);
+    group->clear();
+    if (group == navGroupTemplate)
+        LoadTemplateNav();
+    else
+        LoadFUWNav();
+}
+
 void MainWindow::RefreshNavigation()
 {
     // Never pull the items from under a selection that is changing, or from under a dialog
@@ -48,16 +58,11 @@ void MainWindow::RefreshNavigation()
     for (NavGroup *group : {navGroupTemplate, navGroupFUW}) {
         const int selected = group->selectedTag();
         const int scrolled = group->verticalScrollBar()->value();
-        {
+        reloadGroup(group);
+        // What is open stays marked where it still exists.
+        if (QListWidgetItem *item = group->itemWithTag(selected)) {
             const QSignalBlocker block(group);
-            group->clear();
-            if (group == navGroupTemplate)
-                LoadTemplateNav();
-            else
-                LoadFUWNav();
-            // What is open stays marked where it still exists.
-            if (QListWidgetItem *item = group->itemWithTag(selected))
-                group->selectItem(item);
+            group->selectItem(item);
         }
         group->verticalScrollBar()->setValue(scrolled);
     }

@@ -25,13 +25,6 @@ void TestDatabase::setBackend(Backend backend)
     currentBackend = backend;
 }
 
-bool TestDatabase::backendReady(QString *why)
-{
-    if (backend() == Backend::Sqlite)
-        return true;
-    return PgServer::instance(why) != nullptr;
-}
-
 TestDatabase::TestDatabase()
 {
     if (backend() == Backend::Sqlite) {

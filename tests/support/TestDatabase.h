@@ -17,8 +17,6 @@ public:
     static Backend backend();
     static void setBackend(Backend backend);
     static bool onServer() { return backend() == Backend::Postgres; }
-    // Whether tests can run on the current backend; *why says why not.
-    static bool backendReady(QString *why);
 
     TestDatabase();
     ~TestDatabase();
@@ -54,18 +52,6 @@ private:
 };
 
 // Skips the test when the PostgreSQL server programs are not installed, and fails it when they
-// are but the server does not run.
-#define OVERPRINT_REQUIRE_BACKEND()                                                                \
-    do {                                                                                           \
-        QString why_;                                                                              \
-        if (!TestDatabase::backendReady(&why_)) {                                                  \
-            if (PgServer::binariesMissing())                                                       \
-                QSKIP(qPrintable(why_));                                                           \
-            QFAIL(qPrintable(why_));                                                               \
-        }                                                                                          \
-    } while (false)
-
-// Skips the test when the PostgreSQL server programs are not installed, and fails it when they
 // are but the server does not run; for tests that use the server whatever the backend.
 #define OVERPRINT_REQUIRE_SERVER()                                                                 \
     do {                                                                                           \
@@ -75,4 +61,11 @@ private:
                 QSKIP(qPrintable(why_));                                                           \
             QFAIL(qPrintable(why_));                                                               \
         }                                                                                          \
+    } while (false)
+
+// The same for tests that run on the current backend: nothing to require on the file.
+#define OVERPRINT_REQUIRE_BACKEND()                                                                \
+    do {                                                                                           \
+        if (TestDatabase::onServer())                                                              \
+            OVERPRINT_REQUIRE_SERVER();                                                            \
     } while (false)
