@@ -31,13 +31,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -106,6 +109,63 @@ QFormLayout *form()
     layout->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return layout;
 }
+
+// The four groups of editors: two columns while the panel is wide enough for them, one column
+// below that, so that the panel can be made narrow and leave the preview beside it the room.
+// The one column scrolls in the scroll area around it.
+class GroupColumns : public QWidget
+{
+public:
+    GroupColumns(const QList<QWidget *> &groups, QWidget *parent)
+        : QWidget(parent), groups_(groups), grid_(new QGridLayout(this))
+    {
+        grid_->setContentsMargins(0, 0, 0, 0);
+        // The two columns' width is no lower bound: narrower, the groups go under each other.
+        grid_->setSizeConstraint(QLayout::SetNoConstraint);
+        arrange(2);
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        int width = 0;
+        for (const QWidget *group : groups_)
+            width = std::max(width, group->minimumSizeHint().width());
+        return {width, grid_->minimumSize().height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        arrange(event->size().width() >= twoColumnWidth() ? 2 : 1);
+    }
+
+private:
+    int twoColumnWidth() const
+    {
+        const auto width = [this](int i) { return groups_[i]->minimumSizeHint().width(); };
+        return std::max(width(0), width(2)) + grid_->horizontalSpacing() +
+               std::max(width(1), width(3));
+    }
+
+    void arrange(int columns)
+    {
+        if (columns == columns_)
+            return;
+        columns_ = columns;
+        for (QWidget *group : groups_)
+            grid_->removeWidget(group);
+        for (int i = 0; i < int(groups_.size()); ++i)
+            grid_->addWidget(groups_[i], columns == 2 ? i / 2 : i, columns == 2 ? i % 2 : 0);
+        grid_->setColumnStretch(0, 5);
+        grid_->setColumnStretch(1, columns == 2 ? 4 : 0);
+        updateGeometry();
+    }
+
+    QList<QWidget *> groups_;
+    QGridLayout *grid_;
+    int columns_ = 0;
+};
 
 } // namespace
 
@@ -296,16 +356,19 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
         box->setLayout(content);
         return box;
     };
-    auto *editors = new QWidget(this);
-    auto *columns = new QGridLayout(editors);
-    columns->setContentsMargins(0, 0, 0, 0);
-    columns->addWidget(group(tr("Field"), textBox), 0, 0);
-    columns->addWidget(group(tr("Text"), fontBox), 0, 1);
-    columns->addWidget(group(tr("Position on the form"), placeBox), 1, 0);
+    QWidget *fieldGroup = group(tr("Field"), textBox);
+    QWidget *textGroup = group(tr("Text"), fontBox);
+    QWidget *placeGroup = group(tr("Position on the form"), placeBox);
     barcode_ = new ucFieldBarcode(this);
-    columns->addWidget(barcode_, 1, 1);
-    columns->setColumnStretch(0, 5);
-    columns->setColumnStretch(1, 4);
+    // Made before the buttons, so that Tab still reaches the editors before them.
+    auto *editors = new QScrollArea(this);
+    editors->setObjectName(QStringLiteral("scrEditors"));
+    editors->setFrameShape(QFrame::NoFrame);
+    editors->setFocusPolicy(Qt::NoFocus);
+    editors->setWidgetResizable(true);
+    editors->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    editors->setWidget(
+        new GroupColumns({fieldGroup, textGroup, placeGroup, barcode_}, editors->viewport()));
 
     auto *buttons = new QHBoxLayout;
     auto button = [this](QAction *action, const QString &name) {
