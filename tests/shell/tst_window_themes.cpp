@@ -123,8 +123,11 @@ private Q_SLOTS:
         f.window->workspace()->setCurrentIndex(1);
         list->clearSelection();
         list->setCurrentIndex(QModelIndex());
+        // A narrow panel shows the colour column only once the list scrolls to it.
+        const QModelIndex square = list->model()->index(0, FieldTableModel::colForeColor);
+        list->scrollTo(square);
         QApplication::processEvents();
-        const QRect cell = list->visualRect(list->model()->index(0, FieldTableModel::colForeColor));
+        const QRect cell = list->visualRect(square);
         const QImage picture = list->viewport()->grab().toImage();
         const QColor base = ThemeService::ColoursOf(theme)->base;
         // Only the square, at the cell's left end, before its text.
