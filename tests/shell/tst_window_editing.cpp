@@ -1,4 +1,5 @@
 #include "FieldTableModel.h"
+#include "PreviewDrag.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
@@ -64,10 +65,7 @@ void dragOnPreview(PreviewCanvas *canvas, QPointF a, QPointF b)
     QWidget *viewport = canvas->view()->viewport();
     const QPoint from = canvas->view()->mapFromScene(a);
     const QPoint to = canvas->view()->mapFromScene(b);
-    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    QTest::mouseMove(viewport, (from + to) / 2);
-    QTest::mouseMove(viewport, to);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    dragAcross(viewport, from, to);
 }
 
 } // namespace

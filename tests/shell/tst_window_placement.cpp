@@ -1,5 +1,6 @@
 #include "FieldGrab.h"
 #include "FieldTableModel.h"
+#include "PreviewDrag.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
 #include "ucField.h"
@@ -49,10 +50,7 @@ void dragOnPreview(WindowFixture &f, QPointF grabMM, QPointF byMM)
 {
     const QPoint from = viewPoint(f.window->preview(), grabMM);
     const QPoint to = viewPoint(f.window->preview(), grabMM + byMM);
-    QTest::mousePress(viewport(f), Qt::LeftButton, {}, from);
-    QTest::mouseMove(viewport(f), (from + to) / 2);
-    QTest::mouseMove(viewport(f), to);
-    QTest::mouseRelease(viewport(f), Qt::LeftButton, {}, to);
+    dragAcross(viewport(f), from, to);
 }
 
 // Where a viewport point lands on the page, in millimetres: a drag moves by whole screen

@@ -1,5 +1,6 @@
 #include "DesignHistory.h"
 #include "FieldTableModel.h"
+#include "PreviewDrag.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
 #include "WordTableModel.h"
@@ -56,10 +57,7 @@ void dragOnPreview(WindowFixture &f, QPointF fromMM, QPointF byMM)
 {
     const QPoint from = viewPoint(f, fromMM);
     const QPoint to = viewPoint(f, fromMM + byMM);
-    QTest::mousePress(viewport(f), Qt::LeftButton, {}, from);
-    QTest::mouseMove(viewport(f), (from + to) / 2);
-    QTest::mouseMove(viewport(f), to);
-    QTest::mouseRelease(viewport(f), Qt::LeftButton, {}, to);
+    dragAcross(viewport(f), from, to);
 }
 
 void focusRow(QWidget *panel, const char *grid, int row)

@@ -1,5 +1,6 @@
 #include "FieldStore.h"
 #include "PreviewCanvas.h"
+#include "PreviewDrag.h"
 #include "TemplateStore.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -73,10 +74,7 @@ void dragOnPreview(PreviewCanvas *canvas, QPointF a, QPointF b)
     QWidget *viewport = canvas->view()->viewport();
     const QPoint from = canvas->view()->mapFromScene(a);
     const QPoint to = canvas->view()->mapFromScene(b);
-    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    QTest::mouseMove(viewport, (from + to) / 2);
-    QTest::mouseMove(viewport, to);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    dragAcross(viewport, from, to);
 }
 
 } // namespace
