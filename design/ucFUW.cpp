@@ -384,4 +384,5 @@ void ucFUW::onNameEdited(const QString &text)
     if (!restoring_)
         record(tr("renaming the list"), before, UndoCommands::ListName);
     Q_EMIT DataChanged();
+    Q_EMIT NameChanged(text);
 }

@@ -47,6 +47,8 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void DataChanged();
+    // The name in the editor changed, typed or put back by an undo or redo.
+    void NameChanged(const QString &name);
 
 private:
     // What a step of the history puts back: the words, the focused row and the list's name.

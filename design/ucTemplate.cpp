@@ -154,6 +154,7 @@ ucTemplate::ucTemplate(QWidget *parent) : QWidget(parent)
     connect(txtTemplateName_, &QLineEdit::textChanged, this, [this](const QString &text) {
         nameMessage_->setMessage(NameMessage(text));
         edited(tr("renaming the template"), Name);
+        Q_EMIT NameChanged(text);
     });
     connect(sptWidth_, &QDoubleSpinBox::valueChanged, this,
             [this](double value) { widthMessage_->setMessage(PaperSizeMessage(value, true)); });

@@ -61,6 +61,8 @@ Q_SIGNALS:
     void DataChanged();
     // An undo or redo has put back the editors' values: the panel is worth showing.
     void StepRestored();
+    // The name in the editor changed, typed or put back by an undo or redo.
+    void NameChanged(const QString &name);
 
 private:
     // What a step of the history puts back: every value the editors hold.

@@ -243,6 +243,12 @@ void MainWindow::updateTitle()
     setWindowModified(isDirty);
 }
 
+void MainWindow::showPanelName(const QString &name)
+{
+    dgMain->setTabText(0, name);
+    updateTitle();
+}
+
 void MainWindow::setDirty(bool dirty)
 {
     isDirty = dirty;

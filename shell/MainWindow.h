@@ -133,6 +133,8 @@ private:
                                Qt::DockWidgetArea area);
     void updateCommands();
     void updateTitle();
+    // The open design's or word list's name as its tab and the window title show it.
+    void showPanelName(const QString &name);
     void setDirty(bool dirty);
     void setStatusText(const QString &text);
     // Runs a command inside the command table's guard. Returns false when it failed.

@@ -233,6 +233,9 @@ void MainWindow::ShowTemplateDesign(int templateID)
     // An undone step shows where it was made.
     connect(templateEditor, &ucTemplate::StepRestored, this,
             [this] { dgMain->setCurrentIndex(0); });
+    // The tab and the title name the design as it stands, also after an undo or redo; the
+    // navigation lists what is stored and changes on save.
+    connect(templateEditor, &ucTemplate::NameChanged, this, &MainWindow::showPanelName);
     connect(fieldEditor, &ucField::StepRestored, this, [this] { dgMain->setCurrentIndex(1); });
     connect(fieldEditor, &ucField::FocusedRowChanged, this,
             [this] { guarded([&] { DrawDesignPreview(currentTemplateID); }); });
@@ -257,6 +260,7 @@ void MainWindow::ShowFUWEditor(int fuwID)
     editor->DoGetFUW(fuwID);
     dgMain->setTabText(0, editor->listName());
     history_->Start(editor);
+    connect(editor, &ucFUW::NameChanged, this, &MainWindow::showPanelName);
     activeWindow = ActiveWindow::FUW;
     panPreview->hide();
     updateTitle();

@@ -14,6 +14,7 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidgetItem>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -122,6 +123,21 @@ Snapshot take(WindowFixture &f)
         s.listName = l->listName();
     }
     return s;
+}
+
+// The tab and the window title name the design or list as its editor holds it; the navigation
+// keeps the stored name until a save.
+void checkNamesShown(WindowFixture &f, const QString &stored)
+{
+    const Snapshot s = take(f);
+    const bool list = f.window->fuwPanel() != nullptr;
+    const QString name = list ? s.listName : s.templateName;
+    QCOMPARE(f.window->workspace()->tabText(0), name);
+    QVERIFY2(f.window->windowTitle().startsWith(name + QStringLiteral("[*] — ")),
+             qPrintable(f.window->windowTitle()));
+    const QListWidgetItem *entry = (list ? f.lists() : f.templates())->selectedItem();
+    QVERIFY(entry);
+    QCOMPARE(entry->text(), stored);
 }
 
 QString actionText(WindowFixture &f, const char *name)
@@ -283,10 +299,13 @@ void WindowUndoTest::everyStepUndoesAndRedoes()
     QVERIFY(!f.enabled("bEditUndo"));
     QCOMPARE(actionText(f, "bEditUndo"), QStringLiteral("&Undo"));
     const Snapshot before = take(f);
+    const QString stored = f.window->fuwPanel() ? before.listName : before.templateName;
+    checkNamesShown(f, stored);
 
     act(f);
     const Snapshot after = take(f);
     QVERIFY(!(after == before));
+    checkNamesShown(f, stored);
     QVERIFY(f.window->dirty());
     QCOMPARE(actionText(f, "bEditUndo"), QStringLiteral("&Undo ") + stepName);
     QVERIFY(!f.enabled("bEditRedo"));
@@ -295,6 +314,7 @@ void WindowUndoTest::everyStepUndoesAndRedoes()
     QVERIFY(take(f) == before);
     QCOMPARE(f.window->statusText(), QStringLiteral("Undone: %1.").arg(stepName));
     checkEditorsShowFocusedField(f);
+    checkNamesShown(f, stored);
     // The whole step went in one undo, and the history is back at the state it was opened in.
     QVERIFY(!f.enabled("bEditUndo"));
     QVERIFY(!f.window->dirty());
@@ -305,6 +325,7 @@ void WindowUndoTest::everyStepUndoesAndRedoes()
     QVERIFY(take(f) == after);
     QCOMPARE(f.window->statusText(), QStringLiteral("Done again: %1.").arg(stepName));
     checkEditorsShowFocusedField(f);
+    checkNamesShown(f, stored);
     QVERIFY(f.window->dirty());
     QVERIFY(!f.enabled("bEditRedo"));
     QVERIFY(f.dialogs->last(QStringLiteral("warning")) == nullptr);
