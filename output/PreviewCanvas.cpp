@@ -58,7 +58,6 @@ PreviewCanvas::PreviewCanvas(QWidget *parent) : QWidget(parent)
     svwImage->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                              QPainter::SmoothPixmapTransform);
     svwImage->setBackgroundBrush(palette().color(QPalette::Dark));
-    svwImage->setSceneRect(QRectF());
     svwImage->viewport()->installEventFilter(this);
     svwImage->installEventFilter(this);
     selectionItem_ = new FieldGrab::SelectionItem;
@@ -84,6 +83,7 @@ PreviewCanvas::PreviewCanvas(QWidget *parent) : QWidget(parent)
     layout->addWidget(imgChiH, 0, 1);
     layout->addWidget(imgChiV, 1, 0);
     layout->addWidget(svwImage, 1, 1);
+    updateSceneRect();
 }
 
 PreviewCanvas::~PreviewCanvas()
@@ -199,7 +199,10 @@ void PreviewCanvas::clear()
 void PreviewCanvas::updateSceneRect()
 {
     if (pageSize_.isEmpty()) {
-        svwImage->setSceneRect(QRectF());
+        // Not the scene's own rectangle, which grows around whatever items it ever held and
+        // is then centred: with no page the view's corner stays where a page starts, under the
+        // rulers' 0, and there is nothing to scroll.
+        svwImage->setSceneRect(QRectF(0, 0, 1, 1));
         return;
     }
     // A strip of the view's background beyond the far edges, so that scrolled to the end the

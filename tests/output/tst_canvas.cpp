@@ -344,6 +344,50 @@ private Q_SLOTS:
         }
     }
 
+    // With no page the rulers' 0 sits in the view's corner, where a page starts when one is
+    // shown: before the first page, and after a page at another zoom and scroll is taken away.
+    void rulersStartInTheCornerWithoutAPage_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<bool>("hadPage");
+        QTest::newRow("never a page") << 1.0 << false;
+        QTest::newRow("never a page, zoom 2") << 2.0 << false;
+        QTest::newRow("page cleared") << 1.0 << true;
+        QTest::newRow("page cleared at zoom 3, scrolled to the end") << 3.0 << true;
+    }
+    void rulersStartInTheCornerWithoutAPage()
+    {
+        QFETCH(double, zoom);
+        QFETCH(bool, hadPage);
+        PreviewCanvas canvas;
+        canvas.resize(600, 500);
+        canvas.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+        canvas.DrawHorizontalRuler();
+        canvas.DrawVerticalRuler();
+        canvas.setZoom(zoom);
+        if (hadPage) {
+            canvas.setPage({HundredMillimetres, HundredMillimetres}, QImage(), Drawing());
+            QScrollBar *hBar = canvas.view()->horizontalScrollBar();
+            QScrollBar *vBar = canvas.view()->verticalScrollBar();
+            hBar->setValue(hBar->maximum());
+            vBar->setValue(vBar->maximum());
+            canvas.clear();
+        }
+        QCoreApplication::processEvents();
+        const QPoint corner = canvas.view()->viewport()->mapTo(&canvas, QPoint());
+        Ruler *h = canvas.horizontalRuler();
+        Ruler *v = canvas.verticalRuler();
+        QCOMPARE(h->x() + h->toWidget(0.0), double(corner.x()));
+        QCOMPARE(v->y() + v->toWidget(0.0), double(corner.y()));
+        QCOMPARE(h->x() + h->toWidget(HundredMillimetres), corner.x() + 377.9527559055118 * zoom);
+        QCOMPARE(canvas.view()->horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(canvas.view()->verticalScrollBar()->maximum(), 0);
+        // As painted: the 0 mm tick on the corner's column.
+        const QImage shown = canvas.grab().toImage();
+        QVERIFY(isDark(shown.pixelColor(corner.x(), h->y() + 5)));
+    }
+
     void ctrlWheelAsksForZoomAboutThePointer()
     {
         CanvasFixture f(1.0, {210.0 / App::MMperPixel, 297.0 / App::MMperPixel});
