@@ -1,11 +1,13 @@
 #include "FieldBarcodeStore.h"
 
 #include "Schema.h"
+#include "SqlDialect.h"
 #include "StoreError.h"
 #include "StoreQuery.h"
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace StoreQuery;
@@ -32,11 +34,14 @@ void EnsureTable(const QSqlDatabase &db)
 {
     if (HasTable(db))
         return;
-    QString statement = Schema::CreateStatement(kTable);
+    QString statement = Schema::CreateStatement(kTable, SqlDialect::of(db).schema());
     if (statement.isEmpty())
         throw StoreError(tr("The built-in definition of the barcode table is missing."));
     statement.replace(QStringLiteral("CREATE TABLE"), QStringLiteral("CREATE TABLE IF NOT EXISTS"));
-    Run(db, statement, {});
+    // Run directly: PostgreSQL cannot prepare a CREATE TABLE.
+    QSqlQuery query(db);
+    if (!query.exec(statement))
+        throw StoreError::fromSql(query.lastError());
 }
 
 QHash<int, FieldBarcode> ReadTemplate(const QSqlDatabase &db, int documentID)

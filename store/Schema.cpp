@@ -33,11 +33,11 @@ QStringList Statements()
     return statements;
 }
 
-QString CreateStatement(const QString &table)
+QString CreateStatement(const QString &table, const QStringList &statements)
 {
-    const QRegularExpression head(QStringLiteral("^CREATE TABLE %1\\s*\\(")
-                                      .arg(QRegularExpression::escape(table)));
-    for (const QString &statement : Statements()) {
+    const QRegularExpression head(
+        QStringLiteral("^CREATE TABLE %1\\s*\\(").arg(QRegularExpression::escape(table)));
+    for (const QString &statement : statements) {
         if (head.match(statement).hasMatch())
             return statement;
     }

@@ -6,7 +6,9 @@
 #include "TestDatabase.h"
 #include "TestMain.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -29,14 +31,23 @@ void addTemplate(int key)
                            .arg(key));
 }
 
+// The barcode rows as "DocumentID:FieldID:Symbology:ShowText:ErrorCorrection:SourceFieldID",
+// in key order; joined here, because the two databases spell string aggregation differently.
 QString barcodeRows()
 {
-    return TestDatabase::scalar(
-               QStringLiteral("SELECT group_concat(r, ' ') FROM (SELECT DocumentID || ':' || "
-                              "FieldID || ':' || Symbology || ':' || ShowText || ':' || "
-                              "ErrorCorrection || ':' || SourceFieldID AS r FROM FieldBarcode "
-                              "ORDER BY DocumentID, FieldID)"))
-        .toString();
+    QSqlQuery q(App::Connection());
+    if (!q.exec(QStringLiteral("SELECT DocumentID, FieldID, Symbology, ShowText, "
+                               "ErrorCorrection, SourceFieldID FROM FieldBarcode "
+                               "ORDER BY DocumentID, FieldID")))
+        return QStringLiteral("(failed: %1)").arg(q.lastError().text());
+    QStringList rows;
+    while (q.next()) {
+        QStringList columns;
+        for (int i = 0; i < 6; ++i)
+            columns << q.value(i).toString();
+        rows << columns.join(QLatin1Char(':'));
+    }
+    return rows.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -45,6 +56,8 @@ class FieldBarcodeStoreTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void init() { OVERPRINT_REQUIRE_BACKEND(); }
+
     void fieldsAndBarcodesAreSavedAndReadTogether()
     {
         TestDatabase db;
@@ -71,10 +84,9 @@ private Q_SLOTS:
         FieldStore::ReplaceTemplateFields(App::Connection(), 1, read.mid(0, 2));
         QCOMPARE(barcodeRows(), QStringLiteral("1:2:Code128:1:0:1 2:1:EAN13:1:0:0"));
         // The Field table keeps its columns.
-        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT count(*) FROM "
-                                                     "pragma_table_info('Field')"))
-                     .toInt(),
-                 19);
+        QSqlQuery columns(App::Connection());
+        QVERIFY(columns.exec(QStringLiteral("SELECT * FROM Field WHERE 1 = 0")));
+        QCOMPARE(columns.record().count(), 19);
     }
 
     void failedSaveKeepsFieldsAndBarcodes()
@@ -84,9 +96,8 @@ private Q_SLOTS:
         FieldStore::ReplaceTemplateFields(App::Connection(), 1,
                                           {named(1, QStringLiteral("Code"), {BarcodeKind::ITF})});
         // A barcode row that cannot be written stops the save after the fields went in.
-        TestDatabase::exec(QStringLiteral("CREATE TRIGGER Refuse BEFORE INSERT ON FieldBarcode "
-                                          "WHEN NEW.Symbology = 'EAN8' BEGIN SELECT "
-                                          "RAISE(ABORT, 'refused'); END"));
+        TestDatabase::refuse(QStringLiteral("FieldBarcode"), QStringLiteral("INSERT"),
+                             QStringLiteral("NEW.Symbology = 'EAN8'"), QStringLiteral("refused"));
         QVERIFY_THROWS_EXCEPTION(StoreError,
                                  FieldStore::ReplaceTemplateFields(
                                      App::Connection(), 1,
@@ -182,5 +193,5 @@ private Q_SLOTS:
     }
 };
 
-OVERPRINT_TEST(FieldBarcodeStoreTest);
+OVERPRINT_BACKEND_TEST(FieldBarcodeStoreTest);
 #include "tst_barcodestore.moc"
