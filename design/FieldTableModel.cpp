@@ -89,6 +89,8 @@ QVariant FieldTableModel::data(const QModelIndex &index, int role) const
             return f.DefaultValue;
         case colFUW:
             return f.FUWName;
+        case colBarcode:
+            return BarcodeKinds::DisplayName(f.Barcode.Kind);
         default:
             return QVariant();
         }
@@ -193,6 +195,8 @@ QVariant FieldTableModel::headerData(int section, Qt::Orientation orientation, i
         return tr("Default value");
     case colFUW:
         return tr("Word list");
+    case colBarcode:
+        return tr("Barcode");
     default:
         return QVariant();
     }

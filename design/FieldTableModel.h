@@ -13,6 +13,7 @@ public:
     enum Column {
         colFieldID,
         colFieldName,
+        colBarcode, // beside the name: a barcode field is told apart at a glance
         colFontName,
         colFontSize,
         colFontBold,

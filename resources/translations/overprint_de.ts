@@ -500,6 +500,10 @@
         <source>Shown</source>
         <translation>Angezeigt</translation>
     </message>
+    <message>
+        <source>Barcode</source>
+        <translation>Strichcode</translation>
+    </message>
 </context>
 <context>
     <name>FileCommands</name>

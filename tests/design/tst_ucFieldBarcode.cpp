@@ -1,5 +1,6 @@
 #include "App.h"
 #include "FieldStore.h"
+#include "FieldTableModel.h"
 #include "FieldTextRule.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
@@ -140,6 +141,49 @@ private Q_SLOTS:
         choose(named<QComboBox>(*editor, "cmbBarcodeKind"), int(BarcodeKind::None));
         editor->Apply();
         QCOMPARE(ucField::FieldList().at(1).Barcode, FieldBarcode());
+    }
+
+    // The field list names each field's barcode, or nothing for a text field: after Apply
+    // and when the saved fields are read again.
+    void fieldListNamesTheKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("text") << int(BarcodeKind::None) << QString();
+        QTest::newRow("Code 128") << int(BarcodeKind::Code128) << QStringLiteral("Code 128");
+        QTest::newRow("EAN-13") << int(BarcodeKind::EAN13) << QStringLiteral("EAN-13");
+        QTest::newRow("QR Code") << int(BarcodeKind::QRCode) << QStringLiteral("QR Code");
+    }
+    void fieldListNamesTheKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        auto editor =
+            editorWith({textField(1, QStringLiteral("Note number"), {BarcodeKind::DataMatrix}),
+                        textField(2, QStringLiteral("Code"), {BarcodeKind::ITF})});
+        auto *model = named<QTableView>(*editor, "gridField")->model();
+        QCOMPARE(model->headerData(FieldTableModel::colBarcode, Qt::Horizontal).toString(),
+                 QStringLiteral("Barcode"));
+        QCOMPARE(model->index(0, FieldTableModel::colBarcode).data().toString(),
+                 QStringLiteral("Data Matrix"));
+        QCOMPARE(model->index(1, FieldTableModel::colBarcode).data().toString(),
+                 QStringLiteral("ITF"));
+        focusRow(*editor, 1);
+        choose(named<QComboBox>(*editor, "cmbBarcodeKind"), kind);
+        editor->Apply();
+        QCOMPARE(model->index(1, FieldTableModel::colBarcode).data().toString(), shown);
+        QCOMPARE(model->index(0, FieldTableModel::colBarcode).data().toString(),
+                 QStringLiteral("Data Matrix"));
+
+        editor->DoSaveTemplateField(1);
+        ucField reopened;
+        reopened.DoGetTemplateField(1);
+        QCOMPARE(named<QTableView>(reopened, "gridField")
+                     ->model()
+                     ->index(1, FieldTableModel::colBarcode)
+                     .data()
+                     .toString(),
+                 shown);
     }
 
     void movingTheSourceKeepsTheLink()
