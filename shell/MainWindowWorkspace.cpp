@@ -95,7 +95,7 @@ void MainWindow::ShowDocumentPanel(int templateID)
     setStatusText(tr("Type or pick the values, then Apply (F5) to see them on the preview."));
     // A scan takes about as long to decode as the form takes to build, so the two run side by
     // side: the picture is decoded on another thread while the form is filled.
-    pictures_.Prefetch(templateID, App::Connection().databaseName());
+    pictures_.Prefetch(templateID, WorkerConnection::Like(App::Connection()));
     // The panels of the previous workspace go now, while the scan decodes, rather than after.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ucDocument *document = spareDocument_ ? spareDocument_.data() : new ucDocument(dgMain);

@@ -3,9 +3,7 @@
 #include "StoreError.h"
 #include "TemplateStore.h"
 
-#include <QFileInfo>
 #include <QSqlDatabase>
-#include <QThread>
 #include <chrono>
 #include <memory>
 #include <utility>
@@ -37,45 +35,42 @@ PictureCache::~PictureCache()
 
 void PictureCache::Prefetch(int templateID, const QString &databasePath)
 {
+    Prefetch(templateID, WorkerConnection::ForFile(databasePath));
+}
+
+void PictureCache::Prefetch(int templateID, const WorkerConnection &database)
+{
     if (pending_.valid())
         TakePrefetched();
-    if (templateID == pictureID_ || !QFileInfo(databasePath).isFile())
+    if (templateID == pictureID_ || !database.IsUsable())
         return;
     auto store = std::make_unique<TemplateStore>();
     store->StoreConnection = QSqlDatabase();
     pendingID_ = templateID;
     spareTimer_.stop();
-    pending_ = std::async(
-        std::launch::async,
-        [store = std::move(store), databasePath, templateID,
-         reuse = std::exchange(spare_, QImage())]() mutable -> std::optional<Decoded> {
-            const QString connection =
-                QStringLiteral("overprint-scan-%1").arg(quintptr(QThread::currentThreadId()));
-            std::optional<Decoded> result;
-            {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-                db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-                db.setDatabaseName(databasePath);
-                if (db.open()) {
-                    try {
-                        store->StoreConnection = db;
-                        store->OpenByID(templateID);
-                        if (store->Read()) {
-                            Decoded read;
-                            read.picture = store->TemplatePicture(std::move(reuse));
-                            read.unreadable = read.picture.isNull() && store->HasPictureData();
-                            result = std::move(read);
-                        }
-                    } catch (const StoreError &) {
-                    }
-                    store->Close();
-                    store->StoreConnection = QSqlDatabase();
-                }
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(connection);
-            return result;
-        });
+    pending_ =
+        std::async(std::launch::async,
+                   [store = std::move(store), database, templateID,
+                    reuse = std::exchange(spare_, QImage())]() mutable -> std::optional<Decoded> {
+                       std::optional<Decoded> result;
+                       database.Run([&](const QSqlDatabase &db) {
+                           try {
+                               store->StoreConnection = db;
+                               store->OpenByID(templateID);
+                               if (store->Read()) {
+                                   Decoded read;
+                                   read.picture = store->TemplatePicture(std::move(reuse));
+                                   read.unreadable =
+                                       read.picture.isNull() && store->HasPictureData();
+                                   result = std::move(read);
+                               }
+                           } catch (const StoreError &) {
+                           }
+                           store->Close();
+                           store->StoreConnection = QSqlDatabase();
+                       });
+                       return result;
+                   });
 }
 
 bool PictureCache::IsDecoding() const

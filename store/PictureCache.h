@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WorkerConnection.h"
+
 #include <QImage>
 #include <QString>
 #include <QTimer>
@@ -23,8 +25,10 @@ public:
     PictureCache &operator=(const PictureCache &) = delete;
 
     // Starts decoding the picture of templateID on a worker thread, through a read-only
-    // connection of its own to the database file databasePath, unless it is the cached one.
-    // Whatever goes wrong there only leaves the picture to PictureFor.
+    // connection of its own to database (the file or the server), unless it is the cached
+    // one. Whatever goes wrong there only leaves the picture to PictureFor.
+    void Prefetch(int templateID, const WorkerConnection &database);
+    // The same from the database file databasePath.
     void Prefetch(int templateID, const QString &databasePath);
     // Whether a prefetch is under way and not finished yet.
     bool IsDecoding() const;

@@ -4,6 +4,7 @@
 #include "App.h"
 #include "MainWindow.h"
 #include "NavGroup.h"
+#include "PreviewCanvas.h"
 #include "RowVersion.h"
 #include "SampleData.h"
 #include "ScriptedDialogs.h"
@@ -126,6 +127,26 @@ private Q_SLOTS:
         QVERIFY(!f.templateNames().contains(QStringLiteral("Renamed elsewhere")));
         f.window->action(QStringLiteral("bViewRefresh"))->trigger();
         QCOMPARE(f.templateNames(), QStringList{QStringLiteral("Renamed elsewhere")});
+    }
+
+    void documentOpensWithTheStoredPicture()
+    {
+        ServerWindow f;
+        NavGroup *group = f.window->templateGroup();
+        const int key = NavGroup::tagOf(group->item(0));
+        TemplateStore store;
+        store.OpenByID(key);
+        QVERIFY(store.Read());
+        const QImage stored = store.TemplatePicture();
+        store.Close();
+        QVERIFY(!stored.isNull());
+
+        group->selectItem(group->item(0));
+        QVERIFY(f.window->documentPanel());
+        const QImage shown = f.window->preview()->picture();
+        QCOMPARE(shown.size(), stored.size());
+        QVERIFY(shown.convertToFormat(QImage::Format_RGB32) ==
+                stored.convertToFormat(QImage::Format_RGB32));
     }
 
     void saveOverAnotherWorkstationsIsRefusedAndOffersTheirs()

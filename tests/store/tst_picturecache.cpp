@@ -3,8 +3,13 @@
 #include "TemplateStore.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "WorkerConnection.h"
 
+#include <QDir>
 #include <QPainter>
+#include <QSqlQuery>
+
+Q_DECLARE_METATYPE(WorkerConnection)
 
 namespace {
 
@@ -211,4 +216,99 @@ private Q_SLOTS:
 };
 
 OVERPRINT_TEST(PictureCacheTest);
+
+// The prefetch on whatever the window is connected to: the file or a server.
+class PictureCacheConnectionTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { OVERPRINT_REQUIRE_BACKEND(); }
+
+    void prefetchReadsThroughAConnectionOfItsOwn()
+    {
+        TestDatabase db;
+        const int key = templateWith(scan(90, QSize(640, 400)));
+        const QStringList connections = QSqlDatabase::connectionNames();
+        PictureCache cache;
+        cache.Prefetch(key, WorkerConnection::Like(App::Connection()));
+        cache.TakePrefetched();
+        // Taken from the worker before anything asked the cache with a row of the window's.
+        QCOMPARE(cache.CachedID(), key);
+        QVERIFY(samePixels(pictureOf(cache, key), scan(90, QSize(640, 400))));
+        QVERIFY(!cache.IsUnreadable());
+        QCOMPARE(QSqlDatabase::connectionNames(), connections);
+    }
+
+    void workerConnectionIsAnotherAndReadOnly()
+    {
+        TestDatabase db;
+        const int key = templateWith(scan(30));
+        QString name;
+        QString read;
+        bool wrote = true;
+        const bool ran = WorkerConnection::Like(App::Connection()).Run([&](const QSqlDatabase &c) {
+            name = c.connectionName();
+            QSqlQuery q(c);
+            if (q.exec(QStringLiteral("SELECT DocumentName FROM Template WHERE DocumentID = %1")
+                           .arg(key)) &&
+                q.next())
+                read = q.value(0).toString();
+            wrote = q.exec(QStringLiteral("UPDATE Template SET DocumentName = 'Changed'"));
+        });
+        QVERIFY(ran);
+        QVERIFY(name != QLatin1String(App::ConnectionName));
+        QCOMPARE(read, QStringLiteral("Form"));
+        QVERIFY(!wrote);
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT DocumentName FROM Template")),
+                 QVariant(QStringLiteral("Form")));
+        // Gone again once the job is done.
+        QVERIFY(!QSqlDatabase::connectionNames().contains(name));
+    }
+
+    void nothingToReachRunsNoJob_data()
+    {
+        QTest::addColumn<WorkerConnection>("connection");
+        QTest::newRow("none") << WorkerConnection();
+        QTest::newRow("missing file")
+            << WorkerConnection::ForFile(QDir::temp().filePath(QStringLiteral("no-such.db")));
+    }
+    void nothingToReachRunsNoJob()
+    {
+        QFETCH(WorkerConnection, connection);
+        TestDatabase db;
+        const int key = templateWith(scan(50));
+        bool ran = false;
+        QVERIFY(!connection.IsUsable());
+        QVERIFY(!connection.Run([&](const QSqlDatabase &) { ran = true; }));
+        QVERIFY(!ran);
+        PictureCache cache;
+        cache.Prefetch(key, connection);
+        QVERIFY(!cache.IsDecoding());
+        QCOMPARE(cache.CachedID(), 0);
+        QVERIFY(samePixels(pictureOf(cache, key), scan(50)));
+    }
+
+    void serverThatRefusesLeavesThePictureToTheWindow()
+    {
+        if (!TestDatabase::onServer())
+            QSKIP("only a server can refuse a connection");
+        TestDatabase db;
+        const int key = templateWith(scan(70));
+        // The same address with a role the server does not know.
+        QSqlDatabase stranger =
+            QSqlDatabase::cloneDatabase(App::Connection(), QStringLiteral("stranger"));
+        stranger.setUserName(QStringLiteral("nobody_known_here"));
+        const WorkerConnection connection = WorkerConnection::Like(stranger);
+        stranger = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("stranger"));
+        QVERIFY(connection.IsUsable());
+        PictureCache cache;
+        cache.Prefetch(key, connection);
+        cache.TakePrefetched();
+        QCOMPARE(cache.CachedID(), 0);
+        QVERIFY(samePixels(pictureOf(cache, key), scan(70)));
+    }
+};
+
+OVERPRINT_BACKEND_TEST(PictureCacheConnectionTest);
 #include "tst_picturecache.moc"
