@@ -1,6 +1,8 @@
 #include "PdfPage.h"
 
+#include "ModuleLoader.h"
 #include "PaperSizes.h"
+#include "PdfImport.h"
 #include "PictureFormat.h"
 
 #include <QCoreApplication>
@@ -8,7 +10,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
-#include <poppler-qt6.h>
 
 namespace {
 
@@ -25,22 +26,25 @@ constexpr double kMaxPixels = 64.0 * 1024 * 1024;
 
 PdfPage::PdfPage(const QString &path)
 {
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    QString missing;
+    const PdfImport *import =
+        ModuleLoader::Load<PdfImport>(QStringLiteral("overprint_pdfimport"), &missing);
+    if (!import) {
+        error_ = tr("PDF files cannot be read here. %1").arg(missing);
+        return;
+    }
+    PdfImport::Failure failure = PdfImport::Failure::None;
+    std::unique_ptr<PdfSource> document = import->open(path, &failure);
     if (!document) {
-        error_ = tr("The file could not be opened as a PDF document.");
+        error_ = failure == PdfImport::Failure::Locked
+                     ? tr("The PDF document is protected by a password.")
+                     : tr("The file could not be opened as a PDF document.");
         return;
     }
-    if (document->isLocked()) {
-        error_ = tr("The PDF document is protected by a password.");
-        return;
-    }
-    if (document->numPages() < 1) {
+    if (document->pageCount() < 1) {
         error_ = tr("The PDF document has no pages.");
         return;
     }
-    document->setRenderHint(Poppler::Document::Antialiasing, true);
-    document->setRenderHint(Poppler::Document::TextAntialiasing, true);
-    document->setPaperColor(Qt::white);
     document_ = std::move(document);
 }
 
@@ -57,17 +61,16 @@ bool PdfPage::IsPdf(const QString &path)
 
 int PdfPage::pageCount() const
 {
-    return document_ ? document_->numPages() : 0;
+    return document_ ? document_->pageCount() : 0;
 }
 
 QSizeF PdfPage::pageSizeMM(int index) const
 {
     if (!document_ || index < 0 || index >= pageCount())
         return QSizeF();
-    const std::unique_ptr<Poppler::Page> page = document_->page(index);
-    if (!page)
+    const QSizeF points = document_->pageSizePoints(index);
+    if (points.isEmpty())
         return QSizeF();
-    const QSizeF points = page->pageSizeF();
     return PaperSizes::Snapped(QSizeF(points.width() * 25.4 / 72, points.height() * 25.4 / 72));
 }
 
@@ -78,8 +81,7 @@ QImage PdfPage::render(int index) const
         return QImage();
     const double inches = mm.width() / 25.4 * mm.height() / 25.4;
     const double dpi = std::min(Dpi, std::sqrt(kMaxPixels / inches));
-    const std::unique_ptr<Poppler::Page> page = document_->page(index);
-    const QImage rendered = page ? page->renderToImage(dpi, dpi) : QImage();
+    const QImage rendered = document_->render(index, dpi);
     if (rendered.isNull())
         return QImage();
     // Whole points make the rendering a pixel short or long of the paper; it is laid on a

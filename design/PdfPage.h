@@ -5,12 +5,11 @@
 #include <QString>
 #include <memory>
 
-namespace Poppler {
-class Document;
-}
+class PdfSource;
 
 // A PDF file as a source of a form's picture: its pages, their sizes, and a page rendered at
-// the resolution of a scan.
+// the resolution of a scan. The file is read by the PDF import module, loaded with the first
+// PDF; when the module is missing the file does not open and error() says so.
 class PdfPage
 {
 public:
@@ -35,6 +34,6 @@ public:
     QImage render(int index) const;
 
 private:
-    std::unique_ptr<Poppler::Document> document_;
+    std::unique_ptr<PdfSource> document_;
     QString error_;
 };

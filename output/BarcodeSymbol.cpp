@@ -1,41 +1,12 @@
 #include "BarcodeSymbol.h"
 
+#include "BarcodeEncoder.h"
+#include "ModuleLoader.h"
+
 #include <QCoreApplication>
-
-#include <ZXing/BitMatrix.h>
-#include <ZXing/CharacterSet.h>
-#include <ZXing/MultiFormatWriter.h>
-
-#include <stdexcept>
+#include <algorithm>
 
 namespace {
-
-ZXing::BarcodeFormat formatOf(BarcodeKind kind)
-{
-    switch (kind) {
-    case BarcodeKind::Code128:
-        return ZXing::BarcodeFormat::Code128;
-    case BarcodeKind::Code39:
-        return ZXing::BarcodeFormat::Code39;
-    case BarcodeKind::EAN13:
-        return ZXing::BarcodeFormat::EAN13;
-    case BarcodeKind::EAN8:
-        return ZXing::BarcodeFormat::EAN8;
-    case BarcodeKind::UPCA:
-        return ZXing::BarcodeFormat::UPCA;
-    case BarcodeKind::ITF:
-        return ZXing::BarcodeFormat::ITF;
-    case BarcodeKind::QRCode:
-        return ZXing::BarcodeFormat::QRCode;
-    case BarcodeKind::DataMatrix:
-        return ZXing::BarcodeFormat::DataMatrix;
-    case BarcodeKind::PDF417:
-        return ZXing::BarcodeFormat::PDF417;
-    case BarcodeKind::None:
-        break;
-    }
-    return ZXing::BarcodeFormat::None;
-}
 
 bool allDigits(const QString &value)
 {
@@ -139,52 +110,34 @@ BarcodeSymbol BarcodeSymbol::Encode(const FieldBarcode &barcode, const QString &
     symbol.error = Check(barcode.Kind, value, &symbol.text);
     if (!symbol.error.isEmpty())
         return symbol;
-    const ZXing::BarcodeFormat format = formatOf(barcode.Kind);
-    if (format == ZXing::BarcodeFormat::None) {
+    if (!barcode.IsBarcode()) {
         symbol.error = tr("the field is not a barcode");
         return symbol;
     }
-    ZXing::MultiFormatWriter writer(format);
-    writer.setMargin(0);
-    if (barcode.Kind == BarcodeKind::QRCode) {
-        // zxing takes 0..8 and halves it into L, M, Q and H.
-        writer.setEccLevel(2 * barcode.ErrorCorrection + 1);
-    } else if (barcode.Kind == BarcodeKind::PDF417) {
-        writer.setEccLevel(barcode.ErrorCorrection);
+    QString missing;
+    const BarcodeEncoder *encoder =
+        ModuleLoader::Load<BarcodeEncoder>(QStringLiteral("overprint_barcodes"), &missing);
+    if (!encoder) {
+        symbol.error = tr("barcodes cannot be drawn here (%1)").arg(missing);
+        return symbol;
     }
-    if (barcode.Kind == BarcodeKind::QRCode || barcode.Kind == BarcodeKind::PDF417)
-        writer.setEncoding(ZXing::CharacterSet::UTF8);
-    try {
-        // Width and height 0: one matrix cell per module, so the drawing can size them.
-        const ZXing::BitMatrix matrix = writer.encode(value.toStdWString(), 0, 0);
-        symbol.columns = matrix.width();
-        symbol.rows = matrix.height();
-        if (BarcodeKinds::IsLinear(barcode.Kind) && symbol.rows > 0)
-            symbol.rows = 1; // every row of a linear code is the same
-        for (int y = 0; y < symbol.rows; ++y) {
-            for (int x = 0; x < symbol.columns;) {
-                if (!matrix.get(x, y)) {
-                    ++x;
-                    continue;
-                }
-                int end = x;
-                while (end < symbol.columns && matrix.get(end, y))
-                    ++end;
-                symbol.runs.append(QRect(x, y, end - x, 1));
-                x = end;
-            }
-        }
-    } catch (const std::exception &failure) {
+    BarcodeEncoder::Matrix matrix = encoder->encode(barcode.Kind, barcode.ErrorCorrection, value);
+    if (!matrix.failure.isEmpty()) {
         symbol = BarcodeSymbol();
         symbol.error = BarcodeKinds::IsLinear(barcode.Kind)
                            ? tr("%1 cannot hold this value (%2)")
-                                 .arg(BarcodeKinds::DisplayName(barcode.Kind),
-                                      QString::fromUtf8(failure.what()))
+                                 .arg(BarcodeKinds::DisplayName(barcode.Kind), matrix.failure)
                            : tr("the value is too long for %1 (%2)")
-                                 .arg(BarcodeKinds::DisplayName(barcode.Kind),
-                                      QString::fromUtf8(failure.what()));
+                                 .arg(BarcodeKinds::DisplayName(barcode.Kind), matrix.failure);
         return symbol;
     }
+    symbol.columns = matrix.columns;
+    symbol.rows = matrix.rows;
+    if (BarcodeKinds::IsLinear(barcode.Kind) && symbol.rows > 0) {
+        symbol.rows = 1; // every row of a linear code is the same
+        matrix.runs.removeIf([](const QRect &run) { return run.y() > 0; });
+    }
+    symbol.runs = std::move(matrix.runs);
     if (symbol.columns <= 0 || symbol.rows <= 0)
         symbol.error = tr("%1 cannot hold this value").arg(BarcodeKinds::DisplayName(barcode.Kind));
     return symbol;

@@ -8,7 +8,7 @@
 #include <QString>
 
 // A value encoded in a symbology: its dark modules on a grid, or the reason it cannot be.
-// Made by zxing-cpp; nothing of zxing shows outside BarcodeSymbol.cpp.
+// Encoded by the barcode module (zxing-cpp), which is loaded with the first value encoded.
 struct BarcodeSymbol
 {
     Q_DECLARE_TR_FUNCTIONS(BarcodeSymbol)
