@@ -16,13 +16,14 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Overprint developers <overprint@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the programs link come from dpkg-shlibdeps. What Qt loads at run time as
-# plugins, and the files it reads, it cannot see: the SQLite driver, the TIFF and WebP
-# decoders for scans, the X11 platform, Qt's own German texts, a font to draw with, the
-# command icons, and the desktop's tools that register the file types and the menu entry.
+# The libraries the programs and their modules link come from dpkg-shlibdeps. What is loaded at
+# run time by name, and the files read, it cannot see: libcups, which the program loads when it
+# first prints, Qt's plugins (the SQLite driver, the TIFF and WebP decoders for scans, the X11
+# platform), Qt's own German texts, a font to draw with, the command icons, and the desktop's
+# tools that register the file types and the menu entry.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-sqlite, qt6-image-formats-plugins, qt6-qpa-plugins, qt6-translations-l10n, fonts-dejavu-core, adwaita-icon-theme, hicolor-icon-theme, shared-mime-info, desktop-file-utils")
+    "libcups2, libqt6sql6-sqlite, qt6-image-formats-plugins, qt6-qpa-plugins, qt6-translations-l10n, fonts-dejavu-core, adwaita-icon-theme, hicolor-icon-theme, shared-mime-info, desktop-file-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-urw-base35, xdg-utils")
 
 include(CPack)

@@ -1,16 +1,16 @@
 #include "PrinterDriver.h"
 
+#include "CupsLibrary.h"
+
 #include <QFile>
 #include <QPageSize>
 #include <QPrintEngine>
 #include <QPrinter>
 
-#include <cups/cups.h>
 // The driver descriptions are CUPS's deprecated PPD interface, which is still what every queue
 // with a driver has and what Qt itself reads its paper list from.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <cups/ppd.h>
 
 namespace PrinterDriver {
 
@@ -27,20 +27,23 @@ QByteArray queueName(const QString &printer)
 
 struct PpdFile
 {
+    const CupsLibrary *cups = CupsLibrary::Get();
     QByteArray path;
     ppd_file_t *ppd = nullptr;
 
     explicit PpdFile(const QString &printer)
     {
-        if (const char *file = cupsGetPPD(queueName(printer).constData())) {
+        if (!cups)
+            return;
+        if (const char *file = cups->cupsGetPPD(queueName(printer).constData())) {
             path = file;
-            ppd = ppdOpenFile(file);
+            ppd = cups->ppdOpenFile(file);
         }
     }
     ~PpdFile()
     {
         if (ppd)
-            ppdClose(ppd);
+            cups->ppdClose(ppd);
         if (!path.isEmpty())
             QFile::remove(QString::fromLocal8Bit(path));
     }
@@ -58,7 +61,7 @@ std::optional<QPageLayout> PaperLayout(const QString &printer, const QString &ke
     const PpdFile file(printer);
     if (!file.ppd)
         return std::nullopt;
-    const ppd_size_t *size = ppdPageSize(file.ppd, key.toUtf8().constData());
+    const ppd_size_t *size = file.cups->ppdPageSize(file.ppd, key.toUtf8().constData());
     if (!size || size->width <= 0 || size->length <= 0)
         return std::nullopt;
     // A PPD measures the imageable area from the paper's lower-left corner. The margins stay as
@@ -121,14 +124,19 @@ Options JobOptions(const QPrinter &printer)
 QString Submit(const QString &printer, const QString &pdfPath, const QString &title,
                const Options &options)
 {
+    QString missing;
+    const CupsLibrary *cups = CupsLibrary::Get(&missing);
+    if (!cups)
+        return missing;
     cups_option_t *list = nullptr;
     int count = 0;
     for (const auto &[name, value] : options)
-        count = cupsAddOption(name.constData(), value.constData(), count, &list);
-    const int job = cupsPrintFile(queueName(printer).constData(), pdfPath.toLocal8Bit().constData(),
-                                  title.toLocal8Bit().constData(), count, list);
-    cupsFreeOptions(count, list);
-    return job > 0 ? QString() : QString::fromUtf8(cupsLastErrorString());
+        count = cups->cupsAddOption(name.constData(), value.constData(), count, &list);
+    const int job =
+        cups->cupsPrintFile(queueName(printer).constData(), pdfPath.toLocal8Bit().constData(),
+                            title.toLocal8Bit().constData(), count, list);
+    cups->cupsFreeOptions(count, list);
+    return job > 0 ? QString() : QString::fromUtf8(cups->cupsLastErrorString());
 }
 
 } // namespace PrinterDriver
