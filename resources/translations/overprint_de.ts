@@ -135,6 +135,10 @@
         <source>ITF holds at most 80 digits</source>
         <translation>ITF enthält höchstens 80 Ziffern</translation>
     </message>
+    <message>
+        <source>barcodes cannot be drawn here (%1)</source>
+        <translation>Strichcodes können hier nicht gezeichnet werden (%1)</translation>
+    </message>
 </context>
 <context>
     <name>CalibrationSheet</name>
@@ -187,6 +191,17 @@
     <message>
         <source>There is no header row naming the fields.</source>
         <translation>Es gibt keine Kopfzeile mit den Feldnamen.</translation>
+    </message>
+</context>
+<context>
+    <name>CupsLibrary</name>
+    <message>
+        <source>The printing system&apos;s library could not be loaded: %1</source>
+        <translation>Die Bibliothek des Drucksystems konnte nicht geladen werden: %1</translation>
+    </message>
+    <message>
+        <source>The printing system&apos;s library lacks %1: %2</source>
+        <translation>Der Bibliothek des Drucksystems fehlt %1: %2</translation>
     </message>
 </context>
 <context>
@@ -1062,6 +1077,21 @@ Die gespeicherte Fassung jetzt laden? Ihre Änderungen hier gehen dann verloren.
     </message>
 </context>
 <context>
+    <name>ModuleLoader</name>
+    <message>
+        <source>The file %1 is missing; installing Overprint again puts it back.</source>
+        <translation>Die Datei %1 fehlt; eine erneute Installation von Overprint stellt sie wieder her.</translation>
+    </message>
+    <message>
+        <source>%1 could not be loaded: %2</source>
+        <translation>%1 konnte nicht geladen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another version of Overprint.</source>
+        <translation>%1 gehört zu einer anderen Version von Overprint.</translation>
+    </message>
+</context>
+<context>
     <name>PackageRowCheck</name>
     <message>
         <source>%1 is empty (NULL), and a value is needed</source>
@@ -1227,6 +1257,10 @@ Die gespeicherte Fassung jetzt laden? Ihre Änderungen hier gehen dann verloren.
     <message>
         <source>The PDF document has no pages.</source>
         <translation>Das PDF-Dokument hat keine Seiten.</translation>
+    </message>
+    <message>
+        <source>PDF files cannot be read here. %1</source>
+        <translation>PDF-Dateien können hier nicht gelesen werden. %1</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,12 @@
+#include "BarcodeEncoder.h"
+#include "InstallPaths.h"
+#include "PdfImport.h"
 #include "TestMain.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonObject>
+#include <QPluginLoader>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -93,6 +98,19 @@ private Q_SLOTS:
                 missing << file;
         }
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
+        // The modules loaded when first needed lie where the installed program looks for them,
+        // and are the modules it asks for.
+        const QString modules = QDir::cleanPath(root.filePath(QStringLiteral("bin/")) +
+                                                QStringLiteral(OVERPRINT_MODULES_FROM_BIN));
+        const std::pair<const char *, const char *> offered[] = {
+            {"overprint_pdfimport", OVERPRINT_PDF_IMPORT_IID},
+            {"overprint_barcodes", OVERPRINT_BARCODE_ENCODER_IID}};
+        for (const auto &[name, iid] : offered) {
+            const QString file = modules + u'/' + QLatin1String(name) + QStringLiteral(".so");
+            QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+            const QPluginLoader module(file);
+            QCOMPARE(module.metaData().value(QStringLiteral("IID")).toString(), QLatin1String(iid));
+        }
         const QString help = germanHelp(root.filePath(QStringLiteral("bin/overprint")));
         QVERIFY2(help.contains(QStringLiteral("Druckt Daten auf vorgedruckte Formulare.")),
                  qPrintable(help));
