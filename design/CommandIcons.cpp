@@ -80,4 +80,31 @@ QIcon Design()
     });
 }
 
+QIcon Import()
+{
+    return drawn([](QPainter &painter) {
+        // The page moved right, to make room for the arrow.
+        painter.save();
+        painter.translate(2, 0);
+        page(painter);
+        painter.restore();
+        // The arrow over the page's left edge, with a light rim where it crosses the edge.
+        const QPolygonF arrow({{0.5, 7.0},
+                               {6.0, 7.0},
+                               {6.0, 4.5},
+                               {10.5, 8.75},
+                               {6.0, 13.0},
+                               {6.0, 10.5},
+                               {0.5, 10.5}});
+        painter.setPen(
+            QPen(QColor(255, 255, 255, 220), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolygon(arrow);
+        painter.setPen(
+            QPen(QColor(0x0f, 0x5e, 0x2a), 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(QColor(0x1e, 0x8e, 0x3e));
+        painter.drawPolygon(arrow);
+    });
+}
+
 } // namespace CommandIcons

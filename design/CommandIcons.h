@@ -13,5 +13,7 @@ QIcon Apply();
 QIcon Document();
 // A page with a pencil over it: a template opened for design.
 QIcon Design();
+// A page with an arrow coming into it from the left: a template taken in from a file.
+QIcon Import();
 
 } // namespace CommandIcons

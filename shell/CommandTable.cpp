@@ -150,6 +150,7 @@ void CommandTable::Build()
                                   "document-send", &MainWindow::ExportTemplate, templateChosen);
     QAction *importTemplate = add("bTemplateImport", MainWindow::tr("&Import template…"),
                                   "document-open", &MainWindow::ImportTemplate);
+    importTemplate->setIcon(CommandIcons::Import());
 
     buildThemes();
 

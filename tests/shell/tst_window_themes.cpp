@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -96,6 +98,38 @@ private Q_SLOTS:
             }
         }
         QVERIFY(looked >= 3);
+    }
+
+    // The same in the menus, on the window's colour, for the commands whose desktop pictures
+    // looked switched off there (the pale folder of Import template in the light themes).
+    void drawnMenuIconsStandOut_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("command");
+        for (const QString &theme : ThemeService::OwnThemes())
+            for (const char *command :
+                 {"bTemplateImport", "bDocumentWrite", "bDocumentApply", "bTemplateEdit"})
+                QTest::addRow("%s, %s", qPrintable(theme), command)
+                    << theme << QString::fromLatin1(command);
+    }
+    void drawnMenuIconsStandOut()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, command);
+        WindowFixture f;
+        QVERIFY(f.window->ApplyTheme(theme));
+        f.selectTemplate(0); // a document: Apply is on
+        QAction *action = f.window->action(command);
+        QVERIFY(action && action->isEnabled());
+        QMenu *menu = nullptr;
+        for (QAction *entry : f.window->menuBar()->actions())
+            if (entry->menu() && entry->menu()->actions().contains(action))
+                menu = entry->menu();
+        QVERIFY2(menu, "the command is in no menu");
+        const int side = menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu);
+        const double ratio = strongestContrast(action->icon(), QSize(side, side),
+                                               ThemeService::ColoursOf(theme)->window);
+        QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("stands out %1:1").arg(ratio, 0, 'f', 2)));
     }
 
     // The colour column's square must show also when the colour is the list's own background,
