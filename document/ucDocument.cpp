@@ -5,20 +5,17 @@
 #include "WordStore.h"
 
 #include <QComboBox>
-#include <QCompleter>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <limits>
 
 ucDocument::ucDocument(QWidget *parent) : QWidget(parent)
 {
@@ -40,97 +37,10 @@ ucDocument::ucDocument(QWidget *parent) : QWidget(parent)
     rows_ = new QVBoxLayout(content);
     rows_->setContentsMargins(12, 12, 12, 12);
     rows_->setSpacing(10);
-}
-
-void ucDocument::ensureSlots() const
-{
-    // Made on first use rather than in the constructor: by then the form has its place in the
-    // window, and a hundred rows are not restyled again when the new form is moved there.
-    if (!slotsBuilt_)
-        const_cast<ucDocument *>(this)->buildSlots();
-}
-
-void ucDocument::buildSlots()
-{
-    slotsBuilt_ = true;
-    QWidget *content = scrollArea_->widget();
-    QWidget *previousInput = nullptr;
-    for (int pair = 1; pair <= PairCount; ++pair) {
-        auto *pairGroup = new QWidget(content);
-        pairGroup->setObjectName(QStringLiteral("lgp%1").arg(pair));
-        auto *pairLayout = new QHBoxLayout(pairGroup);
-        pairLayout->setContentsMargins(0, 0, 0, 0);
-        pairLayout->setSpacing(16);
-        for (int slot = 2 * pair - 1; slot <= 2 * pair; ++slot) {
-            Slot &s = slotList_[slot - 1];
-            s.group = new QWidget(pairGroup);
-            s.group->setObjectName(QStringLiteral("lg%1").arg(slot));
-            auto *slotLayout = new QVBoxLayout(s.group);
-            slotLayout->setContentsMargins(0, 0, 0, 0);
-            slotLayout->setSpacing(3);
-
-            s.label = new QLabel(s.group);
-            s.label->setObjectName(QStringLiteral("tb%1").arg(slot));
-            // A long field name is cut rather than widening the whole form; the tooltip tells it.
-            s.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-
-            s.input = new QComboBox(s.group);
-            s.input->setObjectName(QStringLiteral("cbe%1").arg(slot));
-            s.input->setEditable(true);
-            // Typed values are values, not new choices.
-            s.input->setInsertPolicy(QComboBox::NoInsert);
-            // Long words in a list must not stretch the form.
-            s.input->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            s.input->setMinimumContentsLength(8);
-            s.input->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            // Focus by click or Tab only, so that scrolling the form never changes a value.
-            s.input->setFocusPolicy(Qt::StrongFocus);
-            s.input->installEventFilter(this);
-            // Values from the data file or the listener can be long; a line edit would
-            // otherwise cut them at 32767 characters.
-            s.input->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
-            // Suggest matching words in a list under the input instead of completing inline,
-            // which would put text the user did not type into the value.
-            s.input->completer()->setCompletionMode(QCompleter::PopupCompletion);
-            s.input->completer()->setFilterMode(Qt::MatchContains);
-            s.input->completer()->setCaseSensitivity(Qt::CaseInsensitive);
-            s.label->setBuddy(s.input);
-            // A value of several lines (an address) is typed in a small popup editor: the
-            // input shows one line only.
-            s.input->lineEdit()->installEventFilter(this);
-            s.lines = new QToolButton(s.group);
-            s.lines->setObjectName(QStringLiteral("cmdLines%1").arg(slot));
-            s.lines->setText(QStringLiteral("\u21B5"));
-            s.lines->setToolTip(tr("Edit the value on several lines (Shift+Return)"));
-            s.lines->setAccessibleName(tr("Several lines"));
-            // Kept out of the Tab order, which goes from input to input.
-            s.lines->setFocusPolicy(Qt::NoFocus);
-            connect(s.lines, &QToolButton::clicked, this,
-                    [this, slot] { OpenSlotLines(slot, false); });
-
-            auto *inputRow = new QHBoxLayout;
-            inputRow->setContentsMargins(0, 0, 0, 0);
-            inputRow->setSpacing(2);
-            inputRow->addWidget(s.input, 1);
-            inputRow->addWidget(s.lines);
-            slotLayout->addWidget(s.label);
-            slotLayout->addLayout(inputRow);
-            pairLayout->addWidget(s.group, 1);
-
-            connect(s.input, &QComboBox::currentTextChanged, this,
-                    [this, slot](const QString &text) { OnSlotValueChanged(slot, text); });
-            connect(s.input, &QComboBox::editTextChanged, this,
-                    [this, slot](const QString &text) { OnSlotValueChanged(slot, text); });
-
-            if (previousInput)
-                QWidget::setTabOrder(previousInput, s.input);
-            previousInput = s.input;
-        }
-        pairList_[pair - 1] = pairGroup;
-        setVisibility(pairGroup, Visibility::Collapsed);
-        rows_->addWidget(pairGroup);
-    }
-    rows_->addStretch(1);
+    // Rows come into view by scrolling and by the panel growing.
+    connect(scrollArea_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { buildRowsInView(); });
+    scrollArea_->viewport()->installEventFilter(this);
 }
 
 FieldDataList &ucDocument::FieldList()
@@ -142,6 +52,8 @@ FieldDataList &ucDocument::FieldList()
 void ucDocument::DoGetDocumentField(int templateID)
 {
     ensureSlots();
+    // No rows are made for the old state while the new one is worked out.
+    const QScopedValueRollback<bool> quiet(building_, true);
     // Back to the fresh form, so that nothing of an earlier load survives a second one.
     scrollArea_->verticalScrollBar()->setValue(0);
     // What every slot and pair is to look like is worked out first and set once at the end:
@@ -153,15 +65,18 @@ void ucDocument::DoGetDocumentField(int templateID)
     pairState.fill(Visibility::Collapsed);
     const auto show = [&] {
         for (int slot = 1; slot <= SlotCount; ++slot)
-            setVisibility(slotList_[slot - 1].group, slotState[slot - 1]);
+            setSlotVisibility(slot, slotState[slot - 1]);
         for (int pair = 0; pair < PairCount; ++pair)
             setVisibility(pairList_[pair], pairState[pair]);
+        building_ = false;
+        buildRowsInView();
+        updatePlaceholders();
     };
     for (int slot = 1; slot <= SlotCount; ++slot) {
         Slot &s = slotList_[slot - 1];
-        s.label->clear();
-        s.label->setToolTip(QString());
-        {
+        setSlotLabel(slot, QString());
+        s.words.clear();
+        if (s.input) {
             const QSignalBlocker blocker(s.input);
             const QString value = s.input->currentText();
             s.input->clear();
@@ -178,12 +93,10 @@ void ucDocument::DoGetDocumentField(int templateID)
     try {
         for (; slot <= loaded.size(); ++slot) {
             const FieldData &field = loaded.at(slot - 1);
-            Slot &s = slotList_[slot - 1];
             if (field.FUWID > 0)
                 FillSlotWords(field.FUWID, slot);
             fields.append(field);
-            s.label->setText(field.FieldName);
-            s.label->setToolTip(field.FieldName);
+            setSlotLabel(slot, field.FieldName);
             setValue(slot, field.DefaultValue);
             // A barcode that prints another field's value has nothing of its own to fill in.
             if (document_.IsHidden(slot))
@@ -210,13 +123,18 @@ void ucDocument::FillSlotWords(int fuwID, int slot)
     if (slot < 1 || slot > SlotCount)
         return;
     const WordDataList words = WordStore::ReadListWords(fuwID);
-    QComboBox *input = slotList_[slot - 1].input;
+    Slot &s = slotList_[slot - 1];
+    s.words.clear();
+    for (const WordData &word : words)
+        s.words << word.WordText;
+    if (!s.input)
+        return;
+    QComboBox *input = s.input;
     const QSignalBlocker blocker(input);
     // Adding the first choice would make it the value; the value stays what it was.
     const QString value = input->currentText();
     input->clear();
-    for (const WordData &word : words)
-        input->addItem(word.WordText);
+    input->addItems(s.words);
     input->setCurrentIndex(-1);
     input->setEditText(value);
 }
@@ -262,10 +180,9 @@ SlotLinesPopup *ucDocument::linesPopup() const
 
 void ucDocument::OpenSlotLines(int slot, bool insertBreak)
 {
-    ensureSlots();
-    if (slot < 1 || slot > SlotCount)
+    QComboBox *input = slotInput(slot);
+    if (!input)
         return;
-    QComboBox *input = slotList_[slot - 1].input;
     QLineEdit *line = input->lineEdit();
     const QString original = line->text();
     QString text = original;
@@ -295,7 +212,16 @@ QToolButton *ucDocument::slotLinesButton(int slot) const
 void ucDocument::setValue(int slot, const QString &value)
 {
     document_.SetValue(slot, value);
-    QComboBox *input = slotList_[slot - 1].input;
+    Slot &s = slotList_[slot - 1];
+    QComboBox *input = s.input;
+    if (!input) {
+        // The row is not made yet: its input starts with the value when it is.
+        if (value != s.value) {
+            s.value = value;
+            Q_EMIT DataChanged();
+        }
+        return;
+    }
     if (input->currentText() == value)
         return;
     input->setEditText(value);
@@ -318,11 +244,32 @@ void ucDocument::OnSlotValueChanged(int slot, const QString &text)
 void ucDocument::showEvent(QShowEvent *event)
 {
     ensureSlots();
+    buildRowsInView();
     QWidget::showEvent(event);
 }
 
 bool ucDocument::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Resize && watched == scrollArea_->viewport()) {
+        buildRowsInView();
+        return false;
+    }
+    // Tab may go to a row that is not made yet: it is made before the focus moves.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool back =
+                key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            for (int slot = 1; slot <= SlotCount; ++slot) {
+                const QComboBox *input = slotList_[slot - 1].input;
+                if (input && (watched == input || watched == input->lineEdit())) {
+                    buildNeighbour(slot, !back);
+                    break;
+                }
+            }
+        }
+    }
     // Shift+Return or Ctrl+Return in an input starts a new line of its value. They are taken
     // before any shortcut of the window sees them. A keyboard's keys reach the combo box (its
     // line edit has the box as focus proxy, and the box hands keys on without passing the line
@@ -357,19 +304,46 @@ bool ucDocument::eventFilter(QObject *watched, QEvent *event)
 const ucDocument::Slot *ucDocument::slotAt(int slot) const
 {
     ensureSlots();
-    return slot >= 1 && slot <= SlotCount ? &slotList_[slot - 1] : nullptr;
+    if (slot < 1 || slot > SlotCount)
+        return nullptr;
+    const int pair = (slot + 1) / 2;
+    if (!isBuilt(pair)) {
+        auto *self = const_cast<ucDocument *>(this);
+        self->buildPair(pair);
+        self->orderInputs();
+    }
+    return &slotList_[slot - 1];
 }
 
 QString ucDocument::slotLabel(int slot) const
 {
-    const Slot *s = slotAt(slot);
-    return s ? s->label->text() : QString();
+    return slot >= 1 && slot <= SlotCount ? slotList_[slot - 1].labelText : QString();
 }
 
 QString ucDocument::slotValue(int slot) const
 {
-    const Slot *s = slotAt(slot);
-    return s ? s->input->currentText() : QString();
+    if (slot < 1 || slot > SlotCount)
+        return QString();
+    const Slot &s = slotList_[slot - 1];
+    return s.input ? s.input->currentText() : document_.Value(slot);
+}
+
+void ucDocument::setSlotLabel(int slot, const QString &text)
+{
+    Slot &s = slotList_[slot - 1];
+    s.labelText = text;
+    if (s.label) {
+        s.label->setText(text);
+        s.label->setToolTip(text);
+    }
+}
+
+void ucDocument::setSlotVisibility(int slot, Visibility visibility)
+{
+    Slot &s = slotList_[slot - 1];
+    s.visibility = visibility;
+    if (s.group)
+        setVisibility(s.group, visibility);
 }
 
 QComboBox *ucDocument::slotInput(int slot) const

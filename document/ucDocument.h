@@ -6,6 +6,7 @@
 #include "FieldData.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -22,7 +23,8 @@ struct Contents;
 // The document form: a template opened for data entry, the view of one Document. It has 100 input
 // slots, two to a row; slot N holds the field whose FieldID is N, labelled with the field's name,
 // starting with its default value and offering the words of its word list. The values live only
-// here: they are drawn, printed and exported, never stored.
+// here: they are drawn, printed and exported, never stored. A row's widgets are made when it
+// comes near the view; every slot is there by number all the same.
 class ucDocument : public QWidget
 {
     Q_OBJECT
@@ -86,6 +88,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // A slot's widgets are made when its row comes near the view (or is asked for by number);
+    // until then the slot is only this state, which its widgets take over when made.
     struct Slot
     {
         QWidget *group = nullptr;
@@ -93,15 +97,34 @@ private:
         QComboBox *input = nullptr;
         QToolButton *lines = nullptr;
         QString value; // last value reported, to tell real changes from repeated ones
+        QString labelText;
+        QStringList words;
+        Visibility visibility = Visibility::Visible;
     };
 
     void OnSlotValueChanged(int slot, const QString &text);
     void setValue(int slot, const QString &value);
+    void setSlotLabel(int slot, const QString &text);
+    void setSlotVisibility(int slot, Visibility visibility);
     static void setVisibility(QWidget *group, Visibility visibility);
+    // The slot with its widgets made (nullptr out of range).
     const Slot *slotAt(int slot) const;
-    // The slots' widgets; every use of a slot makes them first.
+    // The pair groups; every use of a slot makes them first.
     void ensureSlots() const;
-    void buildSlots();
+    void buildPairs();
+    // Rows: ucDocumentRows.cpp.
+    bool isBuilt(int pair) const { return slotList_[2 * pair - 2].group != nullptr; }
+    void buildPair(int pair);
+    void buildSlot(int slot, QWidget *pairGroup);
+    // Makes the rows from the top of the form to a little below the bottom of the view.
+    void buildRowsInView();
+    // Makes the next row that can take the focus after (or before) slot, so that Tab finds it.
+    void buildNeighbour(int slot, bool forward);
+    // Tab goes from input to input in slot order, however the rows came to be made.
+    void orderInputs();
+    // A row not made yet holds the place of one that is.
+    void updatePlaceholders();
+    int rowHeight() const;
 
     Document document_;
     std::array<Slot, SlotCount> slotList_;
@@ -109,6 +132,7 @@ private:
     QScrollArea *scrollArea_ = nullptr;
     QVBoxLayout *rows_ = nullptr;
     bool slotsBuilt_ = false;
+    bool building_ = false;
     mutable SlotLinesPopup *linesPopup_ = nullptr;
     int linesSlot_ = 0; // the slot the popup edits
 };

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 using Visibility = ucDocument::Visibility;
@@ -141,8 +143,9 @@ private Q_SLOTS:
         QVERIFY(doc.slotLabel(101).isEmpty());
     }
 
-    // The slots are made on first use; a form that is only placed and shown has them all.
-    void shownFormHasEverySlot()
+    // A row is made when it is needed; once a slot is reached by number, its widgets are also
+    // found by name, in a form that is placed and shown.
+    void shownFormFindsEverySlotByName()
     {
         QWidget window;
         auto *doc = new ucDocument;
@@ -151,9 +154,11 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (int slot = 1; slot <= ucDocument::SlotCount; ++slot) {
-            auto *input = doc->findChild<QComboBox *>(QStringLiteral("cbe%1").arg(slot));
-            QVERIFY(input);
-            QCOMPARE(doc->slotInput(slot), input);
+            QComboBox *byNumber = doc->slotInput(slot);
+            QVERIFY(byNumber);
+            QCOMPARE(doc->findChild<QComboBox *>(QStringLiteral("cbe%1").arg(slot)), byNumber);
+            QCOMPARE(doc->findChild<QWidget *>(QStringLiteral("lg%1").arg(slot)),
+                     doc->slotGroup(slot));
         }
     }
 
@@ -467,6 +472,170 @@ private Q_SLOTS:
     }
 };
 
+// The rows of a tall form are made as they come into view; until then a slot is only its state,
+// which must reach the user unchanged when the row is made.
+class DocumentRowsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void rowOutOfViewIsMadeWithWhatItHolds_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("scrolled to the end") << "scroll";
+        QTest::newRow("wheel over the form") << "wheel";
+        QTest::newRow("panel grown") << "grow";
+        QTest::newRow("asked for by number") << "number";
+    }
+
+    void rowOutOfViewIsMadeWithWhatItHolds()
+    {
+        QFETCH(QString, how);
+        TestDatabase db;
+        FieldDataList fields;
+        for (int i = 1; i <= 100; ++i)
+            fields << field(i);
+        fields[94].FUWID = listOf({QStringLiteral("north"), QStringLiteral("south")});
+        ucDocument doc;
+        doc.resize(500, 300);
+        doc.DoGetDocumentField(templateWith(fields));
+        doc.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&doc));
+        // Only the rows near the view are made.
+        QVERIFY(doc.findChildren<QComboBox *>().size() < 40);
+        QVERIFY(!doc.findChild<QComboBox *>(QStringLiteral("cbe95")));
+        QCOMPARE(doc.slotLabel(95), QStringLiteral("Field 95"));
+        QCOMPARE(doc.slotValue(95), QStringLiteral("value 95"));
+
+        // Set before the row is made: one notice, and the value is drawn.
+        QSignalSpy changed(&doc, &ucDocument::DataChanged);
+        doc.DoSetData(QStringLiteral("Field 95"), QStringLiteral("set early"));
+        doc.DoSetData(QStringLiteral("Field 95"), QStringLiteral("set early"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(doc.slotValue(95), QStringLiteral("set early"));
+        const QList<Drawing::Text> texts = doc.DoDrawField(0, 0).texts();
+        QVERIFY(std::any_of(texts.cbegin(), texts.cend(),
+                            [](const Drawing::Text &t) { return t.text == "set early"; }));
+
+        auto *area = doc.findChild<QScrollArea *>();
+        QScrollBar *bar = area->verticalScrollBar();
+        if (how == "scroll") {
+            bar->setValue(bar->maximum());
+        } else if (how == "wheel") {
+            const QPoint at = area->viewport()->rect().center();
+            for (int step = 0; step < 200 && bar->value() < bar->maximum(); ++step) {
+                QWheelEvent wheel(at, area->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(area->viewport(), &wheel);
+            }
+        } else if (how == "grow") {
+            doc.resize(500, 6000);
+        } else {
+            QVERIFY(doc.slotInput(95));
+        }
+        QApplication::processEvents();
+
+        auto *input = doc.findChild<QComboBox *>(QStringLiteral("cbe95"));
+        QVERIFY(input);
+        QCOMPARE(input, doc.slotInput(95));
+        QCOMPARE(input->currentText(), QStringLiteral("set early"));
+        QCOMPARE(choicesOf(input), QStringList({"north", "south"}));
+        QCOMPARE(doc.findChild<QLabel *>(QStringLiteral("tb95"))->text(),
+                 QStringLiteral("Field 95"));
+        QCOMPARE(changed.count(), 1); // making the row is no change
+        if (how != "number") {
+            QVERIFY(input->isVisible());
+            // The rows made hold the place the others held: the last one is in view.
+            doc.slotInput(100);
+            bar->setValue(bar->maximum());
+            QApplication::processEvents();
+            const QRect shown = area->viewport()->rect();
+            const QRect last(doc.slotInput(100)->mapTo(area->viewport(), QPoint(0, 0)),
+                             doc.slotInput(100)->size());
+            QVERIFY(shown.contains(last));
+        }
+        // The user's typing in a made row is a change like any other.
+        QTest::keyClick(input->lineEdit(), Qt::Key_End);
+        QTest::keyClicks(input->lineEdit(), QStringLiteral("!"));
+        QCOMPARE(doc.slotValue(95), QStringLiteral("set early!"));
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void tabReachesEveryRowInOrder_data()
+    {
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<int>("start");     // asked for by number and given the focus
+        QTest::addColumn<int>("madeFirst"); // a slot asked for by number before that, or 0
+        QTest::newRow("forward from the first") << true << 1 << 0;
+        QTest::newRow("backward from the last") << false << 100 << 0;
+        QTest::newRow("forward past a row made out of turn") << true << 1 << 61;
+        QTest::newRow("forward from a row made out of turn") << true << 61 << 0;
+        QTest::newRow("backward from a row made out of turn") << false << 61 << 0;
+    }
+
+    void tabReachesEveryRowInOrder()
+    {
+        QFETCH(bool, forward);
+        QFETCH(int, start);
+        QFETCH(int, madeFirst);
+        TestDatabase db;
+        const QList<int> hidden{30, 71, 72};
+        const int key = templateOf(100, hidden);
+        ucDocument doc;
+        doc.resize(500, 300);
+        doc.DoGetDocumentField(key);
+        doc.show();
+        QApplication::setActiveWindow(&doc);
+        QVERIFY(QTest::qWaitForWindowActive(&doc));
+        if (madeFirst)
+            QVERIFY(doc.slotInput(madeFirst));
+        QList<int> expected;
+        for (int slot = start; slot >= 1 && slot <= 100; slot += forward ? 1 : -1)
+            if (!hidden.contains(slot))
+                expected << slot;
+        doc.slotInput(start)->setFocus();
+        QList<int> visited;
+        for (int step = 0; step < expected.size(); ++step) {
+            for (int slot = 1; slot <= ucDocument::SlotCount; ++slot)
+                if (QComboBox *input =
+                        doc.findChild<QComboBox *>(QStringLiteral("cbe%1").arg(slot));
+                    input && input->hasFocus())
+                    visited << slot;
+            QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab);
+        }
+        QCOMPARE(visited, expected);
+    }
+
+    // A refilled form (the window keeps it for the next document) shows the new fields on the
+    // rows it made for the old ones and on those it makes later.
+    void refilledFormShowsTheNewFields()
+    {
+        TestDatabase db;
+        const int first = templateOf(100);
+        FieldDataList fields;
+        for (int i = 1; i <= 60; ++i) {
+            fields << field(i, QStringLiteral("new %1").arg(i));
+            fields.last().FieldName = QStringLiteral("New %1").arg(i);
+        }
+        const int second = templateWith(fields);
+        ucDocument doc;
+        doc.resize(500, 300);
+        doc.DoGetDocumentField(first);
+        doc.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&doc));
+        QVERIFY(doc.slotInput(80)); // a row made for the old fields only
+        doc.DoGetDocumentField(second);
+        for (int slot : {1, 40, 60}) {
+            QCOMPARE(doc.slotInput(slot)->currentText(), QStringLiteral("new %1").arg(slot));
+            QCOMPARE(doc.findChild<QLabel *>(QStringLiteral("tb%1").arg(slot))->text(),
+                     QStringLiteral("New %1").arg(slot));
+        }
+        QVERIFY(doc.slotInput(80)->currentText().isEmpty());
+        QCOMPARE(doc.slotVisibility(80), Visibility::Hidden);
+        QCOMPARE(doc.pairVisibility(40), Visibility::Collapsed);
+        QVERIFY(doc.findChild<QLabel *>(QStringLiteral("tb80"))->text().isEmpty());
+    }
+};
+
 class DocumentRenderingTest : public QObject
 {
     Q_OBJECT
@@ -566,4 +735,5 @@ private Q_SLOTS:
 
 OVERPRINT_TEST(DocumentFormTest);
 OVERPRINT_TEST(DocumentRenderingTest);
+OVERPRINT_TEST(DocumentRowsTest);
 #include "tst_document.moc"

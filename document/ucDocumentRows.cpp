@@ -1,0 +1,208 @@
+// The document form's rows. A row of two slots is a dozen widgets, each styled on its own, and a
+// hundred of them were a third of the open window's memory while a panel shows about fifteen:
+// so a row is made when it comes near the view, when Tab moves towards it or when a caller asks
+// for one of its slots by number, and kept from then on.
+
+#include "ucDocument.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+// How far below the view rows are made ahead, in rows: enough for a step of the wheel or a
+// page down to show made rows at once.
+constexpr int RowsAhead = 3;
+
+} // namespace
+
+void ucDocument::ensureSlots() const
+{
+    // Made on first use rather than in the constructor: by then the form has its place in the
+    // window, and its rows are not restyled again when the new form is moved there.
+    if (!slotsBuilt_)
+        const_cast<ucDocument *>(this)->buildPairs();
+}
+
+void ucDocument::buildPairs()
+{
+    slotsBuilt_ = true;
+    QWidget *content = scrollArea_->widget();
+    for (int pair = 1; pair <= PairCount; ++pair) {
+        auto *pairGroup = new QWidget(content);
+        pairGroup->setObjectName(QStringLiteral("lgp%1").arg(pair));
+        auto *pairLayout = new QHBoxLayout(pairGroup);
+        pairLayout->setContentsMargins(0, 0, 0, 0);
+        pairLayout->setSpacing(16);
+        pairList_[pair - 1] = pairGroup;
+        setVisibility(pairGroup, Visibility::Collapsed);
+        rows_->addWidget(pairGroup);
+    }
+    rows_->addStretch(1);
+    // The first row is always there: it gives every row not made yet its height.
+    buildPair(1);
+    orderInputs();
+}
+
+void ucDocument::buildPair(int pair)
+{
+    if (isBuilt(pair))
+        return;
+    QWidget *pairGroup = pairList_[pair - 1];
+    buildSlot(2 * pair - 1, pairGroup);
+    buildSlot(2 * pair, pairGroup);
+    pairGroup->setMinimumHeight(0);
+}
+
+void ucDocument::buildSlot(int slot, QWidget *pairGroup)
+{
+    Slot &s = slotList_[slot - 1];
+    s.group = new QWidget(pairGroup);
+    s.group->setObjectName(QStringLiteral("lg%1").arg(slot));
+    auto *slotLayout = new QVBoxLayout(s.group);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    slotLayout->setSpacing(3);
+
+    s.label = new QLabel(s.labelText, s.group);
+    s.label->setObjectName(QStringLiteral("tb%1").arg(slot));
+    // A long field name is cut rather than widening the whole form; the tooltip tells it.
+    s.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    s.label->setToolTip(s.labelText);
+
+    s.input = new QComboBox(s.group);
+    s.input->setObjectName(QStringLiteral("cbe%1").arg(slot));
+    s.input->setEditable(true);
+    // Typed values are values, not new choices.
+    s.input->setInsertPolicy(QComboBox::NoInsert);
+    // Long words in a list must not stretch the form.
+    s.input->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    s.input->setMinimumContentsLength(8);
+    s.input->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Focus by click or Tab only, so that scrolling the form never changes a value.
+    s.input->setFocusPolicy(Qt::StrongFocus);
+    s.input->installEventFilter(this);
+    // Values from the data file or the listener can be long; a line edit would otherwise cut
+    // them at 32767 characters.
+    s.input->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    // Suggest matching words in a list under the input instead of completing inline, which
+    // would put text the user did not type into the value.
+    s.input->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    s.input->completer()->setFilterMode(Qt::MatchContains);
+    s.input->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    s.label->setBuddy(s.input);
+    // A value of several lines (an address) is typed in a small popup editor: the input shows
+    // one line only.
+    s.input->lineEdit()->installEventFilter(this);
+    {
+        // What the slot holds already is no change to report.
+        const QSignalBlocker blocker(s.input);
+        s.input->addItems(s.words);
+        s.input->setCurrentIndex(-1);
+        s.input->setEditText(document_.Value(slot));
+        s.input->lineEdit()->setCursorPosition(0);
+    }
+    s.lines = new QToolButton(s.group);
+    s.lines->setObjectName(QStringLiteral("cmdLines%1").arg(slot));
+    s.lines->setText(QStringLiteral("\u21B5"));
+    s.lines->setToolTip(tr("Edit the value on several lines (Shift+Return)"));
+    s.lines->setAccessibleName(tr("Several lines"));
+    // Kept out of the Tab order, which goes from input to input.
+    s.lines->setFocusPolicy(Qt::NoFocus);
+    connect(s.lines, &QToolButton::clicked, this, [this, slot] { OpenSlotLines(slot, false); });
+
+    auto *inputRow = new QHBoxLayout;
+    inputRow->setContentsMargins(0, 0, 0, 0);
+    inputRow->setSpacing(2);
+    inputRow->addWidget(s.input, 1);
+    inputRow->addWidget(s.lines);
+    slotLayout->addWidget(s.label);
+    slotLayout->addLayout(inputRow);
+    static_cast<QHBoxLayout *>(pairGroup->layout())->addWidget(s.group, 1);
+
+    connect(s.input, &QComboBox::currentTextChanged, this,
+            [this, slot](const QString &text) { OnSlotValueChanged(slot, text); });
+    connect(s.input, &QComboBox::editTextChanged, this,
+            [this, slot](const QString &text) { OnSlotValueChanged(slot, text); });
+    setVisibility(s.group, s.visibility);
+}
+
+int ucDocument::rowHeight() const
+{
+    // The layout's answer does not depend on whether the first row is shown.
+    return slotList_[0].group->layout()->sizeHint().height();
+}
+
+void ucDocument::updatePlaceholders()
+{
+    const int height = rowHeight();
+    for (int pair = 1; pair <= PairCount; ++pair)
+        if (!isBuilt(pair))
+            pairList_[pair - 1]->setMinimumHeight(height);
+}
+
+void ucDocument::buildRowsInView()
+{
+    if (!slotsBuilt_ || building_)
+        return;
+    building_ = true;
+    const QWidget *viewport = scrollArea_->viewport();
+    // A form not laid out yet has the viewport's first small size; the window's height is what
+    // it gets.
+    int shown = viewport->height();
+    if (!viewport->testAttribute(Qt::WA_Resized) || shown < rowHeight())
+        shown = std::max(shown, window()->height());
+    const int row = rowHeight();
+    const int limit = scrollArea_->verticalScrollBar()->value() + shown + RowsAhead * row;
+    int y = rows_->contentsMargins().top();
+    bool built = false;
+    for (int pair = 1; pair <= PairCount && y < limit; ++pair) {
+        QWidget *group = pairList_[pair - 1];
+        if (visibilityOf(group) == Visibility::Collapsed)
+            continue;
+        if (!isBuilt(pair)) {
+            buildPair(pair);
+            built = true;
+        }
+        y += std::max(group->sizeHint().height(), row) + rows_->spacing();
+    }
+    if (built)
+        orderInputs();
+    building_ = false;
+}
+
+void ucDocument::buildNeighbour(int slot, bool forward)
+{
+    const int step = forward ? 1 : -1;
+    for (int next = slot + step; next >= 1 && next <= SlotCount; next += step) {
+        const int pair = (next + 1) / 2;
+        if (visibilityOf(pairList_[pair - 1]) == Visibility::Collapsed)
+            continue;
+        if (!isBuilt(pair)) {
+            buildPair(pair);
+            orderInputs();
+        }
+        if (slotList_[next - 1].visibility == Visibility::Visible)
+            return;
+    }
+}
+
+void ucDocument::orderInputs()
+{
+    QWidget *previous = nullptr;
+    for (const Slot &s : slotList_) {
+        if (!s.input)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, s.input);
+        previous = s.input;
+    }
+}
