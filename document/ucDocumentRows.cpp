@@ -19,9 +19,9 @@
 
 namespace {
 
-// How far below the view rows are made ahead, in rows: enough for a step of the wheel or a
-// page down to show made rows at once.
-constexpr int RowsAhead = 3;
+// Rows are made below the view as far as one more row: a row comes into view only through a
+// scroll or a resize, which make it before the next paint, and Tab makes the row it goes to.
+constexpr int RowsAhead = 1;
 
 } // namespace
 

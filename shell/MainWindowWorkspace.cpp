@@ -8,6 +8,7 @@
 #include "App.h"
 #include "DesignHistory.h"
 #include "FileCommands.h"
+#include "FreedMemory.h"
 #include "LoadingWindow.h"
 #include "NavGroup.h"
 #include "PictureCommands.h"
@@ -49,6 +50,8 @@ void MainWindow::ClearWorkspace()
         else
             panel->deleteLater();
     }
+    // The closed panels go with the next pass of the event loop; their memory then goes back.
+    FreedMemory::GiveBackSoon();
     updateTitle();
     updateDragSelection();
 }

@@ -1,5 +1,6 @@
 #include "PictureCache.h"
 
+#include "FreedMemory.h"
 #include "StoreError.h"
 #include "TemplateStore.h"
 
@@ -18,7 +19,10 @@ PictureCache::PictureCache()
 {
     spareTimer_.setSingleShot(true);
     spareTimer_.setInterval(DefaultSpareLifetime);
-    QObject::connect(&spareTimer_, &QTimer::timeout, &spareTimer_, [this] { spare_ = QImage(); });
+    QObject::connect(&spareTimer_, &QTimer::timeout, &spareTimer_, [this] {
+        spare_ = QImage();
+        FreedMemory::GiveBack();
+    });
 }
 
 void PictureCache::setSpareLifetime(std::chrono::milliseconds lifetime)
@@ -115,6 +119,7 @@ void PictureCache::Forget(int templateID)
         pictureID_ = 0;
         picture_ = QImage();
         unreadable_ = false;
+        FreedMemory::GiveBackSoon();
     }
 }
 
@@ -126,8 +131,11 @@ void PictureCache::RecycleReleased()
     // A next scan of another size or format could not be decoded into it: a new image would
     // be made beside it, and the two together would cost twice the scan. The size shown now
     // is the best guess of the next one's.
-    if (spare_.size() != picture_.size() || spare_.format() != picture_.format())
+    if (spare_.size() != picture_.size() || spare_.format() != picture_.format()) {
+        if (!spare_.isNull())
+            FreedMemory::GiveBackSoon();
         spare_ = QImage();
+    }
     if (!spare_.isNull())
         spareTimer_.start();
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+// glibc keeps memory that was freed inside its heaps for later allocations, also a whole scan's
+// worth that nothing will ask for again soon, and the more so once larger blocks have been
+// freed before (it then stops giving large blocks their own mapping). These hand such memory
+// back to the system, so that what the window lets go of leaves its resident size.
+namespace FreedMemory {
+
+// Now; it walks the free blocks of every heap, so it belongs where nothing waits on it.
+void GiveBack();
+// Once the window is idle, after what is being closed has been deleted; calls before it runs
+// count as one.
+void GiveBackSoon();
+
+} // namespace FreedMemory
