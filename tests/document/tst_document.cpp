@@ -107,6 +107,26 @@ QList<int> range(int from, int to)
     return numbers;
 }
 
+// Loads template key into doc and shows it active at size, as the window's panel would be.
+bool showActive(ucDocument &doc, int key, QSize size)
+{
+    doc.resize(size);
+    doc.DoGetDocumentField(key);
+    doc.show();
+    QApplication::setActiveWindow(&doc);
+    return QTest::qWaitForWindowActive(&doc);
+}
+
+// The slot whose input has the focus, or 0; looked up by name, so no row is made for it.
+int focusedSlot(const ucDocument &doc)
+{
+    for (int slot = 1; slot <= ucDocument::SlotCount; ++slot)
+        if (const auto *input = doc.findChild<QComboBox *>(QStringLiteral("cbe%1").arg(slot));
+            input && input->hasFocus())
+            return slot;
+    return 0;
+}
+
 QString name(Visibility v)
 {
     return v == Visibility::Visible  ? QStringLiteral("visible")
@@ -404,19 +424,12 @@ private Q_SLOTS:
         TestDatabase db;
         const int key = templateOf(6, {4});
         ucDocument doc;
-        doc.resize(500, 400);
-        doc.DoGetDocumentField(key);
-        doc.show();
-        QApplication::setActiveWindow(&doc);
-        QVERIFY(QTest::qWaitForWindowActive(&doc));
+        QVERIFY(showActive(doc, key, {500, 400}));
         doc.slotInput(1)->setFocus();
         QList<int> visited{1};
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            for (int slot = 1; slot <= ucDocument::SlotCount; ++slot) {
-                if (doc.slotInput(slot)->hasFocus())
-                    visited << slot;
-            }
+            visited << focusedSlot(doc);
         }
         QCOMPARE(visited, QList<int>({1, 2, 3, 5, 6})); // slot 4 is hidden from entry
     }
@@ -426,11 +439,7 @@ private Q_SLOTS:
         TestDatabase db;
         const int key = templateOf(100);
         ucDocument doc;
-        doc.resize(500, 300);
-        doc.DoGetDocumentField(key);
-        doc.show();
-        QApplication::setActiveWindow(&doc);
-        QVERIFY(QTest::qWaitForWindowActive(&doc));
+        QVERIFY(showActive(doc, key, {500, 300}));
         auto *area = doc.findChild<QScrollArea *>();
         QVERIFY(area);
         QVERIFY(area->verticalScrollBar()->maximum() > 0);
@@ -581,11 +590,7 @@ private Q_SLOTS:
         const QList<int> hidden{30, 71, 72};
         const int key = templateOf(100, hidden);
         ucDocument doc;
-        doc.resize(500, 300);
-        doc.DoGetDocumentField(key);
-        doc.show();
-        QApplication::setActiveWindow(&doc);
-        QVERIFY(QTest::qWaitForWindowActive(&doc));
+        QVERIFY(showActive(doc, key, {500, 300}));
         if (madeFirst)
             QVERIFY(doc.slotInput(madeFirst));
         QList<int> expected;
@@ -595,11 +600,7 @@ private Q_SLOTS:
         doc.slotInput(start)->setFocus();
         QList<int> visited;
         for (int step = 0; step < expected.size(); ++step) {
-            for (int slot = 1; slot <= ucDocument::SlotCount; ++slot)
-                if (QComboBox *input =
-                        doc.findChild<QComboBox *>(QStringLiteral("cbe%1").arg(slot));
-                    input && input->hasFocus())
-                    visited << slot;
+            visited << focusedSlot(doc);
             QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab);
         }
         QCOMPARE(visited, expected);
