@@ -71,13 +71,29 @@ bool SelectMatchingPaper(QPrinter &printer, const QSizeF &paperMM)
     return true;
 }
 
+bool SelectPaper(QPrinter &printer, const QSizeF &paperMM)
+{
+    if (SelectMatchingPaper(printer, paperMM))
+        return true;
+    const QPrinterInfo info(printer);
+    if (info.isNull())
+        return false;
+    // A new QPrinter starts on the locale's paper (A4 or Letter) whatever the queue's own is.
+    const QPageSize own = info.defaultPageSize();
+    if (!own.isValid())
+        return false;
+    printer.setPageSize(own);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    return true;
+}
+
 QPageLayout LayoutFor(const QString &printer, const QSizeF &paperMM)
 {
     const QPrinterInfo info =
         printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printer);
     if (!info.isNull()) {
         QPrinter device(info, QPrinter::HighResolution);
-        SelectMatchingPaper(device, paperMM);
+        SelectPaper(device, paperMM);
         return PrinterDriver::JobPaper(device);
     }
     return QPageLayout(QPageSize(paperMM, QPageSize::Millimeter), QPageLayout::Portrait,

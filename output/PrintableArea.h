@@ -33,6 +33,11 @@ QPageLayout LayoutFor(const QString &printer, const QSizeF &paperMM);
 // nothing changed) when it does not.
 bool SelectMatchingPaper(QPrinter &printer, const QSizeF &paperMM);
 
+// Selects in printer the paper a page of paperMM goes on: the matching one when the printer
+// offers it, else the paper its queue is set up with (what is in its tray), never a size the
+// printer was merely created with. False when printer is no queue (a PDF file, none set up).
+bool SelectPaper(QPrinter &printer, const QSizeF &paperMM);
+
 // The fields (their names, or "field N" for an unnamed one) whose box, placed as profile
 // places it on the paper of layout, reaches into the unprintable margins or beyond the paper.
 QStringList FieldsOutside(const FieldDataList &fields, const QPageLayout &layout,

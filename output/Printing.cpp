@@ -121,7 +121,7 @@ bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job, QStri
     // the paper the user picks there after switching to a printer with margins: the dialog's
     // margin-less page layout is refused by that printer, and the job keeps the earlier paper.
     printer.setDocName(App::Title());
-    PrintableArea::SelectMatchingPaper(printer, job.paperMM);
+    PrintableArea::SelectPaper(printer, job.paperMM);
     if (!Dialogs::instance().print(parent, printer, job.pdfName))
         return false;
     // The dialog may have changed the printer; the job keeps our name, and its page origin is

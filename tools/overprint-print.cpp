@@ -11,6 +11,7 @@
 #include "Document.h"
 #include "DocumentDataFile.h"
 #include "PrintOptions.h"
+#include "PrintableArea.h"
 #include "PrinterProfile.h"
 #include "Printing.h"
 #include "Settings.h"
@@ -383,8 +384,10 @@ QPrinterInfo printerOf(const PrintOptions &options)
     return info;
 }
 
+// paperMM is the template's paper: the queue prints on its own match of it, or on the paper it
+// is set up with when it has none, as the window's print does.
 void print(const PrintOptions &options, const Document &base, const QList<Page> &pages,
-           const QDateTime &moment, const Underlay &underlay)
+           const QDateTime &moment, const Underlay &underlay, const QSizeF &paperMM)
 {
     const PrinterProfile profile = profileFor(options);
     int done = 0;
@@ -411,6 +414,7 @@ void print(const PrintOptions &options, const Document &base, const QList<Page> 
         }
     } else {
         QPrinter printer(printerOf(options), QPrinter::HighResolution);
+        PrintableArea::SelectPaper(printer, paperMM);
         preparedPrinter(printer);
         printJob(printer, outputOf(options), base, pages, 0, total, options.copies, moment, &done,
                  total, profile, underlay);
@@ -515,11 +519,13 @@ int run(const PrintOptions &options)
         return PrintOptions::Printed;
     }
     Underlay underlay;
-    if (options.testPrint) {
-        TemplateStore store;
-        store.OpenByID(key);
-        if (store.Read()) {
-            underlay.page = QSizeF(store.Width, store.Height) / App::MMperPixel;
+    QSizeF paperMM;
+    TemplateStore store;
+    store.OpenByID(key);
+    if (store.Read()) {
+        paperMM = QSizeF(store.Width, store.Height);
+        if (options.testPrint) {
+            underlay.page = paperMM / App::MMperPixel;
             const QImage picture = store.TemplatePicture();
             if (picture.isNull())
                 warn(PrintTool::tr(
@@ -528,9 +534,9 @@ int run(const PrintOptions &options)
             else
                 underlay.faint = Printing::FaintPicture(picture);
         }
-        store.Close();
     }
-    print(options, base, pages, moment, underlay);
+    store.Close();
+    print(options, base, pages, moment, underlay, paperMM);
     return PrintOptions::Printed;
 }
 

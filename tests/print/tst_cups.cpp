@@ -21,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -331,6 +332,45 @@ private Q_SLOTS:
         // The scheduler's own words: "Destination … is not accepting jobs."
         QVERIFY2(dialogs->last(QStringLiteral("warning"))->text.contains(refusing),
                  qPrintable(dialogs->last(QStringLiteral("warning"))->text));
+    }
+
+    // A template on a paper the queue lacks prints on the paper the queue is set up with, and
+    // the preview's shading shows that paper's edges; not on the size a new printer object
+    // starts with.
+    void aPaperTheQueueLacksGoesOnTheQueuesOwn_data()
+    {
+        QTest::addColumn<QString>("tray");
+        QTest::newRow("A5 in the tray") << QStringLiteral("A5");
+        QTest::newRow("Letter in the tray") << QStringLiteral("Letter");
+    }
+    void aPaperTheQueueLacksGoesOnTheQueuesOwn()
+    {
+        QFETCH(QString, tray);
+        const QSizeF square(100, 100);
+        QCOMPARE(cups->setDefaultPaper(kFirst, tray), QString());
+        const auto restore =
+            qScopeGuard([&] { cups->setDefaultPaper(kFirst, QStringLiteral("A4")); });
+        TestDatabase db;
+        ucDocument doc;
+        doc.DoGetDocumentField(newTemplate(
+            {field(QStringLiteral("Number"), 10, 20, 60, QStringLiteral("X"))}, square));
+        cups->clearOutput(kFirst);
+        ScriptedDialogs *dialogs = ScriptedDialogs::installNew();
+        dialogs->printAnswers << true;
+        QString offered;
+        dialogs->onPrint = [&](QPrinter &printer) {
+            offered = printer.pageLayout().pageSize().key();
+        };
+        Printing::Job job;
+        job.paperMM = square;
+        QVERIFY(Printing::PrintDrawing(&doc, doc.DoDrawField(0, 0), job));
+        QCOMPARE(offered, tray); // what the dialog opens on
+        const QString pdf = cups->waitForPdf(kFirst);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(cups->logTail()));
+        QCOMPARE(cups->lastJobMedia(kFirst), tray);
+        QCOMPARE(PdfProbe::pageSizeMM(pdf), driverPaper(tray) * PdfProbe::PointInMM);
+        QCOMPARE(PrintableArea::LayoutFor(kFirst, square).fullRectPoints().size(),
+                 driverPaper(tray).toSize());
     }
 
     // The question about fields at the paper's edge, the preview's shading and the calibration

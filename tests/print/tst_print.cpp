@@ -16,11 +16,15 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include <memory>
 
 namespace {
 
@@ -43,7 +47,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
 class PrintToolTest : public QObject
 {
     Q_OBJECT
+    // A scheduler for the tests that set a queue up, started by the first of them.
+    std::unique_ptr<CupsServer> cups_;
+    const QString kTray = QStringLiteral("overprint-tray");
+
 private Q_SLOTS:
+    void cleanupTestCase() { cups_.reset(); }
     void initTestCase()
     {
         for (const char *tool : {"pdftotext", "pdfinfo"})
@@ -340,8 +349,8 @@ private Q_SLOTS:
         QVERIFY2(printed.code == 0, qPrintable(describe(printed)));
         const QString sheet = cups.waitForPdf(queue);
         QVERIFY2(!sheet.isEmpty(), qPrintable(cups.logTail()));
-        // Qt's default paper: the tool does not ask the queue for its own.
-        QCOMPARE(cups.lastJobMedia(queue), QPrinter().pageLayout().pageSize().key());
+        // The sample's own paper, which the queue offers.
+        QCOMPARE(cups.lastJobMedia(queue), QStringLiteral("A5"));
         QCOMPARE(pageCount(sheet), 2);
         // Customer at 12, 58 mm and Quantity at 114, 103 mm on the sample.
         for (const QRectF &area : {QRectF(8, 54, 60, 10), QRectF(110, 99, 20, 10)}) {
@@ -353,6 +362,62 @@ private Q_SLOTS:
                 std::abs(moved.x()) < 0.05 && std::abs(moved.y()) < 0.05,
                 qPrintable(QStringLiteral("moved by %1, %2 mm").arg(moved.x()).arg(moved.y())));
         }
+    }
+
+    // --printer prints on the template's paper where the queue offers it, and on the paper the
+    // queue is set up with where it does not, as the window's print does; never on the size
+    // a new printer object happens to start with.
+    void printsOnTheTemplatesOrTheQueuesPaper_data()
+    {
+        QTest::addColumn<QSizeF>("templateMM");
+        QTest::addColumn<QString>("queuePaper");
+        QTest::addColumn<QString>("media");
+        QTest::newRow("A5 form, A4 in the tray") << QSizeF(148, 210) << "A4"
+                                                 << "A5";
+        QTest::newRow("A4 form, A5 in the tray") << QSizeF(210, 297) << "A5"
+                                                 << "A4";
+        QTest::newRow("A4 form, Letter in the tray") << QSizeF(210, 297) << "Letter"
+                                                     << "A4";
+        QTest::newRow("a paper the queue lacks, A5 in the tray") << QSizeF(100, 100) << "A5"
+                                                                 << "A5";
+        QTest::newRow("a paper the queue lacks, Letter in the tray") << QSizeF(100, 100) << "Letter"
+                                                                     << "Letter";
+    }
+    void printsOnTheTemplatesOrTheQueuesPaper()
+    {
+        QFETCH(QSizeF, templateMM);
+        QFETCH(QString, queuePaper);
+        QFETCH(QString, media);
+        if (!cups_) {
+            cups_ = std::make_unique<CupsServer>();
+            const QString notRunning = cups_->start();
+            if (!notRunning.isEmpty())
+                QSKIP(qPrintable(QStringLiteral("No CUPS scheduler to print through: ") +
+                                 notRunning));
+            QCOMPARE(cups_->addPdfQueue(kTray), QString());
+        }
+        QCOMPARE(cups_->setDefaultPaper(kTray, queuePaper), QString());
+        QCOMPARE(QPrinterInfo::printerInfo(kTray).defaultPageSize().key(), queuePaper);
+        cups_->clearOutput(kTray);
+        ToolHome tool;
+        tool.installDatabase();
+        App::OpenConnection(tool.path(QStringLiteral("data/") + DatabasePath::RelativePath()));
+        QSqlQuery resize(App::Connection());
+        resize.prepare(QStringLiteral("UPDATE Template SET Width = ?, Height = ?"));
+        resize.addBindValue(templateMM.width());
+        resize.addBindValue(templateMM.height());
+        const bool resized = resize.exec();
+        resize.finish();
+        App::CloseConnection();
+        QVERIFY(resized);
+
+        const ToolHome::Result printed =
+            tool.run({QStringLiteral("--template"), kSample, QStringLiteral("--printer"), kTray});
+        QVERIFY2(printed.code == 0, qPrintable(describe(printed)));
+        const QString sheet = cups_->waitForPdf(kTray);
+        QVERIFY2(!sheet.isEmpty(), qPrintable(cups_->logTail()));
+        QCOMPARE(cups_->lastJobMedia(kTray), media);
+        QCOMPARE(PdfProbe::infoOf(sheet, QStringLiteral("Page rot")), QStringLiteral("0"));
     }
 
     void helpDocumentsTheExitCodes()

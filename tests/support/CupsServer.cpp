@@ -163,6 +163,16 @@ QString CupsServer::addPdfQueue(const QString &name, bool makeDefault)
     return QString();
 }
 
+QString CupsServer::setDefaultPaper(const QString &queue, const QString &key)
+{
+    int code = -1;
+    const QString said =
+        run(QStringLiteral("lpadmin"),
+            {QStringLiteral("-p"), queue, QStringLiteral("-o"), QStringLiteral("PageSize=") + key},
+            &code);
+    return code == 0 ? QString() : said;
+}
+
 QString CupsServer::setAccepting(const QString &queue, bool accepting)
 {
     int code = -1;

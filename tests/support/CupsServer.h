@@ -29,6 +29,10 @@ public:
     // done, else why not.
     QString setAccepting(const QString &queue, bool accepting);
 
+    // Sets queue up for the paper named key (a page-size keyword such as "A5"), as one does
+    // for the paper in its tray. An empty text when done, else why not.
+    QString setDefaultPaper(const QString &queue, const QString &key);
+
     // The driver description the cups-pdf queues use.
     static QString pdfDriver();
 
