@@ -12,7 +12,6 @@
 #include "Settings.h"
 #include "ShellIcons.h"
 #include "SocketListener.h"
-#include "ThemeService.h"
 #include "WindowPlacement.h"
 #include "ZoomControl.h"
 #include "ucAD.h"
@@ -58,11 +57,6 @@ protected:
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
-    // The theme before the widgets: made under its style sheet, each is polished once, when it
-    // first shows, instead of once without the theme and again when it comes.
-    QString theme = Settings::instance().AppTheme();
-    const bool themed =
-        ThemeService::Apply(theme) || ThemeService::Apply(theme = Settings::DefaultAppTheme());
     history_ = new DesignHistory(this);
     buildLayout();
     commands_ = std::make_unique<CommandTable>(*this);
@@ -80,8 +74,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     }
     // Which panels show follows what is open, not what was open at the last close.
     panPreview->show();
-    if (themed)
-        keepTheme(theme);
+    if (!ApplyTheme(Settings::instance().AppTheme()))
+        ApplyTheme(Settings::DefaultAppTheme());
 }
 
 MainWindow::~MainWindow()

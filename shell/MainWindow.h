@@ -129,8 +129,6 @@ private:
     friend class FileCommands;
 
     void buildLayout();
-    // The theme's name on the Theme menu and in the settings, once it is applied.
-    void keepTheme(const QString &name);
     QDockWidget *addLockedDock(const QString &title, const char *name, QWidget *content,
                                Qt::DockWidgetArea area);
     void updateCommands();

@@ -105,15 +105,10 @@ bool MainWindow::ApplyTheme(const QString &name)
     WaitCursor wait;
     if (!ThemeService::Apply(name))
         return false;
-    keepTheme(name);
-    return true;
-}
-
-void MainWindow::keepTheme(const QString &name)
-{
     commands_->MarkTheme(name);
     Settings::instance().setAppTheme(name);
     Settings::instance().Save();
+    return true;
 }
 
 void MainWindow::ZoomIn()
