@@ -155,13 +155,14 @@ void PreviewCanvas::DrawVerticalRuler()
     imgChiV->draw();
 }
 
-void PreviewCanvas::setPage(const QSizeF &pageSize, const QImage &picture, const Drawing &texts)
+void PreviewCanvas::setPage(const QSizeF &pageSize, const QImage &picture, const Drawing &texts,
+                            const QImage &shownCopy)
 {
     const bool resized = pageSize != pageSize_ || !page_->isVisible();
     pageSize_ = pageSize;
     page_->setRect(QRectF(QPointF(0, 0), pageSize));
     page_->setVisible(true);
-    picture_->setPicture(picture, pageSize);
+    picture_->setPicture(picture, pageSize, shownCopy);
     picture_->setVisible(!picture.isNull());
     pictureImage_ = picture;
     texts_->setDrawing(texts, pageSize);
@@ -172,6 +173,11 @@ void PreviewCanvas::setPage(const QSizeF &pageSize, const QImage &picture, const
         updateSceneRect();
         updateRulers();
     }
+}
+
+QImage PreviewCanvas::shownPicture() const
+{
+    return picture_->shownCopy();
 }
 
 const Drawing &PreviewCanvas::content() const

@@ -41,7 +41,10 @@ public:
     // Replaces the content: a page of pageSize page pixels, the picture (if not null) stretched
     // over the whole page, then the texts. The page sits at the view's top-left corner. Zoom and
     // scroll position are kept, so recomposing does not move what the user is looking at.
-    void setPage(const QSizeF &pageSize, const QImage &picture, const Drawing &texts);
+    // shownCopy is the picture already scaled for the view (PictureFormat::ShownCopy at the
+    // zoom and device pixel ratio the view had); it is used if they have not changed since.
+    void setPage(const QSizeF &pageSize, const QImage &picture, const Drawing &texts,
+                 const QImage &shownCopy = QImage());
     void clear();
     // Shades the edges of the page that the printer cannot print on (page pixels from each
     // edge); empty margins shade nothing.
@@ -93,6 +96,9 @@ public:
     QSizeF pageSize() const { return pageSize_; }
     // The background picture shown now (null without one).
     QImage picture() const { return pictureImage_; }
+    // The picture's copy at the size it is painted at now (null before its first paint, and
+    // while the page is shown larger than the picture).
+    QImage shownPicture() const;
 
 Q_SIGNALS:
     // A drag ended with the left button; the rectangle it swept, in page pixels. It may reach

@@ -19,7 +19,7 @@ PictureItem::PictureItem()
     });
 }
 
-void PictureItem::setPicture(const QImage &picture, const QSizeF &pageSize)
+void PictureItem::setPicture(const QImage &picture, const QSizeF &pageSize, const QImage &shownCopy)
 {
     // Recomposing with the picture already shown, as Apply and every listener message do,
     // keeps its scaled copy: making it again costs more than composing all the texts.
@@ -30,6 +30,7 @@ void PictureItem::setPicture(const QImage &picture, const QSizeF &pageSize)
     source_ = picture;
     pageSize_ = pageSize;
     cache_ = QImage();
+    offered_ = picture.isNull() ? QImage() : shownCopy;
     update();
 }
 
@@ -39,18 +40,24 @@ void PictureItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
         return;
     const QTransform &world = painter->worldTransform();
     const double ratio = painter->device()->devicePixelRatioF();
-    const QSize shown(int(std::lround(pageSize_.width() * world.m11() * ratio)),
-                      int(std::lround(pageSize_.height() * world.m22() * ratio)));
+    const QSize shown = PictureFormat::ShownSize(pageSize_, world.m11(), world.m22(), ratio);
     const bool rotated = world.m12() != 0.0 || world.m21() != 0.0;
     // Enlarged, the picture is drawn straight from its own pixels; only the exposed part is
     // sampled, so that is cheap.
     if (rotated || shown.width() <= 0 || shown.height() <= 0 || shown.width() >= source_.width() ||
         shown.height() >= source_.height()) {
+        offered_ = QImage();
         drawStretched(painter, source_);
         return;
     }
-    if (cache_.isNull())
-        rebuild(shown, ratio);
+    if (cache_.isNull()) {
+        // The copy made beside the decode fits unless the zoom has changed since.
+        if (offered_.size() == shown && offered_.devicePixelRatio() == ratio)
+            cache_ = offered_;
+        else
+            rebuild(shown, ratio);
+        offered_ = QImage();
+    }
     if (cache_.size() == shown && cache_.devicePixelRatio() == ratio) {
         const QPointF origin = world.map(QPointF(0, 0));
         painter->save();
@@ -78,15 +85,7 @@ void PictureItem::drawStretched(QPainter *painter, const QImage &image) const
 
 void PictureItem::rebuild(const QSize &size, double ratio)
 {
-    if (source_.isNull() || size.isEmpty())
-        return;
-    // A grey scan keeps a grey copy: a quarter of the memory, and drawn unscaled it costs
-    // the painter no more than a 32-bit one.
-    cache_ = PictureFormat::ShrunkGrey(source_, size);
-    if (cache_.isNull())
-        cache_ = source_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    cache_.setDevicePixelRatio(ratio);
+    cache_ = PictureFormat::ShownCopy(source_, size, ratio);
 }
 
 namespace {

@@ -22,7 +22,12 @@ class PictureItem : public QGraphicsItem
 public:
     PictureItem();
 
-    void setPicture(const QImage &picture, const QSizeF &pageSize);
+    // shownCopy, when not null, is the picture already scaled for the zoom the view had when
+    // it was made (PictureFormat::ShownCopy); the first paint takes it if it still fits.
+    void setPicture(const QImage &picture, const QSizeF &pageSize,
+                    const QImage &shownCopy = QImage());
+    // The scaled copy painted now; null before the first paint and while enlarged.
+    const QImage &shownCopy() const { return cache_; }
 
     QRectF boundingRect() const override { return QRectF(QPointF(0, 0), pageSize_); }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
@@ -34,6 +39,7 @@ private:
     QImage source_;
     QSizeF pageSize_;
     QImage cache_;
+    QImage offered_;
     QTimer rescale_;
     QSize pendingSize_;
     double pendingRatio_ = 1.0;

@@ -171,6 +171,8 @@ private:
     void composePreview(int templateID, bool design);
     QImage pictureFor(class TemplateStore &store);
     void forgetPicture(int templateID);
+    // Starts decoding the template's picture, and scaling it for the preview as it is now.
+    void prefetchPicture(int templateID);
     void updateDragSelection();
     void onDragFinished(const QRectF &pagePixels);
     bool templateGroupActive() const;

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QGraphicsView>
 #include <QPrinterInfo>
 
 namespace {
@@ -30,6 +31,13 @@ void MainWindow::forgetPicture(int templateID)
     pictures_.Forget(templateID);
 }
 
+void MainWindow::prefetchPicture(int templateID)
+{
+    pictures_.Prefetch(
+        templateID, WorkerConnection::Like(App::Connection()),
+        PictureCache::View{cvPreview->zoom(), cvPreview->view()->viewport()->devicePixelRatioF()});
+}
+
 QImage MainWindow::pictureFor(TemplateStore &store)
 {
     const QImage picture = pictures_.PictureFor(store);
@@ -45,7 +53,7 @@ void MainWindow::composePreview(int templateID, bool design)
     store.OpenByID(templateID);
     if (store.Read()) {
         const QSizeF page(store.Width / App::MMperPixel, store.Height / App::MMperPixel);
-        const QImage picture = pictureFor(store);
+        // The texts first: a picture still decoding has that much longer to finish.
         Drawing texts;
         if (design) {
             if (ucField *fields = fieldPanel())
@@ -53,7 +61,8 @@ void MainWindow::composePreview(int templateID, bool design)
         } else if (ucDocument *document = documentPanel()) {
             texts = document->DoDrawField(0, 0);
         }
-        cvPreview->setPage(page, picture, texts);
+        const QImage picture = pictureFor(store);
+        cvPreview->setPage(page, picture, texts, pictures_.TakeShownCopy());
         placement_->showFields(design);
         updatePrintableArea();
         panPreview->show();

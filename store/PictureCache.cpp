@@ -1,6 +1,8 @@
 #include "PictureCache.h"
 
+#include "App.h"
 #include "FreedMemory.h"
+#include "PictureFormat.h"
 #include "StoreError.h"
 #include "TemplateStore.h"
 
@@ -37,44 +39,62 @@ PictureCache::~PictureCache()
         pending_.wait();
 }
 
-void PictureCache::Prefetch(int templateID, const QString &databasePath)
+void PictureCache::Prefetch(int templateID, const QString &databasePath, std::optional<View> view)
 {
-    Prefetch(templateID, WorkerConnection::ForFile(databasePath));
+    Prefetch(templateID, WorkerConnection::ForFile(databasePath), view);
 }
 
-void PictureCache::Prefetch(int templateID, const WorkerConnection &database)
+void PictureCache::Prefetch(int templateID, const WorkerConnection &database,
+                            std::optional<View> view)
 {
-    if (pending_.valid())
+    if (pending_.valid()) {
+        if (pendingID_ == templateID)
+            return;
         TakePrefetched();
+    }
     if (templateID == pictureID_ || !database.IsUsable())
         return;
+    // Made here: a store takes the window's connection first, which only this thread may use.
     auto store = std::make_unique<TemplateStore>();
     store->StoreConnection = QSqlDatabase();
     pendingID_ = templateID;
     spareTimer_.stop();
-    pending_ =
-        std::async(std::launch::async,
-                   [store = std::move(store), database, templateID,
-                    reuse = std::exchange(spare_, QImage())]() mutable -> std::optional<Decoded> {
-                       std::optional<Decoded> result;
-                       database.Run([&](const QSqlDatabase &db) {
-                           try {
-                               store->StoreConnection = db;
-                               store->OpenByID(templateID);
-                               if (store->Read()) {
-                                   Decoded read;
-                                   read.picture = store->TemplatePicture(std::move(reuse));
-                                   read.unreadable =
-                                       read.picture.isNull() && store->HasPictureData();
-                                   result = std::move(read);
-                               }
-                           } catch (const StoreError &) {
-                           }
-                           store->Close();
-                           store->StoreConnection = QSqlDatabase();
-                       });
-                       return result;
-                   });
+    pending_ = std::async(std::launch::async, [store = std::move(store), database, templateID, view,
+                                               reuse = std::exchange(spare_, QImage())]() mutable {
+        return Decode(*store, database, templateID, view, std::move(reuse));
+    });
+}
+
+std::optional<PictureCache::Decoded> PictureCache::Decode(TemplateStore &store,
+                                                          const WorkerConnection &database,
+                                                          int templateID, std::optional<View> view,
+                                                          QImage reuse)
+{
+    std::optional<Decoded> result;
+    database.Run([&](const QSqlDatabase &db) {
+        try {
+            store.StoreConnection = db;
+            store.OpenByID(templateID);
+            if (store.Read()) {
+                Decoded read;
+                read.picture = store.TemplatePicture(std::move(reuse));
+                read.unreadable = read.picture.isNull() && store.HasPictureData();
+                if (view && !read.picture.isNull()) {
+                    const QSizeF page(store.Width / App::MMperPixel,
+                                      store.Height / App::MMperPixel);
+                    read.shown = PictureFormat::ShownCopy(
+                        read.picture,
+                        PictureFormat::ShownSize(page, view->zoom, view->zoom, view->ratio),
+                        view->ratio);
+                }
+                result = std::move(read);
+            }
+        } catch (const StoreError &) {
+        }
+        store.Close();
+        store.StoreConnection = QSqlDatabase();
+    });
+    return result;
 }
 
 bool PictureCache::IsDecoding() const
@@ -89,6 +109,7 @@ void PictureCache::TakePrefetched()
         return;
     if (std::optional<Decoded> read = pending_.get()) {
         previous_ = std::exchange(picture_, std::move(read->picture));
+        shown_ = std::move(read->shown);
         unreadable_ = read->unreadable;
         pictureID_ = pendingID_;
     }
@@ -101,10 +122,16 @@ QImage PictureCache::PictureFor(TemplateStore &store)
         TakePrefetched();
     if (pictureID_ != store.DocumentID) {
         picture_ = store.TemplatePicture();
+        shown_ = QImage();
         unreadable_ = picture_.isNull() && store.HasPictureData();
         pictureID_ = store.DocumentID;
     }
     return picture_;
+}
+
+QImage PictureCache::TakeShownCopy()
+{
+    return std::exchange(shown_, QImage());
 }
 
 void PictureCache::Forget(int templateID)
@@ -118,6 +145,7 @@ void PictureCache::Forget(int templateID)
     if (pictureID_ == templateID) {
         pictureID_ = 0;
         picture_ = QImage();
+        shown_ = QImage();
         unreadable_ = false;
         FreedMemory::GiveBackSoon();
     }

@@ -24,12 +24,23 @@ public:
     PictureCache(const PictureCache &) = delete;
     PictureCache &operator=(const PictureCache &) = delete;
 
+    // How the preview is going to show the picture: its zoom and the screen's device pixel
+    // ratio, so that the worker can make the copy it paints as well.
+    struct View
+    {
+        double zoom = 1.0;
+        double ratio = 1.0;
+    };
     // Starts decoding the picture of templateID on a worker thread, through a read-only
-    // connection of its own to database (the file or the server), unless it is the cached
-    // one. Whatever goes wrong there only leaves the picture to PictureFor.
-    void Prefetch(int templateID, const WorkerConnection &database);
+    // connection of its own to database (the file or the server), unless it is the cached one
+    // or already under way. With a view, the worker also makes the copy the preview paints
+    // (PictureFormat::ShownCopy). Whatever goes wrong there only leaves the picture to
+    // PictureFor.
+    void Prefetch(int templateID, const WorkerConnection &database,
+                  std::optional<View> view = std::nullopt);
     // The same from the database file databasePath.
-    void Prefetch(int templateID, const QString &databasePath);
+    void Prefetch(int templateID, const QString &databasePath,
+                  std::optional<View> view = std::nullopt);
     // Whether a prefetch is under way and not finished yet.
     bool IsDecoding() const;
     // Waits for the prefetch, if any, and makes its picture the cached one.
@@ -38,6 +49,10 @@ public:
     // The picture of the template whose row store has just read: the cached one when it is
     // that template's, else decoded now and cached.
     QImage PictureFor(TemplateStore &store);
+    // The copy of the cached picture made beside its decode for the view given to Prefetch,
+    // handed over once (null when none was made); the cache keeps none, so that a copy the
+    // preview has replaced after a zoom change does not stay in memory.
+    QImage TakeShownCopy();
     // Whether the cached picture's stored bytes did not decode.
     bool IsUnreadable() const { return unreadable_; }
     int CachedID() const { return pictureID_; }
@@ -57,11 +72,17 @@ private:
     struct Decoded
     {
         QImage picture;
+        QImage shown;
         bool unreadable = false;
     };
 
+    // Reads and decodes the picture on the calling thread, through a connection of its own.
+    static std::optional<Decoded> Decode(TemplateStore &store, const WorkerConnection &database,
+                                         int templateID, std::optional<View> view, QImage reuse);
+
     int pictureID_ = 0;
     QImage picture_;
+    QImage shown_;
     bool unreadable_ = false;
     QImage previous_;
     QImage spare_;

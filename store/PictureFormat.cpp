@@ -1,6 +1,7 @@
 #include "PictureFormat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -157,4 +158,25 @@ QImage PictureFormat::ShrunkGrey(const QImage &picture, const QSize &size)
         averageColumns(sums, rows, result.scanLine(row));
     }
     return result;
+}
+
+QSize PictureFormat::ShownSize(const QSizeF &pageSize, double zoomX, double zoomY, double ratio)
+{
+    return QSize(int(std::lround(pageSize.width() * zoomX * ratio)),
+                 int(std::lround(pageSize.height() * zoomY * ratio)));
+}
+
+QImage PictureFormat::ShownCopy(const QImage &picture, const QSize &size, double ratio)
+{
+    if (picture.isNull() || size.isEmpty() || size.width() >= picture.width() ||
+        size.height() >= picture.height())
+        return QImage();
+    // A grey scan keeps a grey copy: a quarter of the memory, and drawn unscaled it costs
+    // the painter no more than a 32-bit one.
+    QImage copy = ShrunkGrey(picture, size);
+    if (copy.isNull())
+        copy = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    copy.setDevicePixelRatio(ratio);
+    return copy;
 }

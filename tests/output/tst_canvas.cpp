@@ -1,4 +1,5 @@
 #include "App.h"
+#include "PictureFormat.h"
 #include "PreviewCanvas.h"
 #include "Ruler.h"
 #include "StatusBarZoomPercentConverter.h"
@@ -266,6 +267,55 @@ private Q_SLOTS:
         // Nothing of the picture beyond the page.
         QVERIFY(!near(shown.pixelColor(382, 100), Blue));
         QVERIFY(!near(shown.pixelColor(100, 382), Red));
+    }
+
+    // The copy of the picture made beside its decode, for the zoom and screen the view had
+    // then, is painted when they still hold; after a change it makes its own at the new size.
+    void aShownCopyIsTakenWhileItFits_data()
+    {
+        QTest::addColumn<double>("madeAtZoom");
+        QTest::addColumn<double>("madeAtRatio");
+        QTest::addColumn<double>("zoomNow");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("made for this zoom") << 0.5 << 1.0 << 0.5 << true;
+        QTest::newRow("zoom changed since") << 1.0 << 1.0 << 0.5 << false;
+        QTest::newRow("made for another screen") << 0.5 << 2.0 << 0.5 << false;
+        QTest::newRow("now shown larger than the picture") << 0.5 << 1.0 << 4.0 << false;
+    }
+    void aShownCopyIsTakenWhileItFits()
+    {
+        QFETCH(double, madeAtZoom);
+        QFETCH(double, madeAtRatio);
+        QFETCH(double, zoomNow);
+        QFETCH(bool, taken);
+        CanvasFixture f(zoomNow);
+        QImage picture(1000, 1000, QImage::Format_Grayscale8);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.scanLine(y)[x] = uchar((x * 7 + y * 13) % 256);
+        const QSizeF page(HundredMillimetres, HundredMillimetres);
+        // Green, unlike anything of the picture, so the grab tells which copy was painted.
+        const int made = int(std::lround(HundredMillimetres * madeAtZoom * madeAtRatio));
+        QImage offered(made, made, QImage::Format_ARGB32_Premultiplied);
+        offered.fill(Green);
+        offered.setDevicePixelRatio(madeAtRatio);
+        f.canvas->setPage(page, picture, Drawing(), offered);
+
+        const QImage grabbed = f.viewport()->grab().toImage();
+        const QImage shown = f.canvas->shownPicture();
+        QCOMPARE(near(grabbed.pixelColor(40, 40), Green), taken);
+        if (taken) {
+            QCOMPARE(shown.cacheKey(), offered.cacheKey());
+            return;
+        }
+        const double ratio = f.viewport()->devicePixelRatioF();
+        const int side = int(std::lround(HundredMillimetres * zoomNow * ratio));
+        if (side >= picture.width()) {
+            QVERIFY(shown.isNull()); // drawn from the picture itself
+            return;
+        }
+        QCOMPARE(shown.size(), QSize(side, side));
+        QCOMPARE(shown, PictureFormat::ShrunkGrey(picture, QSize(side, side)));
     }
 
     void withoutPictureThePageIsEmpty()

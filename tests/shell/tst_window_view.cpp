@@ -1,3 +1,5 @@
+#include "PictureFormat.h"
+#include "TemplateStore.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
 #include "WindowPlacement.h"
@@ -8,7 +10,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
+#include <QTimer>
 #include <QWheelEvent>
+#include <cmath>
 
 namespace {
 
@@ -130,6 +134,75 @@ private Q_SLOTS:
                      page.height() + margin > room.height());
         }
         QCOMPARE(view->mapFromScene(QPointF(0, 0)).x(), 0);
+    }
+
+    // The preview paints the scan from a copy at the size it is shown at, made beside the
+    // decode when a document opens: the same pixels as one made at the first paint, and at the
+    // new size when the zoom changes while the document opens.
+    void theScanIsShownAtTheZoom_data()
+    {
+        QTest::addColumn<bool>("grey");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<double>("zoomWhileOpening"); // 0: unchanged
+        QTest::newRow("grey at 100 %") << true << 1.0 << 0.0;
+        QTest::newRow("colour at 100 %") << false << 1.0 << 0.0;
+        QTest::newRow("grey at 50 %") << true << 0.5 << 0.0;
+        QTest::newRow("grey, zoomed out while opening") << true << 1.0 << 0.5;
+        QTest::newRow("colour, zoomed in while opening") << false << 0.5 << 0.75;
+    }
+    void theScanIsShownAtTheZoom()
+    {
+        QFETCH(bool, grey);
+        QFETCH(double, zoom);
+        QFETCH(double, zoomWhileOpening);
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        QImage scan(1600, 2200, QImage::Format_RGB32);
+        for (int y = 0; y < scan.height(); ++y)
+            for (int x = 0; x < scan.width(); ++x) {
+                const int v = (x * 7 + y * 13 + (x * y) % 23) % 256;
+                scan.setPixel(x, y, grey ? qRgb(v, v, v) : qRgb(v, 255 - v, 90));
+            }
+        {
+            TemplateStore store;
+            store.OpenByID(NavGroup::tagOf(f.templates()->item(0)));
+            QVERIFY(store.Read());
+            store.Close();
+            store.setTemplatePicture(scan);
+            store.Save();
+        }
+        w.zoomControl()->setValue(zoom);
+        // Runs inside the open, once the scan is decoding: the loading window lets queued
+        // calls through before the form is built.
+        bool changedWhileOpening = false;
+        if (zoomWhileOpening > 0)
+            QTimer::singleShot(0, &w, [&] {
+                changedWhileOpening = !w.documentPanel();
+                w.zoomControl()->setValue(zoomWhileOpening);
+            });
+        f.selectTemplate(0);
+        QCOMPARE(changedWhileOpening, zoomWhileOpening > 0);
+        QVERIFY(w.documentPanel());
+        const double z = zoomWhileOpening > 0 ? zoomWhileOpening : zoom;
+        QCOMPARE(w.preview()->zoom(), z);
+
+        QWidget *viewport = w.preview()->view()->viewport();
+        viewport->grab();
+        const QImage picture = w.preview()->picture();
+        QCOMPARE(picture.format(), grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        const double ratio = viewport->devicePixelRatioF();
+        const QSizeF page = w.preview()->pageSize();
+        const QSize size(int(std::lround(page.width() * z * ratio)),
+                         int(std::lround(page.height() * z * ratio)));
+        const QImage shown = w.preview()->shownPicture();
+        QCOMPARE(shown.size(), size);
+        // What the preview made of the scan when it first painted it.
+        QImage expected =
+            grey ? PictureFormat::ShrunkGrey(picture, size)
+                 : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        expected.setDevicePixelRatio(ratio);
+        QCOMPARE(shown, expected);
     }
 
     // Ctrl+wheel over the preview zooms about the pointer: the page point under it stays put,

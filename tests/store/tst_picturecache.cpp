@@ -1,5 +1,6 @@
 #include "App.h"
 #include "PictureCache.h"
+#include "PictureFormat.h"
 #include "TemplateStore.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -28,13 +29,30 @@ bool samePixels(const QImage &a, const QImage &b)
     return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
 }
 
-int templateWith(const QImage &picture)
+// A greyish scan with grain, so that scaling it has pixels of every shade to average.
+QImage grainyScan(bool grey)
+{
+    QImage image(320, 200, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int v = (x * 7 + y * 13 + (x * y) % 23) % 256;
+            image.setPixel(x, y, grey ? qRgb(v, v, v) : qRgb(v, 255 - v, (v * 3) % 256));
+        }
+    return image;
+}
+
+// Paper of the blank template's size unless paperMM is given.
+int templateWith(const QImage &picture, QSizeF paperMM = QSizeF())
 {
     const int key = TemplateStore::CreateBlank(QStringLiteral("Form"), 0);
     TemplateStore store;
     store.OpenByID(key);
     store.Read();
     store.Close();
+    if (!paperMM.isEmpty()) {
+        store.Width = paperMM.width();
+        store.Height = paperMM.height();
+    }
     store.TemplatePictureFile = QStringLiteral("scan.png");
     store.setTemplatePicture(picture);
     store.Save();
@@ -147,6 +165,78 @@ private Q_SLOTS:
         QTest::qWait(60);
         cache.TakePrefetched();
         QVERIFY(samePixels(pictureOf(cache, a), scan(10)));
+    }
+
+    // Told how the preview shows it, the worker also makes the copy the preview paints: at
+    // the size the page covers on screen, with the pixels the preview would make of it.
+    void theShownCopyIsMadeBesideTheDecode_data()
+    {
+        QTest::addColumn<bool>("grey");
+        QTest::addColumn<bool>("withView");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QSize>("size"); // 0 x 0: no copy
+        // 100 x 50 mm are 377.95 x 188.98 page pixels.
+        QTest::newRow("grey, half size") << true << true << 0.5 << 1.0 << QSize(189, 94);
+        QTest::newRow("colour, half size") << false << true << 0.5 << 1.0 << QSize(189, 94);
+        QTest::newRow("grey, quarter on a screen of ratio 2")
+            << true << true << 0.25 << 2.0 << QSize(189, 94);
+        QTest::newRow("shown larger than the scan") << true << true << 1.0 << 1.0 << QSize(0, 0);
+        QTest::newRow("not told the view") << true << false << 0.5 << 1.0 << QSize(0, 0);
+    }
+    void theShownCopyIsMadeBesideTheDecode()
+    {
+        QFETCH(bool, grey);
+        QFETCH(bool, withView);
+        QFETCH(double, zoom);
+        QFETCH(double, ratio);
+        QFETCH(QSize, size);
+        TestDatabase db;
+        const int key = templateWith(grainyScan(grey), QSizeF(100, 50));
+        PictureCache cache;
+        cache.Prefetch(key, db.path(),
+                       withView ? std::optional(PictureCache::View{zoom, ratio}) : std::nullopt);
+        cache.TakePrefetched();
+        const QImage picture = pictureOf(cache, key);
+        QVERIFY(samePixels(picture, grainyScan(grey)));
+        QCOMPARE(picture.format(), grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        const QImage shown = cache.TakeShownCopy();
+        QCOMPARE(shown.size(), size);
+        if (!size.isEmpty()) {
+            // What the preview made of the picture when it first painted it.
+            QImage expected =
+                grey ? PictureFormat::ShrunkGrey(picture, size)
+                     : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            expected.setDevicePixelRatio(ratio);
+            QCOMPARE(shown.format(), expected.format());
+            QCOMPARE(shown, expected);
+        }
+        // Handed over once: the preview keeps it, or drops it after a zoom change.
+        QVERIFY(cache.TakeShownCopy().isNull());
+    }
+
+    // A copy belongs to the picture it was made from: none is handed out for another one.
+    void theShownCopyGoesWithItsPicture()
+    {
+        TestDatabase db;
+        const PictureCache::View view{0.5, 1.0};
+        const int a = templateWith(grainyScan(true), QSizeF(100, 50)),
+                  b = templateWith(grainyScan(false), QSizeF(100, 50));
+        PictureCache cache;
+        cache.Prefetch(a, db.path(), view);
+        cache.TakePrefetched();
+        cache.Forget(a);
+        QVERIFY(cache.TakeShownCopy().isNull());
+        // Decoded on request, without the worker: the preview makes its own.
+        cache.Prefetch(b, db.path(), view);
+        cache.TakePrefetched();
+        QVERIFY(!pictureOf(cache, a).isNull());
+        QVERIFY(cache.TakeShownCopy().isNull());
+        // The next prefetch makes one again, for the picture it decodes.
+        cache.Prefetch(b, db.path(), view);
+        QVERIFY(samePixels(pictureOf(cache, b), grainyScan(false)));
+        QCOMPARE(cache.TakeShownCopy().size(), QSize(189, 94));
     }
 
     void theCachedPictureIsNotDecodedAgain()
