@@ -85,6 +85,10 @@ void MainWindow::OpenDocument()
 {
     if (!AskToSave())
         return;
+    // The scan decodes while the workspace is cleared and the loading window shows: on a busy
+    // machine the worker may wait a while for a core of its own.
+    if (currentTemplateID != 0)
+        prefetchPicture(currentTemplateID);
     ClearWorkspace();
     LoadingWindow loading(this);
     guarded([&] { ShowDocumentPanel(currentTemplateID); });
@@ -98,7 +102,7 @@ void MainWindow::ShowDocumentPanel(int templateID)
     setStatusText(tr("Type or pick the values, then Apply (F5) to see them on the preview."));
     // A scan takes about as long to decode as the form takes to build, so the two run side by
     // side: the picture is decoded on another thread while the form is filled.
-    pictures_.Prefetch(templateID, WorkerConnection::Like(App::Connection()));
+    prefetchPicture(templateID);
     // The panels of the previous workspace go now, while the scan decodes, rather than after.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ucDocument *document = spareDocument_ ? spareDocument_.data() : new ucDocument(dgMain);
@@ -130,10 +134,14 @@ void MainWindow::ShowDocumentPanel(int templateID)
     // another pass, and that one for the viewport's.
     for (int pass = 0; pass < 3; ++pass)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    if (pictures_.IsDecoding())
+    if (pictures_.IsDecoding()) {
+        // Every widget shown asks for its paint in an event of its own; left queued, they
+        // would have the whole form painted a second time once the picture is there.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
         dgMain->repaint();
-    pictures_.TakePrefetched();
+    }
     DrawDocumentPreview(templateID);
+    pictures_.TakePrefetched();
     // The preview has let go of the old scan; when nothing else holds it, its memory is kept.
     pictures_.RecycleReleased();
     activeWindow = ActiveWindow::Document;
