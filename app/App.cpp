@@ -56,8 +56,13 @@ void App::OpenServerConnection(const QString &addressText, bool requireTables)
     db.setUserName(address.User);
     db.setDatabaseName(address.DatabaseName);
     db.setConnectOptions(address.ConnectOptions());
-    const bool opened = db.open();
-    const StoreError refused = StoreError::fromSql(db.lastError());
+    bool opened = db.open();
+    StoreError refused = StoreError::fromSql(db.lastError());
+    if (opened) {
+        const QString problem = PrepareServerSession(db);
+        opened = problem.isEmpty();
+        refused = StoreError(problem);
+    }
     const bool set = opened && (!requireTables || db.tables().contains(QLatin1String("template"),
                                                                        Qt::CaseInsensitive));
     db = QSqlDatabase();
@@ -73,6 +78,14 @@ void App::OpenServerConnection(const QString &addressText, bool requireTables)
                                     "up.")
                              .arg(address.Description()));
     }
+}
+
+QString App::PrepareServerSession(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SET bytea_output TO hex")))
+        return query.lastError().text();
+    return QString();
 }
 
 void App::OpenConfigured(const QString &databaseSetting, const QString &databasePath)

@@ -22,6 +22,10 @@ public:
     // server's own when it refuses.
     // requireTables: refuse a database without Overprint's tables (all but the installer).
     static void OpenServerConnection(const QString &address, bool requireTables = true);
+    // Sets up a connection just opened to a server: Qt's driver asks for blobs in the escape
+    // format, up to four characters per byte of a scan and slow to undo; hex is two, and quick.
+    // Returns the server's refusal, empty when it took the settings.
+    static QString PrepareServerSession(const QSqlDatabase &db);
     // Opens the database the settings name: the server of databaseSetting when it is not
     // empty, else the file at databasePath.
     static void OpenConfigured(const QString &databaseSetting, const QString &databasePath);

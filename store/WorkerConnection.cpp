@@ -1,5 +1,7 @@
 #include "WorkerConnection.h"
 
+#include "App.h"
+
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <atomic>
@@ -63,8 +65,9 @@ bool WorkerConnection::Run(const std::function<void(const QSqlDatabase &)> &job)
             // The server has no read-only way to connect; the session refuses writes instead,
             // so that a worker's fault can never change what another workstation sees.
             QSqlQuery readOnly(db);
-            opened = readOnly.exec(
-                QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+            opened = App::PrepareServerSession(db).isEmpty() &&
+                     readOnly.exec(
+                         QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
         }
         if (opened)
             job(db);
