@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QSet>
-#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace StoreQuery;
@@ -38,10 +37,7 @@ void EnsureTable(const QSqlDatabase &db)
     if (statement.isEmpty())
         throw StoreError(tr("The built-in definition of the barcode table is missing."));
     statement.replace(QStringLiteral("CREATE TABLE"), QStringLiteral("CREATE TABLE IF NOT EXISTS"));
-    // Run directly: PostgreSQL cannot prepare a CREATE TABLE.
-    QSqlQuery query(db);
-    if (!query.exec(statement))
-        throw StoreError::fromSql(query.lastError());
+    Run(db, statement, {});
 }
 
 QHash<int, FieldBarcode> ReadTemplate(const QSqlDatabase &db, int documentID)

@@ -7,12 +7,22 @@
 
 namespace StoreQuery {
 
-QSqlQuery Prepare(const QSqlDatabase &db, const QString &sql)
+namespace {
+
+QSqlQuery NewQuery(const QSqlDatabase &db)
 {
     if (!db.isOpen())
         throw StoreError(QStringLiteral("The database is not open."));
     QSqlQuery query(db);
     query.setForwardOnly(SqlDialect::of(db).forwardOnlyCursors());
+    return query;
+}
+
+} // namespace
+
+QSqlQuery Prepare(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query = NewQuery(db);
     if (!query.prepare(sql))
         throw StoreError::fromSql(query.lastError());
     return query;
@@ -26,6 +36,14 @@ void Exec(QSqlQuery &query)
 
 QSqlQuery Run(const QSqlDatabase &db, const QString &sql, std::initializer_list<QVariant> values)
 {
+    if (values.size() == 0) {
+        // Nothing to bind, so nothing to prepare: on the server a prepared statement costs two
+        // round trips more than the statement itself (PREPARE, and DEALLOCATE afterwards).
+        QSqlQuery query = NewQuery(db);
+        if (!query.exec(sql))
+            throw StoreError::fromSql(query.lastError());
+        return query;
+    }
     QSqlQuery query = Prepare(db, sql);
     int i = 0;
     for (const QVariant &value : values) {
