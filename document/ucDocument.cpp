@@ -69,6 +69,7 @@ void ucDocument::DoGetDocumentField(int templateID)
         for (int pair = 0; pair < PairCount; ++pair)
             setVisibility(pairList_[pair], pairState[pair]);
         building_ = false;
+        dropRowsOutOfView();
         buildRowsInView();
         updatePlaceholders();
     };

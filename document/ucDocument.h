@@ -116,8 +116,12 @@ private:
     bool isBuilt(int pair) const { return slotList_[2 * pair - 2].group != nullptr; }
     void buildPair(int pair);
     void buildSlot(int slot, QWidget *pairGroup);
-    // Makes the rows from the top of the form to a little below the bottom of the view.
+    // The pairs from the top of the form to a little below the bottom of the view.
+    std::array<bool, PairCount> pairsInView() const;
     void buildRowsInView();
+    // A form refilled for another document lets go of the rows it made for the last one.
+    void dropRowsOutOfView();
+    void dropPair(int pair);
     // Makes the next row that can take the focus after (or before) slot, so that Tab finds it.
     void buildNeighbour(int slot, bool forward);
     // Tab goes from input to input in slot order, however the rows came to be made.

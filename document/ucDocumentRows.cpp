@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -149,34 +150,74 @@ void ucDocument::updatePlaceholders()
             pairList_[pair - 1]->setMinimumHeight(height);
 }
 
-void ucDocument::buildRowsInView()
+std::array<bool, ucDocument::PairCount> ucDocument::pairsInView() const
 {
-    if (!slotsBuilt_ || building_)
-        return;
-    building_ = true;
+    std::array<bool, PairCount> inView{};
     const QWidget *viewport = scrollArea_->viewport();
     // A form not laid out yet has the viewport's first small size; the window's height is what
     // it gets.
     int shown = viewport->height();
-    if (!viewport->testAttribute(Qt::WA_Resized) || shown < rowHeight())
-        shown = std::max(shown, window()->height());
     const int row = rowHeight();
+    if (!viewport->testAttribute(Qt::WA_Resized) || shown < row)
+        shown = std::max(shown, window()->height());
     const int limit = scrollArea_->verticalScrollBar()->value() + shown + RowsAhead * row;
     int y = rows_->contentsMargins().top();
-    bool built = false;
     for (int pair = 1; pair <= PairCount && y < limit; ++pair) {
-        QWidget *group = pairList_[pair - 1];
+        const QWidget *group = pairList_[pair - 1];
         if (visibilityOf(group) == Visibility::Collapsed)
             continue;
-        if (!isBuilt(pair)) {
+        inView[pair - 1] = true;
+        y += std::max(group->sizeHint().height(), row) + rows_->spacing();
+    }
+    return inView;
+}
+
+void ucDocument::buildRowsInView()
+{
+    if (!slotsBuilt_ || building_)
+        return;
+    const QScopedValueRollback<bool> guard(building_, true);
+    const std::array<bool, PairCount> inView = pairsInView();
+    bool built = false;
+    for (int pair = 1; pair <= PairCount; ++pair) {
+        if (inView[pair - 1] && !isBuilt(pair)) {
             buildPair(pair);
             built = true;
         }
-        y += std::max(group->sizeHint().height(), row) + rows_->spacing();
     }
     if (built)
         orderInputs();
-    building_ = false;
+}
+
+void ucDocument::dropRowsOutOfView()
+{
+    const std::array<bool, PairCount> inView = pairsInView();
+    // The first row stays: it gives the others their height.
+    for (int pair = 2; pair <= PairCount; ++pair)
+        if (isBuilt(pair) && !inView[pair - 1])
+            dropPair(pair);
+}
+
+void ucDocument::dropPair(int pair)
+{
+    for (int slot = 2 * pair - 1; slot <= 2 * pair; ++slot) {
+        Slot &s = slotList_[slot - 1];
+        s.input->disconnect(this);
+        s.lines->disconnect(this);
+        s.input->removeEventFilter(this);
+        s.input->lineEdit()->removeEventFilter(this);
+        if (linesSlot_ == slot)
+            linesSlot_ = 0;
+        // Out of the form at once, so that nothing finds it by name, and deleted when the event
+        // loop next runs, as the panel that may have started this is still on the stack.
+        s.group->hide();
+        s.group->setParent(nullptr);
+        s.group->deleteLater();
+        s.group = nullptr;
+        s.label = nullptr;
+        s.input = nullptr;
+        s.lines = nullptr;
+    }
 }
 
 void ucDocument::buildNeighbour(int slot, bool forward)

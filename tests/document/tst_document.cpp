@@ -624,7 +624,11 @@ private Q_SLOTS:
         doc.show();
         QVERIFY(QTest::qWaitForWindowExposed(&doc));
         QVERIFY(doc.slotInput(80)); // a row made for the old fields only
+        const int made = int(doc.findChildren<QComboBox *>().size());
         doc.DoGetDocumentField(second);
+        // Rows out of view are let go of, and made again when needed.
+        QVERIFY(!doc.findChild<QComboBox *>(QStringLiteral("cbe80")));
+        QCOMPARE(doc.findChildren<QComboBox *>().size(), made - 2);
         for (int slot : {1, 40, 60}) {
             QCOMPARE(doc.slotInput(slot)->currentText(), QStringLiteral("new %1").arg(slot));
             QCOMPARE(doc.findChild<QLabel *>(QStringLiteral("tb%1").arg(slot))->text(),
