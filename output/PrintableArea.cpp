@@ -56,11 +56,9 @@ std::optional<std::pair<QPageSize, bool>> standardPaper(const QSizeF &paperMM,
     return std::nullopt;
 }
 
-} // namespace
-
-bool SelectMatchingPaper(QPrinter &printer, const QSizeF &paperMM)
+// Both with the printer's description already at hand: each one made asks the scheduler again.
+bool selectMatching(QPrinter &printer, const QPrinterInfo &info, const QSizeF &paperMM)
 {
-    const QPrinterInfo info(printer);
     if (info.isNull())
         return false;
     const auto paper = standardPaper(paperMM, info.supportedPageSizes());
@@ -71,13 +69,12 @@ bool SelectMatchingPaper(QPrinter &printer, const QSizeF &paperMM)
     return true;
 }
 
-bool SelectPaper(QPrinter &printer, const QSizeF &paperMM)
+bool selectPaper(QPrinter &printer, const QPrinterInfo &info, const QSizeF &paperMM)
 {
-    if (SelectMatchingPaper(printer, paperMM))
-        return true;
-    const QPrinterInfo info(printer);
     if (info.isNull())
         return false;
+    if (selectMatching(printer, info, paperMM))
+        return true;
     // A new QPrinter starts on the locale's paper (A4 or Letter) whatever the queue's own is.
     const QPageSize own = info.defaultPageSize();
     if (!own.isValid())
@@ -87,13 +84,25 @@ bool SelectPaper(QPrinter &printer, const QSizeF &paperMM)
     return true;
 }
 
+} // namespace
+
+bool SelectMatchingPaper(QPrinter &printer, const QSizeF &paperMM)
+{
+    return selectMatching(printer, QPrinterInfo(printer), paperMM);
+}
+
+bool SelectPaper(QPrinter &printer, const QSizeF &paperMM)
+{
+    return selectPaper(printer, QPrinterInfo(printer), paperMM);
+}
+
 QPageLayout LayoutFor(const QString &printer, const QSizeF &paperMM)
 {
     const QPrinterInfo info =
         printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printer);
     if (!info.isNull()) {
         QPrinter device(info, QPrinter::HighResolution);
-        SelectPaper(device, paperMM);
+        selectPaper(device, info, paperMM);
         return PrinterDriver::JobPaper(device);
     }
     return QPageLayout(QPageSize(paperMM, QPageSize::Millimeter), QPageLayout::Portrait,

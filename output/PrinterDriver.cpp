@@ -3,9 +3,14 @@
 #include "CupsLibrary.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QPageSize>
 #include <QPrintEngine>
 #include <QPrinter>
+
+#include <chrono>
+#include <memory>
 
 // The driver descriptions are CUPS's deprecated PPD interface, which is still what every queue
 // with a driver has and what Qt itself reads its paper list from.
@@ -28,37 +33,67 @@ QByteArray queueName(const QString &printer)
 struct PpdFile
 {
     const CupsLibrary *cups = CupsLibrary::Get();
-    QByteArray path;
     ppd_file_t *ppd = nullptr;
 
-    explicit PpdFile(const QString &printer)
+    explicit PpdFile(const QByteArray &queue)
     {
         if (!cups)
             return;
-        if (const char *file = cups->cupsGetPPD(queueName(printer).constData())) {
-            path = file;
-            ppd = cups->ppdOpenFile(file);
+        if (const char *file = cups->cupsGetPPD(queue.constData())) {
+            // The scheduler's copy is read whole; it need not wait in the temporary folder.
+            const QByteArray path = file;
+            ppd = cups->ppdOpenFile(path.constData());
+            QFile::remove(QString::fromLocal8Bit(path));
         }
     }
     ~PpdFile()
     {
         if (ppd)
             cups->ppdClose(ppd);
-        if (!path.isEmpty())
-            QFile::remove(QString::fromLocal8Bit(path));
     }
     PpdFile(const PpdFile &) = delete;
     PpdFile &operator=(const PpdFile &) = delete;
 };
 
+// A driver description costs the scheduler a round trip and a file written, read and parsed
+// (3-4 ms on a local scheduler), and the preview asks for one at every change while it shades
+// the printable area, each print two more times. Each queue's is kept for a few seconds, long
+// enough for a run of edits and short enough that a queue set up anew is soon seen.
+constexpr auto kKeptFor = std::chrono::seconds(5);
+
+struct KeptDriver
+{
+    std::chrono::steady_clock::time_point read;
+    std::shared_ptr<PpdFile> file;
+};
+
+QMutex keptLock;
+QHash<QByteArray, KeptDriver> kept; // guarded by keptLock
+
 } // namespace
+
+void Forget(const QString &printer)
+{
+    const QMutexLocker lock(&keptLock);
+    if (printer.isEmpty())
+        kept.clear();
+    else
+        kept.remove(queueName(printer));
+}
 
 std::optional<QPageLayout> PaperLayout(const QString &printer, const QString &key,
                                        QPageLayout::Orientation orientation)
 {
     if (printer.isEmpty() || key.isEmpty())
         return std::nullopt;
-    const PpdFile file(printer);
+    const QByteArray queue = queueName(printer);
+    const auto now = std::chrono::steady_clock::now();
+    // Held while the size is looked up too: a custom size is worked out inside the description.
+    const QMutexLocker lock(&keptLock);
+    auto found = kept.find(queue);
+    if (found == kept.end() || now - found->read >= kKeptFor)
+        found = kept.insert(queue, {now, std::make_shared<PpdFile>(queue)});
+    const PpdFile &file = *found->file;
     if (!file.ppd)
         return std::nullopt;
     const ppd_size_t *size = file.cups->ppdPageSize(file.ppd, key.toUtf8().constData());

@@ -23,6 +23,10 @@ namespace PrinterDriver {
 std::optional<QPageLayout> PaperLayout(const QString &printer, const QString &key,
                                        QPageLayout::Orientation orientation);
 
+// The driver descriptions these read are kept per queue for a few seconds. Forget drops
+// printer's (every queue's for no name), so that the next question asks the scheduler again.
+void Forget(const QString &printer = QString());
+
 // The same for the printer and paper a print dialog left in printer; nothing for a printer
 // that writes a file.
 std::optional<QPageLayout> PaperLayout(const QPrinter &printer);

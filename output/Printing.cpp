@@ -114,6 +114,16 @@ bool PaintPagesWith(QPrinter &printer, int pageCount,
     return paintOn(printer, pageCount, paint, profile);
 }
 
+bool AskPrinter(QWidget *parent, QPrinter &printer, const QString &pdfName)
+{
+    const QString openedOn = printer.printerName();
+    if (!Dialogs::instance().print(parent, printer, pdfName))
+        return false;
+    if (printer.printerName() != openedOn)
+        PrinterDriver::Forget(printer.printerName());
+    return true;
+}
+
 bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job, QString *pdfFile)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -122,7 +132,7 @@ bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job, QStri
     // margin-less page layout is refused by that printer, and the job keeps the earlier paper.
     printer.setDocName(App::Title());
     PrintableArea::SelectPaper(printer, job.paperMM);
-    if (!Dialogs::instance().print(parent, printer, job.pdfName))
+    if (!AskPrinter(parent, printer, job.pdfName))
         return false;
     // The dialog may have changed the printer; the job keeps our name, and its page origin is
     // the paper's corner on whatever paper was chosen.

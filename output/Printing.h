@@ -46,6 +46,10 @@ struct Job
 bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job = Job(),
                   QString *pdfFile = nullptr);
 
+// Shows the print dialog through Dialogs for printer. A printer picked there other than the
+// one it opened on has its driver asked afresh: it may have been set up only just now.
+bool AskPrinter(QWidget *parent, QPrinter &printer, const QString &pdfName = QString());
+
 // The printing itself, without a dialog (tests and the dialog path share it).
 void PaintPage(QPrinter &printer, const Drawing &drawing,
                const PrinterProfile &profile = PrinterProfile());

@@ -15,7 +15,7 @@ QString PrintCommands::PrintCalibrationSheet(QWidget *parent)
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setDocName(App::Title());
-    if (!Dialogs::instance().print(parent, printer))
+    if (!Printing::AskPrinter(parent, printer))
         return QString();
     printer.setDocName(App::Title());
     printer.setFullPage(true);

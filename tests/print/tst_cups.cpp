@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "PdfProbe.h"
 #include "PrintableArea.h"
+#include "PrinterDriver.h"
 #include "Printing.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
@@ -371,6 +372,65 @@ private Q_SLOTS:
         QCOMPARE(PdfProbe::pageSizeMM(pdf), driverPaper(tray) * PdfProbe::PointInMM);
         QCOMPARE(PrintableArea::LayoutFor(kFirst, square).fullRectPoints().size(),
                  driverPaper(tray).toSize());
+    }
+
+    // Driver descriptions are kept for a few seconds, but a printer picked in the dialog is
+    // asked afresh: one set up only just now prints on the paper its new driver gives.
+    void aPrinterPickedInTheDialogIsAskedAfresh()
+    {
+        QCOMPARE(PrinterDriver::PaperLayout(kSecond, QStringLiteral("A5"), QPageLayout::Portrait)
+                     ->fullRectPoints()
+                     .size(),
+                 QSize(421, 595));
+        // The same driver with an A5 a point narrower: its size, page and printable area.
+        QFile original(CupsServer::pdfDriver());
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QString text = QString::fromLatin1(original.readAll());
+        QCOMPARE(text.count(QStringLiteral("421 595")), 4);
+        text.replace(QStringLiteral("421 595"), QStringLiteral("420 595"));
+        QTemporaryDir dir;
+        QFile changed(dir.filePath(QStringLiteral("narrow-a5.ppd")));
+        QVERIFY(changed.open(QIODevice::WriteOnly));
+        changed.write(text.toLatin1());
+        changed.close();
+        QCOMPARE(cups->setDriver(kSecond, changed.fileName()), QString());
+        const auto restore = qScopeGuard([&] {
+            cups->setDriver(kSecond, CupsServer::pdfDriver());
+            PrinterDriver::Forget(kSecond);
+        });
+
+        TestDatabase db;
+        ucDocument doc;
+        const QSizeF a5mm(148, 210);
+        doc.DoGetDocumentField(newTemplate(
+            {field(QStringLiteral("Number"), 10, 20, 60, QStringLiteral("Lineup-1187"))}, a5mm));
+        const Drawing drawing = doc.DoDrawField(0, 0);
+        const QString reference = dir.filePath(QStringLiteral("reference.pdf"));
+        {
+            QPrinter pdf(QPrinter::HighResolution);
+            pdf.setOutputFormat(QPrinter::PdfFormat);
+            pdf.setOutputFileName(reference);
+            pdf.setPageSize(QPageSize(a5mm, QPageSize::Millimeter));
+            Printing::PaintPage(pdf, drawing);
+        }
+        cups->clearOutput(kSecond);
+        ScriptedDialogs *dialogs = ScriptedDialogs::installNew();
+        dialogs->printAnswers << true;
+        dialogs->onPrint = [&](QPrinter &printer) { printer.setPrinterName(kSecond); };
+        Printing::Job job;
+        job.paperMM = a5mm;
+        QVERIFY(Printing::PrintDrawing(&doc, drawing, job));
+        const QString pdf = cups->waitForPdf(kSecond);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(cups->logTail()));
+        QCOMPARE(cups->lastJobMedia(kSecond), QStringLiteral("A5"));
+        QCOMPARE(PdfProbe::pageSizeMM(pdf), QSizeF(420, 595) * PdfProbe::PointInMM);
+        // A page sent at the old size would be centred on the new one, half a point off.
+        const QRectF area(5, 15, 60, 12);
+        const QPointF moved = inkBox(pdf, area).center() - inkBox(reference, area).center();
+        QVERIFY2(std::abs(moved.x()) < kToleranceMM && std::abs(moved.y()) < kToleranceMM,
+                 qPrintable(QStringLiteral("the text moved by %1, %2 mm")
+                                .arg(moved.x(), 0, 'f', 3)
+                                .arg(moved.y(), 0, 'f', 3)));
     }
 
     // The question about fields at the paper's edge, the preview's shading and the calibration

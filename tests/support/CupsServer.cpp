@@ -173,6 +173,14 @@ QString CupsServer::setDefaultPaper(const QString &queue, const QString &key)
     return code == 0 ? QString() : said;
 }
 
+QString CupsServer::setDriver(const QString &queue, const QString &ppdPath)
+{
+    int code = -1;
+    const QString said = run(QStringLiteral("lpadmin"),
+                             {QStringLiteral("-p"), queue, QStringLiteral("-P"), ppdPath}, &code);
+    return code == 0 ? QString() : said;
+}
+
 QString CupsServer::setAccepting(const QString &queue, bool accepting)
 {
     int code = -1;

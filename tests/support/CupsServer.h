@@ -33,6 +33,10 @@ public:
     // for the paper in its tray. An empty text when done, else why not.
     QString setDefaultPaper(const QString &queue, const QString &key);
 
+    // Gives queue the driver description at ppdPath instead of its own (the cups-pdf queues'
+    // is pdfDriver()). An empty text when done, else why not.
+    QString setDriver(const QString &queue, const QString &ppdPath);
+
     // The driver description the cups-pdf queues use.
     static QString pdfDriver();
 
