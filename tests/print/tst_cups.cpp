@@ -51,6 +51,18 @@ QSizeF driverPaper(const QString &key)
     return m.hasMatch() ? QSizeF(m.captured(2).toDouble(), m.captured(3).toDouble()) : QSizeF();
 }
 
+// Where the texts belong: drawing written straight into a PDF of paperMM in dir.
+QString referencePdf(const QTemporaryDir &dir, const Drawing &drawing, const QSizeF &paperMM)
+{
+    const QString path = dir.filePath(QStringLiteral("reference.pdf"));
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(path);
+    pdf.setPageSize(QPageSize(paperMM, QPageSize::Millimeter));
+    Printing::PaintPage(pdf, drawing);
+    return path;
+}
+
 const QString kFirst = QStringLiteral("overprint-first");
 const QString kSecond = QStringLiteral("overprint-second");
 
@@ -120,14 +132,7 @@ private Q_SLOTS:
 
         // Where the texts belong: the same drawing written straight into a PDF.
         QTemporaryDir dir;
-        const QString reference = dir.filePath(QStringLiteral("reference.pdf"));
-        {
-            QPrinter pdf(QPrinter::HighResolution);
-            pdf.setOutputFormat(QPrinter::PdfFormat);
-            pdf.setOutputFileName(reference);
-            pdf.setPageSize(QPageSize(templateMM, QPageSize::Millimeter));
-            Printing::PaintPage(pdf, drawing);
-        }
+        const QString reference = referencePdf(dir, drawing, templateMM);
 
         // pdftotext finds no words in what cups-pdf writes (its fonts carry no character map),
         // so the printed sheet is measured by its ink against this reference, whose text is
@@ -405,14 +410,7 @@ private Q_SLOTS:
         doc.DoGetDocumentField(newTemplate(
             {field(QStringLiteral("Number"), 10, 20, 60, QStringLiteral("Lineup-1187"))}, a5mm));
         const Drawing drawing = doc.DoDrawField(0, 0);
-        const QString reference = dir.filePath(QStringLiteral("reference.pdf"));
-        {
-            QPrinter pdf(QPrinter::HighResolution);
-            pdf.setOutputFormat(QPrinter::PdfFormat);
-            pdf.setOutputFileName(reference);
-            pdf.setPageSize(QPageSize(a5mm, QPageSize::Millimeter));
-            Printing::PaintPage(pdf, drawing);
-        }
+        const QString reference = referencePdf(dir, drawing, a5mm);
         cups->clearOutput(kSecond);
         ScriptedDialogs *dialogs = ScriptedDialogs::installNew();
         dialogs->printAnswers << true;
