@@ -80,30 +80,102 @@ QIcon Design()
     });
 }
 
+namespace {
+
+// The page moved right, and an arrow over its left edge coming in, with a light rim where it
+// crosses the edge.
+void pageTakingIn(QPainter &painter)
+{
+    painter.save();
+    painter.translate(2, 0);
+    page(painter);
+    painter.restore();
+    const QPolygonF arrow(
+        {{0.5, 7.0}, {6.0, 7.0}, {6.0, 4.5}, {10.5, 8.75}, {6.0, 13.0}, {6.0, 10.5}, {0.5, 10.5}});
+    painter.setPen(
+        QPen(QColor(255, 255, 255, 220), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolygon(arrow);
+    painter.setPen(QPen(QColor(0x0f, 0x5e, 0x2a), 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(QColor(0x1e, 0x8e, 0x3e));
+    painter.drawPolygon(arrow);
+}
+
+const QColor blue(0x1a, 0x5f, 0xb4);
+
+} // namespace
+
 QIcon Import()
 {
+    return drawn(pageTakingIn);
+}
+
+QIcon ImportValues()
+{
     return drawn([](QPainter &painter) {
-        // The page moved right, to make room for the arrow.
-        painter.save();
-        painter.translate(2, 0);
-        page(painter);
-        painter.restore();
-        // The arrow over the page's left edge, with a light rim where it crosses the edge.
-        const QPolygonF arrow({{0.5, 7.0},
-                               {6.0, 7.0},
-                               {6.0, 4.5},
-                               {10.5, 8.75},
-                               {6.0, 13.0},
-                               {6.0, 10.5},
-                               {0.5, 10.5}});
-        painter.setPen(
-            QPen(QColor(255, 255, 255, 220), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        pageTakingIn(painter);
+        // The values: lines of text above and below the arrow.
+        painter.setPen(QPen(blue, 1.2));
+        for (double y : {3.6, 13.0})
+            painter.drawLine(QPointF(7.0, y), QPointF(13.4, y));
+    });
+}
+
+QIcon FitWidth()
+{
+    return drawn([](QPainter &painter) {
+        painter.setPen(QPen(edge, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(0.5, 3.5, 15, 9));
+        // A double arrow from edge to edge.
+        painter.setPen(QPen(blue, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLine(QPointF(2.5, 8), QPointF(13.5, 8));
+        painter.setBrush(blue);
+        painter.drawPolygon(QPolygonF({{2.2, 8}, {5.0, 5.8}, {5.0, 10.2}}));
+        painter.drawPolygon(QPolygonF({{13.8, 8}, {11.0, 5.8}, {11.0, 10.2}}));
+    });
+}
+
+QIcon Pictures()
+{
+    return drawn([](QPainter &painter) {
+        painter.setPen(QPen(edge, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(1.5, 2.5, 13, 11));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xf2, 0xa3, 0x1b)); // the sun
+        painter.drawEllipse(QPointF(10.8, 5.8), 1.6, 1.6);
+        painter.setBrush(QColor(0x1e, 0x8e, 0x3e)); // the hills
+        painter.drawPolygon(QPolygonF({{2, 13}, {6.0, 7.0}, {9.0, 10.5}, {10.5, 9.0}, {14, 13}}));
+    });
+}
+
+QIcon Web()
+{
+    return drawn([](QPainter &painter) {
+        painter.setPen(QPen(edge, 1.0));
+        painter.setBrush(QColor(0x3b, 0x82, 0xd6));
+        painter.drawEllipse(QPointF(8, 8), 6.5, 6.5);
+        // The meridian and the parallels, light on the blue.
+        painter.setPen(QPen(QColor(255, 255, 255, 230), 0.9));
         painter.setBrush(Qt::NoBrush);
-        painter.drawPolygon(arrow);
-        painter.setPen(
-            QPen(QColor(0x0f, 0x5e, 0x2a), 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(QColor(0x1e, 0x8e, 0x3e));
-        painter.drawPolygon(arrow);
+        painter.drawEllipse(QPointF(8, 8), 2.8, 6.3);
+        painter.drawLine(QPointF(1.8, 8), QPointF(14.2, 8));
+        painter.drawLine(QPointF(3.2, 4.6), QPointF(12.8, 4.6));
+        painter.drawLine(QPointF(3.2, 11.4), QPointF(12.8, 11.4));
+    });
+}
+
+QIcon About()
+{
+    return drawn([](QPainter &painter) {
+        painter.setPen(QPen(edge, 1.0));
+        painter.setBrush(blue);
+        painter.drawEllipse(QPointF(8, 8), 6.5, 6.5);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPointF(8, 4.8), 1.2, 1.2);
+        painter.drawRoundedRect(QRectF(6.9, 7.0, 2.2, 5.8), 0.6, 0.6);
     });
 }
 

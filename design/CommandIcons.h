@@ -15,5 +15,15 @@ QIcon Document();
 QIcon Design();
 // A page with an arrow coming into it from the left: a template taken in from a file.
 QIcon Import();
+// The same with lines of text: values taken into the document.
+QIcon ImportValues();
+// A page with a double arrow from edge to edge.
+QIcon FitWidth();
+// A framed picture of hills under the sun.
+QIcon Pictures();
+// A globe.
+QIcon Web();
+// A blue disc with a white "i".
+QIcon About();
 
 } // namespace CommandIcons

@@ -113,6 +113,7 @@ void CommandTable::Build()
     QAction *fitWidth = add("bViewFitWidth", MainWindow::tr("Fit the &width"), "zoom-fit-width",
                             &MainWindow::FitWidth, pageShown);
     fitWidth->setToolTip(MainWindow::tr("Zoom so that the page's width fills the preview"));
+    fitWidth->setIcon(CommandIcons::FitWidth());
     w.bsView->addSeparator();
     w.bsView->addActions({zoomIn, zoomOut, zoomActual});
     w.bsView->addSeparator();
@@ -140,12 +141,14 @@ void CommandTable::Build()
                                    "edit-clear", &MainWindow::CompactPictures, templatesListed);
     compactPictures->setToolTip(
         MainWindow::tr("Store grey scans as grey, in much less space and memory"));
+    compactPictures->setIcon(CommandIcons::Pictures());
     QAction *exportData = add("bDocumentExportData", MainWindow::tr("E&xport values…"),
                               "document-save-as", &MainWindow::ExportDocumentData, documentOpen);
     exportData->setToolTip(MainWindow::tr("Save the values of this document to an XML file"));
     QAction *importData = add("bDocumentImportData", MainWindow::tr("&Import values…"),
                               "document-import", &MainWindow::ImportDocumentData, templatesListed);
     importData->setToolTip(MainWindow::tr("Fill a document with the values of an XML file"));
+    importData->setIcon(CommandIcons::ImportValues());
     QAction *exportTemplate = add("bTemplateExport", MainWindow::tr("E&xport template…"),
                                   "document-send", &MainWindow::ExportTemplate, templateChosen);
     QAction *importTemplate = add("bTemplateImport", MainWindow::tr("&Import template…"),
@@ -159,8 +162,10 @@ void CommandTable::Build()
     helpContents->setShortcut(QKeySequence::HelpContents);
     QAction *helpWeb = add("bHelpWeb", MainWindow::tr("Overprint on the &web"),
                            "internet-web-browser", &MainWindow::OpenWebSite);
+    helpWeb->setIcon(CommandIcons::Web());
     QAction *helpAbout = add("bHelpAbout", MainWindow::tr("&About Overprint"), "help-about",
                              &MainWindow::ShowAboutBox);
+    helpAbout->setIcon(CommandIcons::About());
 
     w.bsDocument->addActions({write, apply, print, testPrint});
     w.bsDocument->addSeparator();

@@ -100,36 +100,38 @@ private Q_SLOTS:
         QVERIFY(looked >= 3);
     }
 
-    // The same in the menus, on the window's colour, for the commands whose desktop pictures
-    // looked switched off there (the pale folder of Import template in the light themes).
-    void drawnMenuIconsStandOut_data()
-    {
-        QTest::addColumn<QString>("theme");
-        QTest::addColumn<QString>("command");
-        for (const QString &theme : ThemeService::OwnThemes())
-            for (const char *command :
-                 {"bTemplateImport", "bDocumentWrite", "bDocumentApply", "bTemplateEdit"})
-                QTest::addRow("%s, %s", qPrintable(theme), command)
-                    << theme << QString::fromLatin1(command);
-    }
-    void drawnMenuIconsStandOut()
+    // The same in the menus, on the window's colour: the desktop's pictures for Import
+    // template (a pale folder), Import values, Fit the width, Compact pictures, the web site
+    // and About looked switched off in the light themes.
+    void enabledMenuIconsStandOut_data() { enabledToolBarIconsStandOut_data(); }
+    void enabledMenuIconsStandOut()
     {
         QFETCH(QString, theme);
-        QFETCH(QString, command);
         WindowFixture f;
         QVERIFY(f.window->ApplyTheme(theme));
-        f.selectTemplate(0); // a document: Apply is on
-        QAction *action = f.window->action(command);
-        QVERIFY(action && action->isEnabled());
-        QMenu *menu = nullptr;
-        for (QAction *entry : f.window->menuBar()->actions())
-            if (entry->menu() && entry->menu()->actions().contains(action))
-                menu = entry->menu();
-        QVERIFY2(menu, "the command is in no menu");
-        const int side = menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu);
-        const double ratio = strongestContrast(action->icon(), QSize(side, side),
-                                               ThemeService::ColoursOf(theme)->window);
-        QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("stands out %1:1").arg(ratio, 0, 'f', 2)));
+        f.selectTemplate(0); // a document: Apply and the zoom commands are on
+        const QColor window = ThemeService::ColoursOf(theme)->window;
+        QStringList looked, pale;
+        for (QAction *entry : f.window->menuBar()->actions()) {
+            QMenu *menu = entry->menu();
+            if (!menu)
+                continue;
+            const int side = menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu);
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator() || !action->isEnabled() || action->icon().isNull())
+                    continue;
+                looked << action->objectName();
+                const double ratio = strongestContrast(action->icon(), QSize(side, side), window);
+                if (ratio < 3.0)
+                    pale << QStringLiteral("%1 %2:1")
+                                .arg(action->objectName())
+                                .arg(ratio, 0, 'f', 2);
+            }
+        }
+        for (const char *command : {"bTemplateImport", "bDocumentImportData", "bViewFitWidth",
+                                    "bToolsCompactPictures", "bHelpWeb", "bHelpAbout"})
+            QVERIFY2(looked.contains(QLatin1String(command)), command);
+        QVERIFY2(pale.isEmpty(), qPrintable(pale.join(QStringLiteral(", "))));
     }
 
     // The colour column's square must show also when the colour is the list's own background,
