@@ -32,11 +32,7 @@ PreviewCanvas::PreviewCanvas(QWidget *parent) : QWidget(parent)
     scene_->addItem(picture_);
     texts_ = new DrawingItem;
     scene_->addItem(texts_);
-    QPen border(palette().color(QPalette::Highlight), 1.0, Qt::DashLine);
-    border.setCosmetic(true);
-    QColor fill = palette().color(QPalette::Highlight);
-    fill.setAlpha(40);
-    dragSelectionBorder = scene_->addRect(QRectF(), border, fill);
+    dragSelectionBorder = scene_->addRect(QRectF());
     dragSelectionBorder->setZValue(1);
     // Over the scan and the texts, so a text that runs into the margin shows it.
     QColor shade(200, 40, 40, 70);
@@ -57,7 +53,11 @@ PreviewCanvas::PreviewCanvas(QWidget *parent) : QWidget(parent)
     svwImage->setDragMode(QGraphicsView::NoDrag);
     svwImage->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                              QPainter::SmoothPixmapTransform);
-    svwImage->setBackgroundBrush(palette().color(QPalette::Dark));
+    // The surround is the view's own fill, not a background brush taken from the palette
+    // once: the fill follows every later theme, and a theme's style sheet background for the
+    // view lands in the role the view fills with.
+    svwImage->setBackgroundRole(QPalette::Dark);
+    svwImage->viewport()->setBackgroundRole(QPalette::Dark);
     svwImage->viewport()->installEventFilter(this);
     svwImage->installEventFilter(this);
     selectionItem_ = new FieldGrab::SelectionItem;
@@ -84,6 +84,26 @@ PreviewCanvas::PreviewCanvas(QWidget *parent) : QWidget(parent)
     layout->addWidget(imgChiV, 1, 0);
     layout->addWidget(svwImage, 1, 1);
     updateSceneRect();
+    followPalette();
+}
+
+void PreviewCanvas::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        followPalette();
+}
+
+void PreviewCanvas::followPalette()
+{
+    // Scene items are not widgets: their colours are set again whenever the theme changes.
+    const QColor highlight = palette().color(QPalette::Highlight);
+    QPen border(highlight, 1.0, Qt::DashLine);
+    border.setCosmetic(true);
+    QColor fill = highlight;
+    fill.setAlpha(40);
+    dragSelectionBorder->setPen(border);
+    dragSelectionBorder->setBrush(fill);
 }
 
 PreviewCanvas::~PreviewCanvas()

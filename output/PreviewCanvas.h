@@ -118,8 +118,10 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void followPalette();
     bool OnPreviewMouseDown(QMouseEvent *event);
     bool OnPreviewMouseMove(QMouseEvent *event);
     bool OnPreviewMouseUp(QMouseEvent *event);

@@ -12,6 +12,7 @@
 #include "Settings.h"
 #include "ShellIcons.h"
 #include "SocketListener.h"
+#include "ThemeService.h"
 #include "WindowPlacement.h"
 #include "ZoomControl.h"
 #include "ucAD.h"
@@ -57,6 +58,8 @@ protected:
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainWindow"));
+    // The theme comes before the widgets, which are then polished once, under it.
+    const bool themed = ThemeService::Apply(Settings::instance().AppTheme());
     history_ = new DesignHistory(this);
     buildLayout();
     commands_ = std::make_unique<CommandTable>(*this);
@@ -74,7 +77,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     }
     // Which panels show follows what is open, not what was open at the last close.
     panPreview->show();
-    if (!ApplyTheme(Settings::instance().AppTheme()))
+    if (themed)
+        commands_->MarkTheme(Settings::instance().AppTheme());
+    else
         ApplyTheme(Settings::DefaultAppTheme());
 }
 

@@ -313,6 +313,10 @@ bool Apply(const QString &name)
         return false;
 
     // The old sheet goes first: a sheet wraps the style it finds, and must wrap the new one.
+    // Taking a sheet away gives every widget back the palette it had when the sheet came,
+    // the old theme's, and a later application palette does not reach them again: the new
+    // palette is the application's before the sheet goes.
+    QApplication::setPalette(palette);
     qApp->setStyleSheet(QString());
     QApplication::setStyle(style);
     QApplication::setPalette(palette);

@@ -8,9 +8,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGraphicsView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -174,6 +176,43 @@ private Q_SLOTS:
         QVERIFY2(
             strongest >= 3.0,
             qPrintable(QStringLiteral("the square stands out %1:1").arg(strongest, 0, 'f', 2)));
+    }
+
+    // Switching the theme in the running window repaints the preview's surround in the new
+    // theme's colour, also going to and from a plain Qt style, which has no style sheet.
+    void previewSurroundFollowsTheTheme_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        const QStringList themes = ThemeService::OwnThemes() << QStringLiteral("Fusion");
+        for (const QString &from : themes)
+            for (const QString &to : themes)
+                if (from != to)
+                    QTest::addRow("%s to %s", qPrintable(from), qPrintable(to)) << from << to;
+    }
+    void previewSurroundFollowsTheTheme()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        WindowFixture f;
+        auto *view = f.window->findChild<QGraphicsView *>(QStringLiteral("svwImage"));
+        QVERIFY(view);
+        const auto surroundNow = [view] {
+            QApplication::processEvents();
+            // No document is open: the whole view is surround; away from its edge.
+            const QImage picture = view->viewport()->grab().toImage();
+            return picture.pixelColor(picture.width() / 2, picture.height() / 2).rgb();
+        };
+        const auto surroundOf = [](const QString &theme) {
+            if (const auto colours = ThemeService::ColoursOf(theme))
+                return colours->viewSurround.rgb();
+            std::unique_ptr<QStyle> style(QStyleFactory::create(theme));
+            return style->standardPalette().color(QPalette::Dark).rgb();
+        };
+        QVERIFY(f.window->ApplyTheme(from));
+        QCOMPARE(QColor(surroundNow()), QColor(surroundOf(from)));
+        QVERIFY(f.window->ApplyTheme(to));
+        QCOMPARE(QColor(surroundNow()), QColor(surroundOf(to)));
     }
 
 private:
