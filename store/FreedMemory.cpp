@@ -1,6 +1,7 @@
 #include "FreedMemory.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 #if defined(__GLIBC__)
@@ -9,10 +10,9 @@
 
 namespace {
 
-// Long enough for an open or a switch to have finished its layout and first paint.
-constexpr int IdleDelayMs = 300;
-
-bool pending = false;
+// Memory handed back is paged in again by the next decode that needs it, so it waits until the
+// user has stopped switching documents for a moment.
+constexpr int IdleDelayMs = 2000;
 
 } // namespace
 
@@ -32,13 +32,14 @@ void GiveBackSoon()
         GiveBack();
         return;
     }
-    if (pending)
-        return;
-    pending = true;
-    QTimer::singleShot(IdleDelayMs, app, [] {
-        pending = false;
-        GiveBack();
-    });
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(app);
+        timer->setSingleShot(true);
+        timer->setInterval(IdleDelayMs);
+        QObject::connect(timer, &QTimer::timeout, timer, &GiveBack);
+    }
+    timer->start();
 }
 
 } // namespace FreedMemory

@@ -8,8 +8,8 @@ namespace FreedMemory {
 
 // Now; it walks the free blocks of every heap, so it belongs where nothing waits on it.
 void GiveBack();
-// Once the window is idle, after what is being closed has been deleted; calls before it runs
-// count as one.
+// Once the window has been idle for a moment, after what is being closed has been deleted;
+// every call puts it off again, so that switching documents quickly does not pay for it.
 void GiveBackSoon();
 
 } // namespace FreedMemory
