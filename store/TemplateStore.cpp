@@ -103,7 +103,8 @@ void TemplateStore::fetchBytes()
     QSqlQuery q = Run(StoreConnection,
                       QStringLiteral("SELECT TemplatePicture FROM Template WHERE DocumentID = ?"),
                       {deferredID_});
-    if (Next(q) && !q.value(0).isNull()) {
+    // isNull() asks the cursor; value() on the server unescapes the whole blob each call.
+    if (Next(q) && !q.isNull(0)) {
         bytes_ = q.value(0).toByteArray();
         picture_ = Picture::Encoded;
     } else {
