@@ -368,6 +368,18 @@ void writePdf(const QString &target, const std::function<void(QPrinter &)> &pain
     }
 }
 
+// A PDF has no paper of its own: its pages take the template's, as the window's print to a
+// file does, instead of the locale's A4 or Letter that a new QPrinter starts on.
+void selectTemplatePaper(QPrinter &printer, const QSizeF &paperMM)
+{
+    if (paperMM.isEmpty())
+        return;
+    const bool landscape = paperMM.width() > paperMM.height();
+    printer.setPageSize(
+        QPageSize(landscape ? paperMM.transposed() : paperMM, QPageSize::Millimeter));
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
 // The printer the options name, or the default one.
 QPrinterInfo printerOf(const PrintOptions &options)
 {
@@ -400,6 +412,7 @@ void print(const PrintOptions &options, const Document &base, const QList<Page> 
         const auto writePages = [&](const QString &target, int first, int count) {
             writePdf(target, [&](QPrinter &printer) {
                 preparedPrinter(printer);
+                selectTemplatePaper(printer, paperMM);
                 printJob(printer, QDir::toNativeSeparators(target), base, pages, first, count,
                          options.copies, moment, &done, total, profile, underlay);
             });

@@ -4,12 +4,16 @@
 #include "App.h"
 #include "CalibrationSheet.h"
 #include "CupsServer.h"
+#include "DatabasePath.h"
 #include "PdfProbe.h"
 #include "TestMain.h"
 #include "ToolHome.h"
 
 #include <QFile>
 #include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 
 namespace {
@@ -129,6 +133,59 @@ private Q_SLOTS:
         // The scan's black lines at about 15 %: a light grey, but not blank paper.
         const int darkest = PdfProbe::darkestPictureGrey(pdf);
         QVERIFY2(darkest > 200 && darkest < 250, qPrintable(QString::number(darkest)));
+    }
+
+    // A PDF's pages take the template's paper, turned for a template wider than high, and keep
+    // the texts where they are from the paper's top-left corner.
+    void pdfPagesTakeTheTemplatesPaper_data()
+    {
+        QTest::addColumn<QSizeF>("paperMM");
+        QTest::newRow("A5") << QSizeF(148, 210);
+        QTest::newRow("A4 landscape") << QSizeF(297, 210);
+        QTest::newRow("a form of its own size") << QSizeF(200, 250);
+    }
+    void pdfPagesTakeTheTemplatesPaper()
+    {
+        QFETCH(QSizeF, paperMM);
+        ToolHome tool;
+        tool.installDatabase();
+        const QString pdf = tool.path(QStringLiteral("paper.pdf"));
+        QList<PdfProbe::PdfWord> before;
+        {
+            const ToolHome::Result result =
+                tool.run({QStringLiteral("--template"), kSample, QStringLiteral("--pdf"), pdf});
+            QVERIFY2(result.code == 0, qPrintable(describe(result)));
+            before = PdfProbe::wordsOf(pdf);
+        }
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("paper"));
+            db.setDatabaseName(tool.path(QStringLiteral("data/") + DatabasePath::RelativePath()));
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY(query.prepare(QStringLiteral(
+                "UPDATE Template SET Width = ?, Height = ? WHERE DocumentName = ?")));
+            query.addBindValue(paperMM.width());
+            query.addBindValue(paperMM.height());
+            query.addBindValue(kSample);
+            QVERIFY2(query.exec() && query.numRowsAffected() == 1,
+                     qPrintable(query.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("paper"));
+        const ToolHome::Result result =
+            tool.run({QStringLiteral("--template"), kSample, QStringLiteral("--pdf"), pdf});
+        QVERIFY2(result.code == 0, qPrintable(describe(result)));
+        const QSizeF page = PdfProbe::pageSizeMM(pdf);
+        QVERIFY2(
+            qAbs(page.width() - paperMM.width()) < 0.5 &&
+                qAbs(page.height() - paperMM.height()) < 0.5,
+            qPrintable(QStringLiteral("page %1 x %2 mm").arg(page.width()).arg(page.height())));
+        const QList<PdfProbe::PdfWord> after = PdfProbe::wordsOf(pdf);
+        QCOMPARE(after.size(), before.size());
+        for (int i = 0; i < after.size(); ++i)
+            QVERIFY2(qAbs(after[i].left - before[i].left) < 0.01 &&
+                         qAbs(after[i].top - before[i].top) < 0.01,
+                     qPrintable(after[i].text));
     }
 
     // The corrections follow the printer named: its own profile, or the print offsets for a
