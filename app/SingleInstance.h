@@ -3,8 +3,7 @@
 #include <QObject>
 #include <QStringList>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 // One running Overprint per user. The first process holds a lock in the user's runtime folder
 // and listens on a local socket beside it that only this user can reach; a later start (from
@@ -42,10 +41,13 @@ signals:
 
 private:
     bool tryLock();
+    bool listen(QString *problem);
     bool handOver(const QStringList &files);
-    void serve(QLocalSocket *socket);
+    void acceptWaiting();
+    void serve(int fd);
 
     QString folder_;
     int lockFd_ = -1;
-    QLocalServer *server_ = nullptr;
+    int listenFd_ = -1;
+    QSocketNotifier *listening_ = nullptr;
 };

@@ -1797,6 +1797,10 @@ Southsea PO4 0SW</translation>
         <source>Overprint is already running, but it did not answer. Close it and try again.</source>
         <translation>Overprint läuft bereits, hat aber nicht geantwortet. Schließen Sie es und versuchen Sie es erneut.</translation>
     </message>
+    <message>
+        <source>Files cannot be handed to this window from a later start.</source>
+        <translation>Dateien aus einem späteren Start können nicht an dieses Fenster übergeben werden.</translation>
+    </message>
 </context>
 <context>
     <name>SlotLinesPopup</name>

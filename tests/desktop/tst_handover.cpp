@@ -8,7 +8,9 @@
 #include "WindowFixture.h"
 #include "ucDocument.h"
 
+#include <QDataStream>
 #include <QDialog>
+#include <QDir>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -224,6 +226,10 @@ private Q_SLOTS:
                 [&received](const QStringList &files) { received << files; });
         const QFileInfo socket(first->socketPath());
         QVERIFY(socket.exists());
+        // Nothing else is left in the folder: the socket was made aside and moved there.
+        QCOMPARE(
+            QDir(runtime.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{QStringLiteral("overprint.lock"), QStringLiteral("overprint.socket")}));
         // Only this user may connect.
         QCOMPARE(QFile::permissions(socket.filePath()) &
                      (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
@@ -276,21 +282,56 @@ private Q_SLOTS:
         QCOMPARE(SingleInstance::AbsolutePaths({argument}), QStringList{path});
     }
 
-    // Something else that connects and talks nonsense gets nothing opened.
+    // Something else that connects and talks nonsense, or more than a hand-over can be, gets
+    // nothing opened and is let go; the window still takes a later start's files after it.
+    void strangersAreIgnored_data()
+    {
+        const auto header = [](quint32 magic) {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_6_0);
+            out << magic << quint32(1);
+            return bytes;
+        };
+        const auto number = [](quint32 value) {
+            QByteArray bytes;
+            QDataStream(&bytes, QIODevice::WriteOnly) << value;
+            return bytes;
+        };
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("nonsense") << QByteArray(64, 'x');
+        QTest::newRow("another program's greeting")
+            << header(0x48545450) + number(1) + number(2) + QByteArray("a\0", 2);
+        QTest::newRow("a list of four thousand million names")
+            << header(0x4f565052) + number(0xfffffff0u);
+        QTest::newRow("a name longer than any hand-over")
+            << header(0x4f565052) + number(1) + number(4u << 20) + QByteArray(1100000, 'a');
+    }
     void strangersAreIgnored()
     {
+        QFETCH(QByteArray, message);
         QTemporaryDir runtime;
         SingleInstance instance(runtime.path());
         QCOMPARE(instance.Start({}), SingleInstance::Role::First);
-        int received = 0;
-        connect(&instance, &SingleInstance::filesReceived, this, [&received] { ++received; });
+        QStringList received;
+        connect(&instance, &SingleInstance::filesReceived, this,
+                [&received](const QStringList &files) { received << files; });
         QLocalSocket stranger;
         stranger.connectToServer(instance.socketPath());
         QVERIFY(stranger.waitForConnected(5000));
-        stranger.write(QByteArray(64, 'x'));
-        stranger.flush();
-        QTRY_COMPARE(stranger.state(), QLocalSocket::UnconnectedState);
-        QCOMPARE(received, 0);
+        stranger.write(message);
+        QTRY_COMPARE_WITH_TIMEOUT(stranger.state(), QLocalSocket::UnconnectedState, 10000);
+        QVERIFY(received.isEmpty());
+
+        SingleInstance::Role laterRole = SingleInstance::Role::First;
+        std::unique_ptr<QThread> later(QThread::create([&] {
+            SingleInstance instance(runtime.path());
+            laterRole = instance.Start({QStringLiteral("/srv/a.opkg")});
+        }));
+        later->start();
+        QTRY_VERIFY(later->isFinished());
+        QCOMPARE(laterRole, SingleInstance::Role::HandedOver);
+        QCOMPARE(received, QStringList{QStringLiteral("/srv/a.opkg")});
     }
 };
 

@@ -24,7 +24,8 @@ QString librariesAtStart(const QString &program)
 
 // Every start pays for each library the program links: mapping it and binding its symbols.
 // The PDF import (poppler with NSS, OpenJPEG, ...), the barcode encoder and the printing
-// system's library (GnuTLS, Avahi, ...) are loaded when first used instead.
+// system's library (GnuTLS, Avahi, ...) are loaded when first used instead. Qt Network, with
+// Kerberos and the proxy library, is not needed at all: the hand-over socket is a plain one.
 class StartLibrariesTest : public QObject
 {
     Q_OBJECT
@@ -34,7 +35,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("library");
         for (const char *program : {"overprint", "overprint-print"}) {
-            for (const char *library : {"libpoppler", "libZXing", "libcups", "libgnutls"})
+            for (const char *library : {"libpoppler", "libZXing", "libcups", "libgnutls",
+                                        "libQt6Network", "libproxy", "libkrb5"})
                 QTest::addRow("%s, %s", program, library) << program << library;
         }
     }
