@@ -82,6 +82,9 @@ void ucDocument::DoGetDocumentField(int templateID)
             const QString value = s.input->currentText();
             s.input->clear();
             s.input->setEditText(value);
+            // A value the next document starts with too is not set again: it shows from its
+            // start like every other.
+            s.input->lineEdit()->setCursorPosition(0);
         }
     }
 

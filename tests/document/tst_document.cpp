@@ -617,6 +617,7 @@ private Q_SLOTS:
             fields << field(i, QStringLiteral("new %1").arg(i));
             fields.last().FieldName = QStringLiteral("New %1").arg(i);
         }
+        fields[0].DefaultValue = QStringLiteral("value 1"); // as the first template has it
         const int second = templateWith(fields);
         ucDocument doc;
         doc.resize(500, 300);
@@ -624,16 +625,19 @@ private Q_SLOTS:
         doc.show();
         QVERIFY(QTest::qWaitForWindowExposed(&doc));
         QVERIFY(doc.slotInput(80)); // a row made for the old fields only
+        doc.slotInput(1)->lineEdit()->setCursorPosition(3);
         const int made = int(doc.findChildren<QComboBox *>().size());
         doc.DoGetDocumentField(second);
         // Rows out of view are let go of, and made again when needed.
         QVERIFY(!doc.findChild<QComboBox *>(QStringLiteral("cbe80")));
         QCOMPARE(doc.findChildren<QComboBox *>().size(), made - 2);
         for (int slot : {1, 40, 60}) {
-            QCOMPARE(doc.slotInput(slot)->currentText(), QStringLiteral("new %1").arg(slot));
+            QCOMPARE(doc.slotInput(slot)->currentText(), fields.at(slot - 1).DefaultValue);
             QCOMPARE(doc.findChild<QLabel *>(QStringLiteral("tb%1").arg(slot))->text(),
                      QStringLiteral("New %1").arg(slot));
         }
+        // A long value shows from its start, also one the last document had in the same slot.
+        QCOMPARE(doc.slotInput(1)->lineEdit()->cursorPosition(), 0);
         QVERIFY(doc.slotInput(80)->currentText().isEmpty());
         QCOMPARE(doc.slotVisibility(80), Visibility::Hidden);
         QCOMPARE(doc.pairVisibility(40), Visibility::Collapsed);
