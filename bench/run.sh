@@ -14,7 +14,7 @@ build=${1:-build-release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
-programs=(bench_startup bench_workspace bench_pictures bench_canvas bench_listener bench_print)
+programs=(bench_startup bench_workspace bench_pictures bench_canvas bench_listener bench_print bench_server)
 if [ "$quick" = 0 ]; then
     for b in "$build"/bin/bench_*; do
         name=$(basename "$b")
@@ -74,6 +74,8 @@ goals=(
     "bench_pictures:BM_OpenDocumentMemory/kind:0@added_MiB|bench_pictures:BM_OpenDocumentMemory/kind:1@added_MiB|0.5|memory an open adds, grey against RGB (MiB)"
     "bench_listener:BM_ListenerMessage|bench_listener:BM_EchoLoopback/1|2.5|listener message, applied (time per message)"
     "bench_print:BM_OverprintPrintHundredFields|bench_print:BM_MinimalQtPdfHundredTexts|1.2|print 100 fields to PDF"
+    "bench_server:BM_ListTemplates/backend:1|bench_server:BM_ListTemplates/backend:0|1.5|list 200 templates, loopback PostgreSQL against the file"
+    "bench_server:BM_OpenDocument/backend:1|bench_server:BM_OpenDocument/backend:0|1.2|open a 100-field A4 document, loopback PostgreSQL against the file"
     "bench_canvas:BM_RepaintPreview/25|-|8|preview repaint at 25 % (ms)"
     "bench_canvas:BM_RepaintPreview/100|-|8|preview repaint at 100 % (ms)"
     "bench_canvas:BM_RepaintPreview/400|-|8|preview repaint at 400 % (ms)"
