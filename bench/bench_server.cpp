@@ -7,6 +7,7 @@
 #include "PgServer.h"
 #include "PreviewCanvas.h"
 #include "SqlDialect.h"
+#include "TemplateListing.h"
 #include "Transaction.h"
 #include "ucDocument.h"
 
@@ -114,15 +115,7 @@ void BM_ListTemplates(benchmark::State &state)
 {
     theFixture->connect(Backend(state.range(0)));
     for (auto _ : state) {
-        int count = 0;
-        TemplateStore store;
-        store.OpenAll();
-        while (store.Read()) {
-            benchmark::DoNotOptimize(store.DocumentName);
-            ++count;
-        }
-        store.Close();
-        if (count != kTemplates)
+        if (TemplateListing::readAll() != kTemplates)
             state.SkipWithError("wrong number of templates");
     }
     App::CloseConnection();

@@ -3,6 +3,7 @@
 
 #include "App.h"
 #include "Schema.h"
+#include "TemplateListing.h"
 #include "TemplateStore.h"
 #include "Transaction.h"
 
@@ -75,15 +76,7 @@ void listTemplates(benchmark::State &state, bool pictures)
 {
     App::OpenConnection(pictures ? fixture().withPictures : fixture().withoutPictures);
     for (auto _ : state) {
-        int count = 0;
-        TemplateStore store;
-        store.OpenAll();
-        while (store.Read()) {
-            benchmark::DoNotOptimize(store.DocumentName);
-            ++count;
-        }
-        store.Close();
-        if (count != 200)
+        if (TemplateListing::readAll() != 200)
             state.SkipWithError("wrong number of templates");
     }
     App::CloseConnection();
