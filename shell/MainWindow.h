@@ -83,9 +83,11 @@ public:
     void ZoomActual();
     void FitPage();
     void FitWidth();
-    // One message of the network listener, on this thread: the named slots of the open
-    // document are set and the preview recomposed; dropped when no document is open.
-    void ApplyListenerMessage(const QString &strData);
+    // The messages of the network listener that have arrived since it last ran, on this
+    // thread: the named slots of the open document are set, message after message, and the
+    // preview is recomposed once after the last, since nobody could see the ones in between;
+    // dropped when no document is open.
+    void ApplyListenerMessage(const QStringList &messages);
     class SocketListener *listener() const { return listenerThread.get(); }
     // The save prompt. Returns false only when the user chose to save and the save failed, so
     // that the caller can keep the edits instead of dropping them.

@@ -60,7 +60,7 @@ void MainWindow::OnMainWindowLoaded()
         cvPreview->DrawVerticalRuler();
         if (Settings::instance().Listen() == QLatin1String("Yes")) {
             auto listener = std::make_unique<SocketListener>(
-                this, [this](const QString &strData) { ApplyListenerMessage(strData); });
+                this, [this](const QStringList &messages) { ApplyListenerMessage(messages); });
             const QString problem = listener->start(Settings::instance().ListenPort(),
                                                     Settings::instance().ListenCodePage(),
                                                     Settings::instance().ListenIdleSeconds());
@@ -186,14 +186,15 @@ void MainWindow::OnMainWindowClosed()
     App::CloseConnection();
 }
 
-void MainWindow::ApplyListenerMessage(const QString &strData)
+void MainWindow::ApplyListenerMessage(const QStringList &messages)
 {
     guarded([&] {
         ucDocument *document = documentPanel();
         if (activeWindow != ActiveWindow::Document || !document)
             return;
-        for (const auto &[name, value] : ParseListenerMessage(strData))
-            document->DoSetData(name, value);
+        for (const QString &strData : messages)
+            for (const auto &[name, value] : ParseListenerMessage(strData))
+                document->DoSetData(name, value);
         ApplyDocument();
     });
 }

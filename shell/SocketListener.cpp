@@ -3,7 +3,6 @@
 #include "CodePage.h"
 
 #include <QMetaObject>
-#include <QSemaphore>
 #include <QtDebug>
 #include <algorithm>
 #include <arpa/inet.h>
@@ -12,8 +11,10 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
 #include <pthread.h>
@@ -50,7 +51,7 @@ void closeQuietly(int &fd)
 
 } // namespace
 
-// What the user-interface thread and one run of the listener thread share. A queued hand-over
+// What the user-interface thread and one run of the listener thread share. A posted hand-over
 // keeps it alive, so a hand-over that runs after stop() finds `stopping` set and does nothing.
 struct SocketListener::Run
 {
@@ -62,12 +63,15 @@ struct SocketListener::Run
     QByteArray reply;
     Clock::duration idle = std::chrono::seconds(10);
     QObject *receiver = nullptr;
-    std::function<void(const QString &)> apply;
-    // Written by the listener thread before each hand-over and read by the user-interface thread
-    // during it; the semaphore orders the two.
-    QString strData;
-    int client = -1;
-    QSemaphore applied;
+    std::function<void(const QStringList &)> apply;
+
+    // Messages received and answered, not yet taken by the user-interface thread, oldest first.
+    // `handOverPosted` says that a hand-over is on its way to take them, so that a burst costs
+    // one wake-up of that thread rather than one per message.
+    std::mutex queueLock;
+    std::condition_variable room;
+    QStringList waiting;
+    bool handOverPosted = false;
 
     ~Run()
     {
@@ -145,52 +149,70 @@ struct SocketListener::Run
         return true;
     }
 
-    // On the user-interface thread, right after a message was applied: a client that has
-    // already ended its sending side is told its turn is over from here, so that it need not
-    // wait for the listener thread to wake and find the end of the stream first. The listener
-    // thread still reads that end and closes the connection; the bytes are the same.
-    void endTurnIfDone() const
+    // Blocks while MaxWaitingMessages wait, so that a client sending faster than the window
+    // applies is held back by its own send buffer instead of growing the queue. True when
+    // there is room; false when stopping. `waited` tells whether it had to wait.
+    bool waitForRoom(bool &waited)
     {
-        char next;
-        if (::recv(client, &next, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
-            ::shutdown(client, SHUT_WR);
+        std::unique_lock lock(queueLock);
+        waited = false;
+        while (waiting.size() >= MaxWaitingMessages && !stopRequested()) {
+            waited = true;
+            room.wait(lock);
+        }
+        return !stopRequested();
     }
 
-    // Runs apply on the receiver's thread and waits until it has returned or stop() is called.
-    bool handOver()
+    // Queues one answered message and, unless one is already on its way, posts the hand-over
+    // that takes everything waiting to the receiver's thread.
+    void handOver(QString strData)
     {
-        if (stopRequested())
-            return false;
+        {
+            std::lock_guard lock(queueLock);
+            waiting.append(std::move(strData));
+            if (handOverPosted)
+                return;
+            handOverPosted = true;
+        }
         std::shared_ptr<Run> self = shared;
         QMetaObject::invokeMethod(
-            receiver,
-            [self] {
-                if (!self->stopRequested()) {
-                    try {
-                        self->apply(self->strData);
-                    } catch (const std::exception &e) {
-                        qWarning("A listener message could not be applied: %s", e.what());
-                    }
-                }
-                // apply may have stopped the listener, whose thread may then have closed the
-                // socket already.
-                if (!self->stopRequested())
-                    self->endTurnIfDone();
-                self->applied.release();
-            },
-            Qt::QueuedConnection);
-        applied.acquire();
-        return !stopRequested();
+            receiver, [self] { self->applyWaiting(); }, Qt::QueuedConnection);
+    }
+
+    // On the receiver's thread: takes every message waiting and applies them at once. The
+    // listener thread may go on reading meanwhile; what it queues from now on comes with the
+    // next hand-over.
+    void applyWaiting()
+    {
+        QStringList messages;
+        {
+            std::lock_guard lock(queueLock);
+            messages.swap(waiting);
+            handOverPosted = false;
+        }
+        room.notify_one();
+        if (stopRequested() || messages.isEmpty())
+            return;
+        try {
+            apply(messages);
+        } catch (const std::exception &e) {
+            qWarning("Listener messages could not be applied: %s", e.what());
+        }
     }
 
     // Clients are served one at a time, so one that connects and then sends nothing would keep
     // every other client waiting: after `idle` without a byte from it, it is let go. The clock
-    // starts again with every byte received and after every hand-over, so neither a slow
-    // sender nor a slow user-interface thread costs a client its connection.
-    Outcome serve(std::array<char, kBufferSize> &buffer)
+    // starts again with every byte received and after every wait for room in the queue, so
+    // neither a slow sender nor a slow user-interface thread costs a client its connection.
+    Outcome serve(int client, std::array<char, kBufferSize> &buffer)
     {
         Clock::time_point deadline = Clock::now() + idle;
         for (;;) {
+            bool waited = false;
+            if (!waitForRoom(waited))
+                return Outcome::Stop;
+            if (waited)
+                deadline = Clock::now() + idle;
             short revents = 0;
             switch (waitFor(client, POLLIN, revents, deadline)) {
             case Wait::Ready:
@@ -209,12 +231,11 @@ struct SocketListener::Run
             }
             if (n == 0)
                 return Outcome::ClientDone;
-            strData = codePage->decode(buffer.data(), size_t(n));
+            QString strData = codePage->decode(buffer.data(), size_t(n));
             writeStandardOutput(ReceivedTrace(strData));
             if (!writeAll(client, reply))
                 return stopRequested() ? Outcome::Stop : Outcome::ClientDone;
-            if (!handOver())
-                return Outcome::Stop;
+            handOver(std::move(strData));
             deadline = Clock::now() + idle;
         }
     }
@@ -276,10 +297,10 @@ struct SocketListener::Run
         std::array<char, kBufferSize> buffer;
         while (!stopRequested()) {
             writeStandardOutput(QByteArray(kWaitingTrace));
-            client = acceptNext();
+            int client = acceptNext();
             if (client < 0)
                 break;
-            const Outcome outcome = serve(buffer);
+            const Outcome outcome = serve(client, buffer);
             closeQuietly(client);
             if (outcome != Outcome::ClientDone)
                 break;
@@ -293,7 +314,8 @@ struct SocketListener::Run
     std::shared_ptr<Run> shared;
 };
 
-SocketListener::SocketListener(QObject *receiver, std::function<void(const QString &strData)> apply)
+SocketListener::SocketListener(QObject *receiver,
+                               std::function<void(const QStringList &messages)> apply)
     : receiver_(receiver), apply_(std::move(apply))
 {
     connect(receiver_, &QObject::destroyed, this, &SocketListener::stop);
@@ -383,8 +405,12 @@ void SocketListener::stop()
         run_->stopping.store(true, std::memory_order_release);
         const eventfd_t one = 1;
         eventfd_write(run_->wakeFd, one);
-        // Frees a hand-over that is waiting for a user-interface thread which is now here.
-        run_->applied.release();
+        // Frees a listener thread that waits for room in the queue. Taking the lock first means
+        // it is either not yet waiting, and then sees `stopping`, or already waiting.
+        {
+            std::lock_guard lock(run_->queueLock);
+        }
+        run_->room.notify_all();
     }
     if (thread_.joinable())
         thread_.join();

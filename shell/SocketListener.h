@@ -4,24 +4,32 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <thread>
 
 // Lets another program on this machine fill the open document over TCP. One background thread
 // listens on 127.0.0.1, serves one client at a time in the order they connect, treats every read
-// of up to 1024 bytes as one message, answers each message with a fixed reply and then hands the
-// decoded text to the user-interface thread, waiting until it has been applied before reading
-// again. A client that breaks off only ends that client's turn; only a failure of the listening
-// socket itself ends the listener.
+// of up to 1024 bytes as one message, answers each message with a fixed reply and then queues the
+// decoded text for the user-interface thread. It does not wait for the message to be applied:
+// it goes on reading and accepting while the user-interface thread applies, which then takes
+// every message that has arrived meanwhile at once, so that a burst of messages costs one
+// recompose of the preview instead of one each. At most MaxWaitingMessages wait; while that many
+// do, the listener reads nothing more. A client that breaks off only ends that client's turn;
+// only a failure of the listening socket itself ends the listener.
 class SocketListener : public QObject
 {
     Q_OBJECT
 public:
-    // apply runs on the thread of `receiver` (the UI thread), synchronously: the listener thread
-    // waits until it has returned before reading the next message. Destroying `receiver` stops
-    // the listener.
-    SocketListener(QObject *receiver, std::function<void(const QString &strData)> apply);
+    // How many received messages may wait for the user-interface thread before the listener
+    // stops reading: a client that floods it then waits in its own send buffer, and the memory
+    // held stays at about this many messages of at most 1024 bytes.
+    static constexpr int MaxWaitingMessages = 64;
+
+    // apply runs on the thread of `receiver` (the UI thread) with the messages that have arrived
+    // since it last ran, oldest first, never empty. Destroying `receiver` stops the listener.
+    SocketListener(QObject *receiver, std::function<void(const QStringList &messages)> apply);
     ~SocketListener() override;
 
     // Checks the port and code page texts, binds 127.0.0.1:port and starts the background thread
@@ -32,7 +40,7 @@ public:
     // for the status bar that says why there is no listener.
     QString start(const QString &listenPort, const QString &codePage,
                   double idleSeconds = Settings::DefaultListenIdleSeconds);
-    // Wakes and joins the thread; a message not yet applied is dropped. Safe to call twice.
+    // Wakes and joins the thread; messages not yet applied are dropped. Safe to call twice.
     void stop();
     bool isRunning() const;
     // The port listened on; 0 when not running.
@@ -46,7 +54,7 @@ private:
     struct Run;
 
     QObject *receiver_;
-    std::function<void(const QString &)> apply_;
+    std::function<void(const QStringList &)> apply_;
     std::shared_ptr<Run> run_;
     std::thread thread_;
     quint16 port_ = 0;

@@ -221,8 +221,8 @@ int main(int argc, char **argv)
         }
         sent += size_t(n);
     }
-    // Our end of the sending tells the listener we are done: it closes after applying the
-    // message, so the program returns only once the values are in the document.
+    // Our end of the sending tells the listener we are done: it closes once it has answered,
+    // and the window applies the values right after.
     shutdown(fd, SHUT_WR);
 
     std::string reply;

@@ -176,9 +176,11 @@ class ClientThread
 {
 public:
     // Connects, sends each piece after the reply to the one before and a pause of pauseMs,
-    // then, when waitForClose, waits for the listener to end the connection.
-    ClientThread(quint16 port, QList<QByteArray> pieces, int pauseMs, bool waitForClose)
-        : thread_([=, this] { run(port, pieces, pauseMs, waitForClose); })
+    // then, when waitForClose, waits for the listener to end the connection, first ending its
+    // own sending side when endSending.
+    ClientThread(quint16 port, QList<QByteArray> pieces, int pauseMs, bool waitForClose,
+                 bool endSending = false)
+        : thread_([=, this] { run(port, pieces, pauseMs, waitForClose, endSending); })
     {
     }
     ~ClientThread() { thread_.join(); }
@@ -187,11 +189,20 @@ public:
     bool done() const { return done_; }
     // Meaningful once done().
     QByteArray received() const { return received_; }
+    // What has come so far, while it runs.
+    qsizetype receivedSoFar() const { return receivedSoFar_; }
+    // Blocks this thread, event loop included, until the client is done.
+    void waitHoldingTheLoop()
+    {
+        while (!done_)
+            QThread::msleep(1);
+    }
     bool closedByPeer() const { return closedByPeer_; }
     bool cutOff() const { return cutOff_; }
 
 private:
-    void run(quint16 port, const QList<QByteArray> &pieces, int pauseMs, bool waitForClose)
+    void run(quint16 port, const QList<QByteArray> &pieces, int pauseMs, bool waitForClose,
+             bool endSending)
     {
         const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address = loopback(port);
@@ -210,6 +221,8 @@ private:
                 if (closedByPeer_)
                     cutOff_ = true;
             }
+            if (endSending)
+                shutdown(fd, SHUT_WR);
             if (waitForClose)
                 readUpTo(fd, 1 << 20);
         }
@@ -230,11 +243,13 @@ private:
                 closedByPeer_ = true;
             else
                 received_.append(buffer, n);
+            receivedSoFar_ = received_.size();
         }
     }
 
     std::atomic<bool> connected_{false};
     std::atomic<bool> done_{false};
+    std::atomic<qsizetype> receivedSoFar_{0};
     QByteArray received_;
     bool closedByPeer_ = false;
     bool cutOff_ = false;
@@ -385,18 +400,23 @@ class SocketListenerTest : public QObject
 private:
     std::unique_ptr<QObject> receiver;
     std::unique_ptr<SocketListener> listener;
+    // Every message applied, in the order applied, and how many came in each hand-over.
     QStringList messages;
-    std::function<void(const QString &)> onApply;
+    QList<qsizetype> batches;
+    std::function<void(const QStringList &)> onApply;
 
     void makeListener()
     {
         receiver = std::make_unique<QObject>();
-        listener = std::make_unique<SocketListener>(receiver.get(), [this](const QString &text) {
-            QCOMPARE(QThread::currentThread(), receiver->thread());
-            messages << text;
-            if (onApply)
-                onApply(text);
-        });
+        listener =
+            std::make_unique<SocketListener>(receiver.get(), [this](const QStringList &batch) {
+                QCOMPARE(QThread::currentThread(), receiver->thread());
+                QVERIFY(!batch.isEmpty());
+                messages << batch;
+                batches << batch.size();
+                if (onApply)
+                    onApply(batch);
+            });
     }
 
     quint16 startListener(const QString &codePage = QStringLiteral("UTF-8"),
@@ -413,6 +433,7 @@ private Q_SLOTS:
     void init()
     {
         messages.clear();
+        batches.clear();
         onApply = nullptr;
         makeListener();
     }
@@ -514,8 +535,9 @@ private Q_SLOTS:
             QCOMPARE(result.exitCode, 0);
             QCOMPARE(result.out, QStringLiteral("OK\n"));
             expected << QStringLiteral("overprint-send\tA\t%1\tB\tx=y").arg(value);
-            // The client returns only after the listener has applied its message.
-            QCOMPARE(messages, expected);
+            // The listener does not wait for this thread: the message is applied when its
+            // event loop next runs.
+            QTRY_COMPARE(messages, expected);
         }
         QVERIFY(listener->isRunning());
     }
@@ -555,7 +577,7 @@ private Q_SLOTS:
         // One reply per piece, then the listener closes because we ended our side.
         QCOMPARE(client.readToEnd(), kReply.repeated(expected.size()));
         QVERIFY(client.closedByPeer());
-        QCOMPARE(messages, expected);
+        QTRY_COMPARE(messages, expected);
     }
 
     void sendEncodesWithItsEncoding_data()
@@ -576,7 +598,7 @@ private Q_SLOTS:
                      QStringLiteral("Name=") + value});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, QStringLiteral("OK\n"));
-        QCOMPARE(messages, QStringList{QStringLiteral("overprint-send\tName\t") + value});
+        QTRY_COMPARE(messages, QStringList{QStringLiteral("overprint-send\tName\t") + value});
     }
 
     void sendReportsFailures_data()
@@ -636,7 +658,7 @@ private Q_SLOTS:
         QVERIFY(messages.isEmpty());
         const SendResult result = runSend({"--port", QString::number(port), "A=1"});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(messages, QStringList{"overprint-send\tA\t1"});
+        QTRY_COMPARE(messages, QStringList{"overprint-send\tA\t1"});
     }
 
     void quietClientIsLetGoAndTheNextServed_data()
@@ -749,7 +771,8 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, QStringLiteral("OK\n"));
         QVERIFY(listener->isRunning());
-        QCOMPARE(messages.last(), QStringLiteral("overprint-send\tNext\t1"));
+        QTRY_COMPARE(messages.value(messages.size() - 1),
+                     QStringLiteral("overprint-send\tNext\t1"));
     }
 
     void repliesToAClientThatHasGoneRaiseNoSignal()
@@ -781,6 +804,73 @@ private Q_SLOTS:
         QCOMPARE(brokenPipes.load(), 0);
     }
 
+    // While this thread is busy, clients connect one after another and are answered; what
+    // they sent is then applied in one hand-over, in the order it was received.
+    void messagesWhileBusyComeInOneHandOver_data()
+    {
+        QTest::addColumn<QList<QByteArrayList>>("connections");
+        QTest::newRow("a message per connection")
+            << QList<QByteArrayList>{{"H\tA\t1"}, {"H\tA\t2"}, {"H\tB\t3"}};
+        QTest::newRow("several per connection")
+            << QList<QByteArrayList>{{"H\tA\t1", "H\tA\t2", "H\tA\t3"}, {"H\tB\t4", "H\tC\t5"}};
+        // With one more the queue would be full, and the last client would wait for this
+        // thread before its end is read.
+        QList<QByteArrayList> many;
+        for (int i = 0; i < SocketListener::MaxWaitingMessages - 1; ++i)
+            many.append({"H\tN\t" + QByteArray::number(i)});
+        QTest::newRow("all but one of what may wait") << many;
+    }
+    void messagesWhileBusyComeInOneHandOver()
+    {
+        QFETCH(QList<QByteArrayList>, connections);
+        const quint16 port = startListener();
+        QVERIFY(port);
+        QStringList expected;
+        for (const QByteArrayList &pieces : connections) {
+            ClientThread client(port, pieces, 0, true, true);
+            client.waitHoldingTheLoop();
+            QCOMPARE(client.received(), kReply.repeated(pieces.size()));
+            QVERIFY(client.closedByPeer());
+            for (const QByteArray &piece : pieces)
+                expected << QString::fromUtf8(piece);
+        }
+        QVERIFY(messages.isEmpty());
+        QTRY_COMPARE(messages, expected);
+        QCOMPARE(batches, QList<qsizetype>{expected.size()});
+    }
+
+    // A client that sends faster than this thread applies is held back: the listener reads
+    // nothing more while MaxWaitingMessages wait, and goes on once they have been taken.
+    void floodStopsAtTheBoundAndLosesNothing()
+    {
+        const quint16 port = startListener();
+        QVERIFY(port);
+        const int bound = SocketListener::MaxWaitingMessages;
+        QList<QByteArray> pieces;
+        QStringList expected;
+        for (int i = 0; i < 3 * bound + 5; ++i) {
+            pieces << "H\tA\t" + QByteArray::number(i);
+            expected << QString::fromUtf8(pieces.last());
+        }
+        ClientThread flood(port, pieces, 0, true, true);
+        const qsizetype answeredWhileBusy = bound * kReply.size();
+        QDeadlineTimer deadline(20000);
+        while (flood.receivedSoFar() < answeredWhileBusy && !deadline.hasExpired())
+            QThread::msleep(1);
+        QCOMPARE(flood.receivedSoFar(), answeredWhileBusy);
+        // The next message has been sent; it must stay unread.
+        QThread::msleep(200);
+        QCOMPARE(flood.receivedSoFar(), answeredWhileBusy);
+        QVERIFY(messages.isEmpty());
+
+        QTRY_VERIFY_WITH_TIMEOUT(flood.done(), 30000);
+        QCOMPARE(flood.received(), kReply.repeated(pieces.size()));
+        QTRY_COMPARE(messages, expected);
+        QCOMPARE(batches.first(), qsizetype(bound));
+        for (const qsizetype size : std::as_const(batches))
+            QVERIFY(size <= bound);
+    }
+
     void stopWithAClientConnectedReturns()
     {
         const quint16 port = startListener();
@@ -807,8 +897,8 @@ private Q_SLOTS:
         QVERIFY(port);
         Client client(port);
         QVERIFY(client.send("H\tA\t1"));
-        // The reply comes before the hand-over; without running the event loop the listener
-        // thread is left waiting for this thread, as when the window closes mid-message.
+        // The reply comes before the hand-over; without running the event loop the message is
+        // left waiting for this thread, as when the window closes mid-message.
         QCOMPARE(client.readHoldingTheLoop(2), kReply);
         QThread::msleep(50);
         listener->stop();
@@ -822,7 +912,7 @@ private Q_SLOTS:
     {
         const quint16 port = startListener();
         QVERIFY(port);
-        onApply = [this](const QString &) { listener->stop(); };
+        onApply = [this](const QStringList &) { listener->stop(); };
         Client client(port);
         QVERIFY(client.send("H\tA\t1"));
         QCOMPARE(client.read(2), kReply);
@@ -852,7 +942,7 @@ private Q_SLOTS:
         QVERIFY(!Client(first).connected());
         const SendResult result = runSend({"--port", QString::number(second), "A=1"});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(messages.size(), 1);
+        QTRY_COMPARE(messages.size(), 1);
     }
 };
 

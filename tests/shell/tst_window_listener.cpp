@@ -9,6 +9,13 @@
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+using Pairs = QList<QPair<QString, QString>>;
 
 namespace {
 
@@ -19,8 +26,7 @@ QString freePort()
     return QString::number(probe.serverPort());
 }
 
-// Sends one message and waits for the reply and for the connection's end, which the listener
-// closes only after the message was applied; the event loop keeps running meanwhile, so the
+// Sends one message and waits for the reply; the event loop keeps running meanwhile, so the
 // window can apply it.
 QByteArray send(quint16 port, const QByteArray &message)
 {
@@ -42,6 +48,45 @@ QByteArray send(quint16 port, const QByteArray &message)
     // Give the window the moment it needs to apply the message before the test looks.
     QTest::qWait(100);
     return reply;
+}
+
+// Sends each connection's messages on a connection of its own, one after another, each
+// message after the reply to the one before, and ends each connection; all on another thread
+// while this one, the window's, is held up. Returns the replies, all connections together.
+QByteArray sendHoldingTheWindow(quint16 port, const QList<QStringList> &connections)
+{
+    QByteArray replies;
+    std::thread client([&] {
+        for (const QStringList &messages : connections) {
+            const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(port);
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+                close(fd);
+                return;
+            }
+            timeval limit{10, 0};
+            setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+            char buffer[64];
+            for (const QString &message : messages) {
+                const QByteArray bytes = message.toUtf8();
+                if (::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) !=
+                    bytes.size())
+                    break;
+                const ssize_t n = recv(fd, buffer, 2, MSG_WAITALL);
+                if (n > 0)
+                    replies.append(buffer, n);
+            }
+            shutdown(fd, SHUT_WR);
+            while (recv(fd, buffer, sizeof buffer, 0) > 0) {
+            }
+            close(fd);
+        }
+    });
+    client.join();
+    return replies;
 }
 
 } // namespace
@@ -110,6 +155,55 @@ private Q_SLOTS:
         QCOMPARE(ucField::FieldList(), before);
         QVERIFY(!f.window->dirty());
         QVERIFY(!previewTexts(*f.window).contains(QStringLiteral("ACME")));
+    }
+
+    // Messages that arrive while the window is busy are applied together once it is free: the
+    // form ends as if each had been applied in turn, and the preview shows the last values.
+    void burstEndsAsAppliedInOrder_data()
+    {
+        QTest::addColumn<QList<QStringList>>("connections");
+        QTest::addColumn<Pairs>("expected");
+        QTest::newRow("the same field from connection to connection")
+            << QList<QStringList>{{"h\tCustomer\tFirst Ltd"},
+                                  {"h\tCustomer\tSecond Ltd"},
+                                  {"h\tCustomer\tThird Ltd"}}
+            << Pairs{{"Customer", "Third Ltd"}, {"Quantity", "40"}};
+        QTest::newRow("several messages on one connection, then others")
+            << QList<QStringList>{{"h\tCustomer\tACME\tQuantity\t1", "h\tQuantity\t2"},
+                                  {"h\tCustomer\tBeta Works"},
+                                  {"h\tNo such field\tx\tPackages\t7\tQuantity\t3"}}
+            << Pairs{{"Customer", "Beta Works"}, {"Quantity", "3"}, {"Packages", "7"}};
+        QTest::newRow("overwritten within a message and set back later")
+            << QList<QStringList>{{"h\tRemarks\tfirst\tRemarks\tsecond"},
+                                  {"h\tRemarks\tthird\tQuantity\t9"},
+                                  {"h\tRemarks\tsecond"}}
+            << Pairs{{"Remarks", "second"}, {"Quantity", "9"}, {"Customer", "Harbour View Hotel"}};
+    }
+    void burstEndsAsAppliedInOrder()
+    {
+        QFETCH(QList<QStringList>, connections);
+        QFETCH(Pairs, expected);
+        WindowFixture f(true, QStringLiteral("Yes"), freePort());
+        f.selectTemplate(0);
+        ucDocument *document = f.window->documentPanel();
+        QVERIFY(document);
+        const auto valueOf = [&](const QString &name) {
+            return document->slotValue(document->document().SlotOf(name));
+        };
+        const QString customerBefore = valueOf(QStringLiteral("Customer"));
+        qsizetype count = 0;
+        for (const QStringList &messages : connections)
+            count += messages.size();
+        // Every message is answered while the window is not free to apply any.
+        QCOMPARE(sendHoldingTheWindow(f.window->listener()->port(), connections),
+                 QByteArray("OK").repeated(count));
+        QCOMPARE(valueOf(QStringLiteral("Customer")), customerBefore);
+        for (const auto &[name, value] : expected)
+            QTRY_COMPARE(valueOf(name), value);
+        const QStringList shown = previewTexts(*f.window);
+        for (const auto &[name, value] : expected)
+            QVERIFY2(shown.contains(value), qPrintable(value));
+        QVERIFY(!f.window->dirty());
     }
 
     void quietClientDoesNotHoldUpTheNext()
