@@ -36,10 +36,13 @@ const char kStalledTrace[] = "Closed a connection that took no reply for a while
 
 using Clock = std::chrono::steady_clock;
 
+// The traces are written through stdio's buffer and flushed only before the listener thread
+// blocks (see Run::waitFor): the same bytes in the same order, and whoever watches the output
+// sees every line by the time the listener waits, but a burst of messages costs one write
+// instead of two for each.
 void writeStandardOutput(const QByteArray &text)
 {
     fwrite(text.constData(), 1, size_t(text.size()), stdout);
-    fflush(stdout);
 }
 
 void closeQuietly(int &fd)
@@ -89,6 +92,7 @@ struct SocketListener::Run
     // poll failure. Events already there count even when the deadline has passed.
     Wait waitFor(int fd, short events, short &revents, Clock::time_point deadline)
     {
+        fflush(stdout);
         for (;;) {
             int timeout = -1;
             if (deadline != Clock::time_point::max()) {
@@ -157,6 +161,8 @@ struct SocketListener::Run
         std::unique_lock lock(queueLock);
         waited = false;
         while (waiting.size() >= MaxWaitingMessages && !stopRequested()) {
+            if (!waited)
+                fflush(stdout);
             waited = true;
             room.wait(lock);
         }
@@ -213,21 +219,23 @@ struct SocketListener::Run
                 return Outcome::Stop;
             if (waited)
                 deadline = Clock::now() + idle;
-            short revents = 0;
-            switch (waitFor(client, POLLIN, revents, deadline)) {
-            case Wait::Ready:
-                break;
-            case Wait::TimedOut:
-                writeStandardOutput(QByteArray(kIdleTrace));
-                return Outcome::ClientDone;
-            case Wait::Ended:
-                return stopRequested() ? Outcome::Stop : Outcome::ClientDone;
-            }
+            // What has already arrived is read at once; only an empty socket is waited for.
             const ssize_t n = ::recv(client, buffer.data(), buffer.size(), MSG_DONTWAIT);
             if (n < 0) {
-                if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+                if (errno == EINTR)
                     continue;
-                return Outcome::ClientDone; // a broken connection ends only this client's turn
+                if (errno != EAGAIN && errno != EWOULDBLOCK)
+                    return Outcome::ClientDone; // a broken connection ends only this turn
+                short revents = 0;
+                switch (waitFor(client, POLLIN, revents, deadline)) {
+                case Wait::Ready:
+                    continue;
+                case Wait::TimedOut:
+                    writeStandardOutput(QByteArray(kIdleTrace));
+                    return Outcome::ClientDone;
+                case Wait::Ended:
+                    return stopRequested() ? Outcome::Stop : Outcome::ClientDone;
+                }
             }
             if (n == 0)
                 return Outcome::ClientDone;
@@ -244,23 +252,23 @@ struct SocketListener::Run
     int acceptNext()
     {
         for (;;) {
-            short revents = 0;
-            if (!waitFor(listenFd, POLLIN, revents))
+            if (stopRequested())
                 return -1;
-            if (revents & (POLLERR | POLLHUP | POLLNVAL))
-                return -1;
+            // A client already in the accept queue is taken at once (the listening socket does
+            // not block); only an empty queue is waited for.
             const int client = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client >= 0) {
-                // The replies are a few bytes each: a client that does not read them should
-                // cost the system little memory and meet the reply timeout soon, instead of
-                // letting the kernel grow the buffer to megabytes for it.
-                const int sendBuffer = kSendBufferBytes;
-                setsockopt(client, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+            if (client >= 0)
                 return client;
-            }
             switch (errno) {
+            case EAGAIN: {
+                short revents = 0;
+                if (!waitFor(listenFd, POLLIN, revents))
+                    return -1;
+                if (revents & (POLLERR | POLLHUP | POLLNVAL))
+                    return -1;
+                continue;
+            }
             case EINTR:
-            case EAGAIN:
             case ECONNABORTED:
             case EPROTO:
             case ENETDOWN:
@@ -360,6 +368,11 @@ QString SocketListener::start(const QString &listenPort, const QString &codePage
     // down; a port another program listens on stays refused.
     const int one = 1;
     setsockopt(run->listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    // The replies are a few bytes each: a client that does not read them should cost the
+    // system little memory and meet the reply timeout soon, instead of letting the kernel grow
+    // the buffer to megabytes for it. Every accepted connection takes this size from here.
+    const int sendBuffer = kSendBufferBytes;
+    setsockopt(run->listenFd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(quint16(port));
@@ -441,7 +454,21 @@ QByteArray SocketListener::ReceivedTrace(const QString &strData)
     QString text;
     text.reserve(strData.size() + 11);
     text += QLatin1String("Received: ");
-    for (const char32_t c : strData.toUcs4()) {
+    const QChar *units = strData.constData();
+    const qsizetype size = strData.size();
+    for (qsizetype i = 0; i < size;) {
+        const qsizetype from = i;
+        const char16_t unit = units[i++].unicode();
+        // Printable ASCII, nearly all of a message, needs no look-up.
+        if (unit >= 0x20 && unit < 0x7f && unit != u'\\') {
+            text += QChar(unit);
+            continue;
+        }
+        char32_t c = unit;
+        if (QChar::isHighSurrogate(unit) && i < size && units[i].isLowSurrogate())
+            c = QChar::surrogateToUcs4(unit, units[i++].unicode());
+        else if (QChar::isSurrogate(unit))
+            c = QChar::ReplacementCharacter; // half a pair shows as what it is: undecodable
         switch (c) {
         case U'\t':
             text += QLatin1String("\\t");
@@ -461,10 +488,11 @@ QByteArray SocketListener::ReceivedTrace(const QString &strData)
         const QChar::Category category = QChar::category(c);
         const bool hidden = category == QChar::Other_Control || category == QChar::Other_Format ||
                             category == QChar::Separator_Line ||
-                            category == QChar::Separator_Paragraph ||
-                            category == QChar::Other_Surrogate;
-        if (!hidden)
-            text += QString::fromUcs4(&c, 1);
+                            category == QChar::Separator_Paragraph;
+        if (!hidden && i - from == 2)
+            text += QStringView(units + from, 2);
+        else if (!hidden)
+            text += QChar(char16_t(c));
         else if (c < 0x100)
             text += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QLatin1Char('0'));
         else if (c < 0x10000)

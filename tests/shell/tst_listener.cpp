@@ -305,6 +305,8 @@ private Q_SLOTS:
         QTest::newRow("line separator") << u"a\u2028b"_qs << QByteArray("Received: a\\u2028b\n");
         QTest::newRow("tag character beyond the BMP")
             << u"x\U000E0001y"_qs << QByteArray("Received: x\\U000e0001y\n");
+        QTest::newRow("half a surrogate pair") << QString(QChar(0xd800)) + u"x"_qs + QChar(0xdc00)
+                                               << u"Received: \ufffdx\ufffd\n"_qs.toUtf8();
         QTest::newRow("backslash stays unambiguous")
             << "C:\\x1b" << QByteArray("Received: C:\\\\x1b\n");
         QTest::newRow("letters of any script kept")
