@@ -1,7 +1,9 @@
 // Another program filling the open document over TCP: messages per second and the latency from
-// connecting to the message having been applied, against a bare loopback echo server, which is
-// the least any round trip on this machine costs. Each message goes on its own connection and
-// the client waits for the listener to close it before it sends the next.
+// connecting to the message's value being in the form with the preview recomposed after it,
+// against a bare loopback echo server, which is the least any round trip on this machine costs.
+// Each message goes on its own connection and the client waits for the listener to close it
+// before it sends the next; the listener does not wait for the window, so the time until the
+// value is shown is watched on the window's thread.
 
 #include "BenchWindow.h"
 #include "PreviewCanvas.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <algorithm>
@@ -18,7 +21,9 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -33,6 +38,55 @@ using namespace BenchWindow;
 using Clock = std::chrono::steady_clock;
 
 MainWindow *window = nullptr;
+
+// Which value of field 3 the preview shows, watched on the window's thread after every call
+// posted to the window (the listener's hand-overs are such calls): the number N of the last
+// "Value N" shown, with the moment it was first seen.
+struct Shown
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    int last = 0;
+    std::vector<std::pair<int, Clock::time_point>> seen;
+
+    void look()
+    {
+        const auto &texts = window->preview()->content().texts();
+        if (texts.size() < 3 || !texts.at(2).text.startsWith(QLatin1String("Value ")))
+            return;
+        const int n = texts.at(2).text.mid(6).toInt();
+        const auto now = Clock::now();
+        {
+            std::lock_guard guard(lock);
+            if (n <= last)
+                return;
+            last = n;
+            seen.emplace_back(n, now);
+        }
+        changed.notify_all();
+    }
+
+    bool waitFor(int n)
+    {
+        std::unique_lock guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(10), [&] { return last >= n; });
+    }
+};
+Shown shown;
+
+class WatchingApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        const bool call = event->type() == QEvent::MetaCall && receiver == window;
+        const bool done = QApplication::notify(receiver, event);
+        if (call)
+            shown.look();
+        return done;
+    }
+};
 
 int connectTo(quint16 port)
 {
@@ -151,43 +205,63 @@ void BM_EchoLoopback(benchmark::State &state)
     reportLatencies(state, micros);
 }
 
-// Whether the preview, read on the window's thread, shows value as field 3's text.
-bool previewShows(const QString &value)
-{
-    bool shown = false;
-    QMetaObject::invokeMethod(
-        window,
-        [&] {
-            const auto &texts = window->preview()->content().texts();
-            shown = texts.size() > 2 && texts.at(2).text == value;
-        },
-        Qt::BlockingQueuedConnection);
-    return shown;
-}
-
-// One message per value, each on its own connection: latency from connecting to the end of the
-// stream, which the listener closes only after the window has applied the message (values set,
-// preview recomposed). The repaint that follows is not waited for.
+// One message per value, each on its own connection, sent one after another as a busy sending
+// program sends them, in bursts of kBurst: the time of a burst runs from the first connect
+// until the preview shows the burst's last value, so the rate counts every message applied and
+// recomposed. A message's latency runs from its connect until the preview has been recomposed
+// with its value or a later one. The repaints that follow run on the window's thread between
+// the hand-overs, so they are in the rate too.
 void BM_ListenerMessage(benchmark::State &state)
 {
+    constexpr int kBurst = 100;
     const quint16 port = window->listener()->port();
     std::vector<double> micros;
-    int n = 0;
-    QString value;
-    for (auto _ : state) {
-        value = QStringLiteral("Value %1").arg(++n);
-        const QByteArray message = "overprint-bench\tField 3\t" + value.toUtf8();
-        const auto start = Clock::now();
-        if (!sendOnItsOwnConnection(port, message, 2)) {
-            state.SkipWithError("the listener did not answer");
-            break;
-        }
-        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    std::vector<Clock::time_point> starts;
+    int first;
+    {
+        std::lock_guard guard(shown.lock);
+        first = shown.last + 1;
+        shown.seen.clear();
     }
-    // The end of the stream is only worth timing if it really means applied.
-    if (n > 0 && !previewShows(value))
-        state.SkipWithError("the preview does not show the last value sent");
+    int n = first - 1;
+    while (state.KeepRunningBatch(kBurst)) {
+        for (int i = 0; i < kBurst; ++i) {
+            const QByteArray message = "overprint-bench\tField 3\tValue " + QByteArray::number(++n);
+            starts.push_back(Clock::now());
+            if (!sendOnItsOwnConnection(port, message, 2)) {
+                state.SkipWithError("the listener did not answer");
+                return;
+            }
+        }
+        if (!shown.waitFor(n)) {
+            // A message box left open by a failure stops the window from recomposing.
+            QString box;
+            QMetaObject::invokeMethod(
+                window,
+                [&] {
+                    if (auto *open = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                        box = open->text();
+                },
+                Qt::BlockingQueuedConnection);
+            if (!box.isEmpty())
+                fprintf(stderr, "bench_listener: a message box is open: %s\n", qPrintable(box));
+            state.SkipWithError("the preview does not show the last value sent");
+            return;
+        }
+    }
+    std::lock_guard guard(shown.lock);
+    size_t at = 0;
+    for (int i = first; i <= n; ++i) {
+        while (shown.seen.at(at).first < i)
+            ++at;
+        micros.push_back(std::chrono::duration<double, std::micro>(shown.seen.at(at).second -
+                                                                   starts.at(size_t(i - first)))
+                             .count());
+    }
     reportLatencies(state, micros);
+    // How many messages each recompose took on, on average.
+    if (!shown.seen.empty())
+        state.counters["per_recompose"] = double(micros.size()) / double(shown.seen.size());
 }
 
 BENCHMARK(BM_EchoLoopback)
@@ -215,7 +289,7 @@ void prepareDatabase()
 int main(int argc, char **argv)
 {
     prepareProcess();
-    QApplication app(argc, argv);
+    WatchingApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
     quint16 port = 0;
