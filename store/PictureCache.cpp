@@ -35,8 +35,8 @@ void PictureCache::setSpareLifetime(std::chrono::milliseconds lifetime)
 PictureCache::~PictureCache()
 {
     // The worker holds nothing of ours but its own connection; let it finish before we go.
-    if (pending_.valid())
-        pending_.wait();
+    if (worker_.valid())
+        worker_.wait();
 }
 
 void PictureCache::Prefetch(int templateID, const QString &databasePath, std::optional<View> view)
@@ -57,11 +57,25 @@ void PictureCache::Prefetch(int templateID, const WorkerConnection &database,
     // Made here: a store takes the window's connection first, which only this thread may use.
     auto store = std::make_unique<TemplateStore>();
     store->StoreConnection = QSqlDatabase();
+    std::promise<std::optional<Decoded>> delivered;
+    pending_ = delivered.get_future();
     pendingID_ = templateID;
     spareTimer_.stop();
-    pending_ = std::async(std::launch::async, [store = std::move(store), database, templateID, view,
-                                               reuse = std::exchange(spare_, QImage())]() mutable {
-        return Decode(*store, database, templateID, view, std::move(reuse));
+    // The worker before this one has handed its picture over already; at most its thread is
+    // still ending.
+    worker_ = std::async(std::launch::async, [store = std::move(store), database, templateID, view,
+                                              delivered = std::move(delivered),
+                                              reuse = std::exchange(spare_, QImage())]() mutable {
+        try {
+            std::optional<Decoded> result =
+                Decode(*store, database, templateID, view, std::move(reuse));
+            // Its connection is gone, and once the store is, nothing here holds the picture:
+            // the window need not wait for the thread to end as well.
+            store.reset();
+            delivered.set_value(std::move(result));
+        } catch (...) {
+            delivered.set_exception(std::current_exception());
+        }
     });
 }
 

@@ -89,4 +89,6 @@ private:
     QTimer spareTimer_;
     int pendingID_ = 0;
     std::future<std::optional<Decoded>> pending_;
+    // The worker's thread, which hands the picture over before it ends.
+    std::future<void> worker_;
 };
