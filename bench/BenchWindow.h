@@ -21,15 +21,24 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace BenchWindow {
 
 // Before the application object: the offscreen platform, and settings and data kept away from
-// the user's own.
+// the user's own and from those of any other benchmark running at the same time (a database
+// removed under a running benchmark fails its opens with a message box). The folder goes when
+// the process ends.
 inline void prepareProcess()
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QTemporaryDir home;
+    if (home.isValid()) {
+        qputenv("HOME", QFile::encodeName(home.path()));
+        for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+            qunsetenv(name);
+    }
     QStandardPaths::setTestModeEnabled(true);
 }
 
