@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 QString App::Title()
 {
     return QCoreApplication::translate("App", "Overprint");
@@ -37,10 +39,10 @@ void App::OpenConnection(const QString &databasePath)
         throw StoreError::fromSql(probe.lastError());
 }
 
-void App::OpenServerConnection(const QString &addressText, bool requireTables)
+QSqlDatabase App::AddServerConnection(const QString &addressText, const QString &name,
+                                      int defaultTimeout)
 {
-    CloseConnection();
-    const DatabaseAddress address = DatabaseAddress::Parse(addressText);
+    DatabaseAddress address = DatabaseAddress::Parse(addressText);
     if (!address.Valid)
         throw StoreError(
             QCoreApplication::translate("App", "The database setting cannot be used: %1")
@@ -49,13 +51,31 @@ void App::OpenServerConnection(const QString &addressText, bool requireTables)
         throw StoreError(QCoreApplication::translate(
             "App", "Qt's PostgreSQL driver is not installed (the Debian package is "
                    "libqt6sql6-psql)."));
-    QSqlDatabase db =
-        QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QLatin1String(ConnectionName));
+    const bool timed =
+        std::any_of(address.Options.cbegin(), address.Options.cend(), [](const auto &option) {
+            return option.first == QLatin1String("connect_timeout");
+        });
+    if (defaultTimeout > 0 && !timed)
+        address.Options.append(
+            {QStringLiteral("connect_timeout"), QString::number(defaultTimeout)});
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     db.setHostName(address.Host);
     db.setPort(address.Port);
     db.setUserName(address.User);
     db.setDatabaseName(address.DatabaseName);
     db.setConnectOptions(address.ConnectOptions());
+    return db;
+}
+
+bool App::HasTables(const QSqlDatabase &db)
+{
+    return db.tables().contains(QLatin1String("template"), Qt::CaseInsensitive);
+}
+
+void App::OpenServerConnection(const QString &addressText, bool requireTables)
+{
+    CloseConnection();
+    QSqlDatabase db = AddServerConnection(addressText, QLatin1String(ConnectionName));
     bool opened = db.open();
     StoreError refused = StoreError::fromSql(db.lastError());
     if (opened) {
@@ -63,8 +83,7 @@ void App::OpenServerConnection(const QString &addressText, bool requireTables)
         opened = problem.isEmpty();
         refused = StoreError(problem);
     }
-    const bool set = opened && (!requireTables || db.tables().contains(QLatin1String("template"),
-                                                                       Qt::CaseInsensitive));
+    const bool set = opened && (!requireTables || HasTables(db));
     db = QSqlDatabase();
     if (!opened) {
         CloseConnection();
@@ -76,7 +95,7 @@ void App::OpenServerConnection(const QString &addressText, bool requireTables)
                              "App", "The database %1 on the server holds no templates yet. "
                                     "Run overprint-initdb --server with its address to set it "
                                     "up.")
-                             .arg(address.Description()));
+                             .arg(DatabaseAddress::Parse(addressText).Description()));
     }
 }
 

@@ -26,6 +26,14 @@ public:
     // format, up to four characters per byte of a scan and slow to undo; hex is two, and quick.
     // Returns the server's refusal, empty when it took the settings.
     static QString PrepareServerSession(const QSqlDatabase &db);
+    // Adds, without opening, a connection called name to the server that address names, as
+    // OpenServerConnection connects; throws StoreError when the address is unusable or Qt's
+    // driver is missing. defaultTimeout (seconds, 0 for none) bounds the wait for a server
+    // that does not answer, unless the address sets connect_timeout itself.
+    static QSqlDatabase AddServerConnection(const QString &address, const QString &name,
+                                            int defaultTimeout = 0);
+    // Whether db holds Overprint's tables (what overprint-initdb --server creates).
+    static bool HasTables(const QSqlDatabase &db);
     // Opens the database the settings name: the server of databaseSetting when it is not
     // empty, else the file at databasePath.
     static void OpenConfigured(const QString &databaseSetting, const QString &databasePath);

@@ -101,17 +101,42 @@ QString take(DatabaseAddress &address, const QString &key, const QString &value)
     return QString();
 }
 
+// Whether the part of a URL before the host carries "user:password". Looked at before QUrl
+// parses the text, because QUrl's complaint about a malformed address quotes the whole of it.
+bool urlHasPassword(const QString &text)
+{
+    const qsizetype start = text.indexOf(QLatin1String("://")) + 3;
+    qsizetype end = start;
+    while (end < text.size() && !QStringLiteral("/?#").contains(text.at(end)))
+        ++end;
+    const QStringView authority = QStringView(text).mid(start, end - start);
+    const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
+    return at != -1 && authority.left(at).contains(QLatin1Char(':'));
+}
+
+// QUrl's reason without the copy of the address it appends (which may hold a secret).
+QString urlProblem(const QUrl &url)
+{
+    QString reason = url.errorString();
+    const qsizetype source = reason.indexOf(QLatin1String("; source was"));
+    if (source != -1)
+        reason.truncate(source);
+    return reason;
+}
+
 DatabaseAddress parseUrl(const QString &text)
 {
+    DatabaseAddress address;
+    if (urlHasPassword(text))
+        return failed(take(address, QStringLiteral("password"), QString()));
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
         return failed(
             QCoreApplication::translate("DatabaseAddress", "This is not a valid address: %1")
-                .arg(url.errorString()));
+                .arg(urlProblem(url)));
     if (!url.fragment().isEmpty())
         return failed(
             QCoreApplication::translate("DatabaseAddress", "The address may not end in a # part."));
-    DatabaseAddress address;
     QString problem;
     if (!url.password().isEmpty())
         problem = take(address, QStringLiteral("password"), url.password());

@@ -109,6 +109,58 @@ private Q_SLOTS:
         QVERIFY2(address.Problem.contains(reasonHas), qPrintable(address.Problem));
     }
 
+    // QUrl's own complaint about a malformed address quotes all of it; a password typed into
+    // one must not come back in the reason the user (or a log) gets to see.
+    void malformedAddressNeverRepeatsItsPassword_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("space in the password") << "postgresql://forms:top secret@db/t";
+        QTest::newRow("bad host after a password") << "postgresql://forms:topsecret@d b:5432/t";
+        QTest::newRow("slash in the password") << "postgresql://forms:top/secret@db/t";
+        QTest::newRow("bad port, no password") << "postgresql://forms@db:54x/top/secret";
+    }
+    void malformedAddressNeverRepeatsItsPassword()
+    {
+        QFETCH(QString, text);
+        const DatabaseAddress address = DatabaseAddress::Parse(text);
+        QVERIFY(!address.Valid);
+        QVERIFY(!address.Problem.isEmpty());
+        QVERIFY2(!address.Problem.contains(QLatin1String("secret")), qPrintable(address.Problem));
+    }
+
+    // An @ in the options is no user name, and a colon before it no password.
+    void atSignInTheOptionsIsNoPassword()
+    {
+        const DatabaseAddress address =
+            DatabaseAddress::Parse(QStringLiteral("postgresql://db:5432/t?application_name=a@b"));
+        QVERIFY2(address.Valid, qPrintable(address.Problem));
+        QCOMPARE(address.Host, QStringLiteral("db"));
+        QCOMPARE(address.ConnectOptions(), QStringLiteral("application_name='a@b'"));
+    }
+
+    // A bound on the wait is added for callers that ask for one, never over the user's own.
+    void defaultTimeoutLeavesTheUsersOwn_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("defaultTimeout");
+        QTest::addColumn<QString>("options");
+        QTest::newRow("none asked") << "postgresql://u@db/t" << 0 << "";
+        QTest::newRow("added") << "postgresql://u@db/t?sslmode=require" << 7
+                               << "sslmode='require';connect_timeout='7'";
+        QTest::newRow("user's kept") << "host=db connect_timeout=30" << 7 << "connect_timeout='30'";
+    }
+    void defaultTimeoutLeavesTheUsersOwn()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, defaultTimeout);
+        {
+            const QSqlDatabase db =
+                App::AddServerConnection(text, QStringLiteral("timeout-probe"), defaultTimeout);
+            QTEST(db.connectOptions(), "options");
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("timeout-probe"));
+    }
+
     void unusableSettingOpensNothing()
     {
         QVERIFY_THROWS_EXCEPTION(StoreError,
