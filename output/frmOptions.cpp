@@ -2,6 +2,8 @@
 
 #include "App.h"
 #include "DialogParts.h"
+#include "Dialogs.h"
+#include "OptionsDatabasePage.h"
 #include "Settings.h"
 
 #include <QDialogButtonBox>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -64,8 +67,19 @@ frmOptions::frmOptions(QWidget *parent) : QDialog(parent)
     connect(cmdOK, &QPushButton::clicked, this, &frmOptions::OnOptionsOK);
     connect(cmdCancel, &QPushButton::clicked, this, &frmOptions::OnOptionsCancel);
 
+    tabOptions = new QTabWidget(this);
+    tabOptions->setObjectName(QStringLiteral("tabOptions"));
+    auto *printing = new QWidget(tabOptions);
+    auto *printingLayout = new QVBoxLayout(printing);
+    group->setParent(printing);
+    printingLayout->addWidget(group);
+    printingLayout->addStretch(1);
+    tabOptions->addTab(printing, tr("&Printing"));
+    pgDatabase = new OptionsDatabasePage(tabOptions);
+    tabOptions->addTab(pgDatabase, tr("D&atabase"));
+
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(group);
+    layout->addWidget(tabOptions);
     layout->addWidget(buttons);
     setMinimumWidth(420);
 
@@ -99,6 +113,13 @@ void frmOptions::OnOptionsOK()
     // A value still being typed counts as the user sees it.
     sptX->interpretText();
     sptY->interpretText();
+    // Nothing is stored while the address cannot be: it may hold a password.
+    if (const QString problem = pgDatabase->Problem(); !problem.isEmpty()) {
+        tabOptions->setCurrentWidget(pgDatabase);
+        Dialogs::instance().warning(this, problem);
+        return;
+    }
+    pgDatabase->Store();
     Settings &settings = Settings::instance();
     settings.setOffsetX(sptX->value());
     settings.setOffsetY(sptY->value());

@@ -126,7 +126,7 @@ void CommandTable::Build()
     w.bsView->addSeparator();
     w.bsView->addAction(refresh);
 
-    QAction *options = add("bToolsOptions", MainWindow::tr("&Print offsets…"), "preferences-system",
+    QAction *options = add("bToolsOptions", MainWindow::tr("&Options…"), "preferences-system",
                            &MainWindow::ShowOptions);
     QAction *calibrate = add("bToolsCalibrate", MainWindow::tr("Print &calibration sheet…"),
                              "document-print", &MainWindow::PrintCalibrationSheet);

@@ -91,7 +91,7 @@ const Entry Entries[ucAD::EntryCount] = {
     {DarkGreen, Logo::Offsets, true, "DejaVu Serif", "offsets",
      QT_TRANSLATE_NOOP("ucAD", "Hit the boxes"), QT_TRANSLATE_NOOP("ucAD", "Print offsets"),
      QT_TRANSLATE_NOOP("ucAD", "Texts land a little off on paper? Measure the gap on one test "
-                               "print and set it once under Tools > Print offsets. 10 mm are "
+                               "print and set it once under Tools > Options. 10 mm are "
                                "37.8 units.")},
     {DarkBlue, Logo::WordList, true, "Liberation Serif", "word-lists",
      QT_TRANSLATE_NOOP("ucAD", "Pick instead of typing"), QT_TRANSLATE_NOOP("ucAD", "Word lists"),

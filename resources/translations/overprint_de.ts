@@ -756,10 +756,6 @@ Sie können sie selbst in einen Browser kopieren.</translation>
         <translation>Wortliste &amp;löschen…</translation>
     </message>
     <message>
-        <source>&amp;Print offsets…</source>
-        <translation>&amp;Druckversatz…</translation>
-    </message>
-    <message>
         <source>E&amp;xport values…</source>
         <translation>Werte e&amp;xportieren…</translation>
     </message>
@@ -1074,6 +1070,41 @@ Load the saved version now? Your changes here are then dropped.</source>
 Ihre Änderungen sind nicht gespeichert, damit die des anderen Arbeitsplatzes nicht überschrieben werden.
 
 Die gespeicherte Fassung jetzt laden? Ihre Änderungen hier gehen dann verloren.</translation>
+    </message>
+    <message>
+        <source>&amp;Options…</source>
+        <translation>&amp;Optionen…</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDatabasePage</name>
+    <message>
+        <source>This computer&apos;s &amp;database file</source>
+        <translation>&amp;Datenbankdatei dieses Computers</translation>
+    </message>
+    <message>
+        <source>A PostgreSQL &amp;server, shared by several computers</source>
+        <translation>Ein PostgreSQL-&amp;Server, den mehrere Computer gemeinsam nutzen</translation>
+    </message>
+    <message>
+        <source>A URL such as postgresql://forms@db.office:5432/forms?sslmode=require, or key=value pairs such as host=db.office dbname=forms user=forms. Never type a password here: PostgreSQL reads it from ~/.pgpass, PGPASSWORD or a service file.</source>
+        <translation>Eine URL wie postgresql://forms@db.office:5432/forms?sslmode=require oder Schlüssel=Wert-Paare wie host=db.office dbname=forms user=forms. Geben Sie hier nie ein Passwort ein: PostgreSQL liest es aus ~/.pgpass, PGPASSWORD oder einer Dienstdatei.</translation>
+    </message>
+    <message>
+        <source>&amp;Test connection</source>
+        <translation>Verbindung &amp;testen</translation>
+    </message>
+    <message>
+        <source>Overprint changes to the chosen database the next time it starts.</source>
+        <translation>Overprint wechselt beim nächsten Start zur gewählten Datenbank.</translation>
+    </message>
+    <message>
+        <source>Enter the address of the PostgreSQL server, or choose this computer&apos;s database file.</source>
+        <translation>Geben Sie die Adresse des PostgreSQL-Servers ein, oder wählen Sie die Datenbankdatei dieses Computers.</translation>
+    </message>
+    <message>
+        <source>Connecting to %1 ...</source>
+        <translation>Verbinde mit %1 ...</translation>
     </message>
 </context>
 <context>
@@ -1765,6 +1796,38 @@ Southsea PO4 0SW</translation>
     </message>
 </context>
 <context>
+    <name>ServerProbe</name>
+    <message>
+        <source>Connected to %1 as %2 (PostgreSQL %3).</source>
+        <translation>Verbunden mit %1 als %2 (PostgreSQL %3).</translation>
+    </message>
+    <message>
+        <source>The database has no Overprint tables yet. Set it up once with:
+overprint-initdb --server %1</source>
+        <translation>Die Datenbank enthält noch keine Tabellen von Overprint. Richten Sie sie einmal ein mit:
+overprint-initdb --server %1</translation>
+    </message>
+    <message>
+        <source>Overprint&apos;s tables are there, but cannot be read:
+%1</source>
+        <translation>Die Tabellen von Overprint sind da, lassen sich aber nicht lesen:
+%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Overprint&apos;s tables are there, with %n template(s).</source>
+        <translation>
+            <numerusform>Die Tabellen von Overprint sind da, mit %n Vorlage.</numerusform>
+            <numerusform>Die Tabellen von Overprint sind da, mit %n Vorlagen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Overprint could not connect:
+%1</source>
+        <translation>Overprint konnte keine Verbindung herstellen:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>ServerSetup</name>
     <message>
         <source>The database already holds Overprint&apos;s tables (%1 among them); it is left as it is. Give an empty database.</source>
@@ -2060,6 +2123,14 @@ Maßstab: %3 % waagerecht, %4 % senkrecht.</translation>
         <source>= %1 mm</source>
         <translation>= %1 mm</translation>
     </message>
+    <message>
+        <source>&amp;Printing</source>
+        <translation>Dr&amp;ucken</translation>
+    </message>
+    <message>
+        <source>D&amp;atabase</source>
+        <translation>D&amp;atenbank</translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -2093,10 +2164,6 @@ Maßstab: %3 % waagerecht, %4 % senkrecht.</translation>
     <message>
         <source>Print offsets</source>
         <translation>Druckversatz</translation>
-    </message>
-    <message>
-        <source>Texts land a little off on paper? Measure the gap on one test print and set it once under Tools &gt; Print offsets. 10 mm are 37.8 units.</source>
-        <translation>Texte landen auf dem Papier etwas daneben? Messen Sie den Abstand auf einem Probedruck und stellen Sie ihn einmal unter Extras &gt; Druckversatz ein. 10 mm sind 37,8 Einheiten.</translation>
     </message>
     <message>
         <source>Pick instead of typing</source>
@@ -2197,6 +2264,10 @@ Maßstab: %3 % waagerecht, %4 % senkrecht.</translation>
     <message>
         <source>Click to read more in the manual</source>
         <translation>Mehr dazu im Handbuch</translation>
+    </message>
+    <message>
+        <source>Texts land a little off on paper? Measure the gap on one test print and set it once under Tools &gt; Options. 10 mm are 37.8 units.</source>
+        <translation>Texte landen auf dem Papier etwas daneben? Messen Sie den Abstand auf einem Probedruck und stellen Sie ihn einmal unter Extras &gt; Optionen ein. 10 mm sind 37,8 Einheiten.</translation>
     </message>
 </context>
 <context>
