@@ -64,7 +64,8 @@ OptionsDatabasePage::OptionsDatabasePage(QWidget *parent) : QWidget(parent)
     tbConnectionResult->setTextFormat(Qt::PlainText);
     tbConnectionResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
     tbConnectionResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    tbConnectionResult->setMinimumHeight(fontMetrics().lineSpacing() * 4);
+    // Room for an answer of a few lines, so that the dialog does not jump when one comes.
+    tbConnectionResult->setMinimumHeight(fontMetrics().lineSpacing() * 3);
 
     auto *note = new QLabel(tr("Overprint changes to the chosen database the next time it "
                                "starts."),
@@ -81,8 +82,8 @@ OptionsDatabasePage::OptionsDatabasePage(QWidget *parent) : QWidget(parent)
     };
     auto *testLine = new QHBoxLayout;
     testLine->setContentsMargins(indent, 0, 0, 0);
-    testLine->addWidget(cmdTestConnection, 0, Qt::AlignTop);
-    testLine->addWidget(tbConnectionResult, 1);
+    testLine->addWidget(cmdTestConnection);
+    testLine->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(optDatabaseFile);
@@ -92,6 +93,7 @@ OptionsDatabasePage::OptionsDatabasePage(QWidget *parent) : QWidget(parent)
     layout->addLayout(indented(txtDatabaseAddress));
     layout->addLayout(indented(addressHint));
     layout->addLayout(testLine);
+    layout->addLayout(indented(tbConnectionResult));
     layout->addStretch(1);
     layout->addWidget(note);
 

@@ -81,7 +81,7 @@ frmOptions::frmOptions(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabOptions);
     layout->addWidget(buttons);
-    setMinimumWidth(420);
+    setMinimumWidth(520);
 
     OnOptionsLoaded();
 }
