@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include "DatabaseAddress.h"
+#include "ServerProbe.h"
 #include "StoreError.h"
 
 #include <QCoreApplication>
@@ -75,7 +76,10 @@ bool App::HasTables(const QSqlDatabase &db)
 void App::OpenServerConnection(const QString &addressText, bool requireTables)
 {
     CloseConnection();
-    QSqlDatabase db = AddServerConnection(addressText, QLatin1String(ConnectionName));
+    // Bounded like the options' connection test, so a server that never answers ends the start
+    // with its reason instead of leaving the program without a window.
+    QSqlDatabase db = AddServerConnection(addressText, QLatin1String(ConnectionName),
+                                          ServerProbe::DefaultTimeout);
     bool opened = db.open();
     StoreError refused = StoreError::fromSql(db.lastError());
     if (opened) {

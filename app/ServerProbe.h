@@ -23,8 +23,8 @@ struct Result
     QString message;
 };
 
-// Seconds a test waits for a server that does not answer, unless the address sets
-// connect_timeout itself.
+// Seconds the connection test and the program's own connection wait for a server that does not
+// answer, unless the address sets connect_timeout itself.
 constexpr int DefaultTimeout = 10;
 
 Result Run(const QString &address);

@@ -28,16 +28,20 @@ namespace BenchWindow {
 
 // Before the application object: the offscreen platform, and settings and data kept away from
 // the user's own and from those of any other benchmark running at the same time (a database
-// removed under a running benchmark fails its opens with a message box). The folder goes when
-// the process ends.
+// removed under a running benchmark fails its opens with a message box). A process the
+// benchmark starts to measure in takes the same folder, where its database is; the folder goes
+// when the benchmark ends.
 inline void prepareProcess()
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QTemporaryDir home;
-    if (home.isValid()) {
-        qputenv("HOME", QFile::encodeName(home.path()));
-        for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-            qunsetenv(name);
+    if (!qEnvironmentVariableIsSet("OVERPRINT_BENCH_HOME")) {
+        static QTemporaryDir home;
+        if (home.isValid()) {
+            qputenv("OVERPRINT_BENCH_HOME", QFile::encodeName(home.path()));
+            qputenv("HOME", QFile::encodeName(home.path()));
+            for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+                qunsetenv(name);
+        }
     }
     QStandardPaths::setTestModeEnabled(true);
 }

@@ -4,8 +4,14 @@
 #include "StoreError.h"
 #include "TestMain.h"
 
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QSqlDatabase>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 class DatabaseAddressTest : public QObject
 {
@@ -159,6 +165,33 @@ private Q_SLOTS:
             QTEST(db.connectOptions(), "options");
         }
         QSqlDatabase::removeDatabase(QStringLiteral("timeout-probe"));
+    }
+
+    // The program's own connection gives up on a server that takes the connection and never
+    // answers, with libpq's reason, instead of leaving the start waiting without end.
+    void silentServerEndsTheOpenWithItsReason()
+    {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+            QSKIP("Qt's PostgreSQL driver is not installed (libqt6sql6-psql)");
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(listener >= 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), length) == 0);
+        QVERIFY(::listen(listener, 4) == 0);
+        QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+        const QString setting = QStringLiteral("postgresql://forms@127.0.0.1:%1/templates")
+                                    .arg(ntohs(address.sin_port));
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY_THROWS_EXCEPTION(StoreError, App::OpenServerConnection(setting));
+        ::close(listener);
+        QVERIFY(!App::HasConnection());
+        // Without the bound libpq waits for the answer as long as the kernel keeps the
+        // connection, many minutes; with it, a little over the bound.
+        QVERIFY2(waited.elapsed() < 60 * 1000, qPrintable(QString::number(waited.elapsed())));
     }
 
     void unusableSettingOpensNothing()
