@@ -25,13 +25,17 @@ bool Install(QCoreApplication &app, const QLocale &locale)
         QCoreApplication::installTranslator(qt.release());
     }
 
+    // The code's texts are English, but a text that counts ("%n template(s)") needs its
+    // singular and plural chosen; the English file holds just those. A language we have no
+    // file for reads the English texts, so it gets the English forms too.
     auto own = std::make_unique<QTranslator>();
-    if (!own->load(locale, QStringLiteral("overprint"), QStringLiteral("_"),
-                   DataPaths::TranslationsDir()))
+    const QString dir = DataPaths::TranslationsDir();
+    const bool found = own->load(locale, QStringLiteral("overprint"), QStringLiteral("_"), dir);
+    if (!found && !own->load(QStringLiteral("overprint_en"), dir))
         return false;
     own->setParent(&app);
     QCoreApplication::installTranslator(own.release());
-    return true;
+    return found;
 }
 
 } // namespace Translations

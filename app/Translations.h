@@ -10,8 +10,9 @@ class QCoreApplication;
 namespace Translations {
 
 // Installs the translations for locale on app. Returns true when the program's own texts were
-// found in that language; English needs none and returns false. Qt's are installed whenever
-// the system has them.
+// found in that language (English has a file for its plural forms only); a language without
+// a file gets the English one and returns false. Qt's are installed whenever the system has
+// them.
 bool Install(QCoreApplication &app, const QLocale &locale = QLocale());
 
 // Where Qt's own translations lie on this system.

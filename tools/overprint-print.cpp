@@ -289,11 +289,11 @@ void dryRun(const PrintOptions &options, const QString &templateName, const Docu
                          .replace(u'\n', QStringLiteral("\n    "))
                   << '\n';
     }
-    out() << PrintTool::tr("Would print %n page(s) of “%1” to %2, %3 cop(ies) each, %4.", nullptr,
+    // A text can count one thing only, so the copies are counted in a text of their own.
+    const QString copies = PrintTool::tr("%n cop(ies) each", nullptr, options.copies);
+    out() << PrintTool::tr("Would print %n page(s) of “%1” to %2, %3, %4.", nullptr,
                            int(pages.size()))
-                 .arg(templateName, outputOf(options))
-                 .arg(options.copies)
-                 .arg(correctionsText(profileFor(options)))
+                 .arg(templateName, outputOf(options), copies, correctionsText(profileFor(options)))
           << Qt::endl;
 }
 

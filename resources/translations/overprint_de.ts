@@ -1077,6 +1077,21 @@ Die gespeicherte Fassung jetzt laden? Ihre Änderungen hier gehen dann verloren.
     </message>
 </context>
 <context>
+    <name>ModuleLoader</name>
+    <message>
+        <source>The file %1 is missing; installing Overprint again puts it back.</source>
+        <translation>Die Datei %1 fehlt; eine erneute Installation von Overprint stellt sie wieder her.</translation>
+    </message>
+    <message>
+        <source>%1 could not be loaded: %2</source>
+        <translation>%1 konnte nicht geladen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another version of Overprint.</source>
+        <translation>%1 gehört zu einer anderen Version von Overprint.</translation>
+    </message>
+</context>
+<context>
     <name>OptionsDatabasePage</name>
     <message>
         <source>This computer&apos;s &amp;database file</source>
@@ -1105,21 +1120,6 @@ Die gespeicherte Fassung jetzt laden? Ihre Änderungen hier gehen dann verloren.
     <message>
         <source>Connecting to %1 ...</source>
         <translation>Verbinde mit %1 ...</translation>
-    </message>
-</context>
-<context>
-    <name>ModuleLoader</name>
-    <message>
-        <source>The file %1 is missing; installing Overprint again puts it back.</source>
-        <translation>Die Datei %1 fehlt; eine erneute Installation von Overprint stellt sie wieder her.</translation>
-    </message>
-    <message>
-        <source>%1 could not be loaded: %2</source>
-        <translation>%1 konnte nicht geladen werden: %2</translation>
-    </message>
-    <message>
-        <source>%1 belongs to another version of Overprint.</source>
-        <translation>%1 gehört zu einer anderen Version von Overprint.</translation>
     </message>
 </context>
 <context>
@@ -1510,13 +1510,6 @@ aus den Optionen von Overprint.
         <source> (line %1)</source>
         <translation> (Zeile %1)</translation>
     </message>
-    <message numerus="yes">
-        <source>Would print %n page(s) of “%1” to %2, %3 cop(ies) each, %4.</source>
-        <translation>
-            <numerusform>Würde %n Seite von „%1“ auf %2 drucken, je %3 Exemplar(e), %4.</numerusform>
-            <numerusform>Würde %n Seiten von „%1“ auf %2 drucken, je %3 Exemplar(e), %4.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>page %1</source>
         <translation>Seite %1</translation>
@@ -1579,6 +1572,20 @@ aus den Optionen von Overprint.
     <message>
         <source>the database could not be read: %1</source>
         <translation>die Datenbank konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cop(ies) each</source>
+        <translation>
+            <numerusform>je %n Exemplar</numerusform>
+            <numerusform>je %n Exemplare</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Would print %n page(s) of “%1” to %2, %3, %4.</source>
+        <translation>
+            <numerusform>Würde %n Seite von „%1“ auf %2 drucken, %3, %4.</numerusform>
+            <numerusform>Würde %n Seiten von „%1“ auf %2 drucken, %3, %4.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

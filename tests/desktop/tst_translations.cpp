@@ -70,6 +70,12 @@ QStringList tsFiles()
     return QString::fromUtf8(OVERPRINT_TS_FILES).split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
+// The English file holds only the texts with plural forms; the code's texts are English.
+bool pluralOnly(const QString &ts)
+{
+    return QFileInfo(ts).fileName().endsWith(QLatin1String("_en.ts"));
+}
+
 QString describe(const Message &m)
 {
     return QStringLiteral("  [%1] %2").arg(m.context, m.source.left(160));
@@ -101,6 +107,10 @@ QString updatedCopy(const QString &ts, const QString &folder, const QString &loc
     }
     QStringList arguments{QStringLiteral("-locations"), locations, QStringLiteral("-extensions"),
                           QStringLiteral("cpp,h")};
+    // The English file holds only the texts with plural forms, as the overprint_lupdate target
+    // keeps it.
+    if (pluralOnly(ts))
+        arguments << QStringLiteral("-pluralonly");
     arguments << QString::fromUtf8(OVERPRINT_TRANSLATED_DIRS).split(QLatin1Char(','));
     arguments << QStringLiteral("-ts") << copy;
     QProcess process;
@@ -178,11 +188,12 @@ private Q_SLOTS:
         const QString lupdate = QString::fromUtf8(OVERPRINT_LUPDATE);
         if (!QFileInfo(lupdate).isExecutable())
             QSKIP("lupdate (qt6-l10n-tools) is not installed");
-        QVERIFY(!tsFiles().isEmpty());
+        const QStringList files = tsFiles();
+        const auto full = std::find_if_not(files.begin(), files.end(), pluralOnly);
+        QVERIFY(full != files.end());
         QTemporaryDir work;
         QString problem;
-        const QString copy =
-            updatedCopy(tsFiles().first(), work.path(), QStringLiteral("absolute"), &problem);
+        const QString copy = updatedCopy(*full, work.path(), QStringLiteral("absolute"), &problem);
         QVERIFY2(!copy.isEmpty(), qPrintable(problem));
         QMultiMap<QString, QString> contextsByFile;
         for (const Message &m : readTs(copy)) {

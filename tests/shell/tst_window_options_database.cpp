@@ -11,6 +11,7 @@
 #include "Settings.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "Translations.h"
 #include "WindowFixture.h"
 #include "frmOptions.h"
 
@@ -25,6 +26,7 @@
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTimer>
+#include <QTranslator>
 #include <functional>
 #include <memory>
 
@@ -145,9 +147,19 @@ class DatabaseOptionsTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { TestDatabase::setBackend(TestDatabase::Backend::Postgres); }
+    void initTestCase()
+    {
+        TestDatabase::setBackend(TestDatabase::Backend::Postgres);
+        // The program's English texts, as main() installs them.
+        Translations::Install(*QCoreApplication::instance(), QLocale(QLocale::English));
+    }
     void cleanupTestCase()
     {
+        for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            QCoreApplication::removeTranslator(translator);
+            translator->deleteLater();
+        }
         TestDatabase::setBackend(TestDatabase::Backend::Sqlite);
         QFile::remove(Settings::FilePath());
         Settings::instance().Reload();
@@ -156,21 +168,31 @@ private Q_SLOTS:
 
     // A server that answers: where the test got to, the server's own version, and whether
     // the database is ready or still needs overprint-initdb.
+    // The count of templates reads "1 template", "2 templates", as the program says it in
+    // English.
     void testConnectionNamesTheServer_data()
     {
         QTest::addColumn<bool>("setUp");
-        QTest::newRow("set up, with the sample") << true;
-        QTest::newRow("empty database") << false;
+        QTest::addColumn<int>("samples");
+        QTest::addColumn<QString>("counted");
+        QTest::newRow("set up, with the sample")
+            << true << 1 << QStringLiteral("Overprint's tables are there, with 1 template.");
+        QTest::newRow("set up, with two templates")
+            << true << 2 << QStringLiteral("Overprint's tables are there, with 2 templates.");
+        QTest::newRow("empty database") << false << 0 << QString();
     }
     void testConnectionNamesTheServer()
     {
         QFETCH(bool, setUp);
+        QFETCH(int, samples);
+        QFETCH(QString, counted);
         PgServer *server = PgServer::instance();
         std::unique_ptr<TestDatabase> prepared;
         QString database;
         if (setUp) {
             prepared = std::make_unique<TestDatabase>();
-            SampleData::Add();
+            for (int i = 0; i < samples; ++i)
+                SampleData::Add();
             database = prepared->db().databaseName();
             App::CloseConnection();
         } else {
@@ -205,8 +227,8 @@ private Q_SLOTS:
                     .arg(database, server->user(), version);
             QVERIFY2(said.contains(where), qPrintable(said));
             if (setUp) {
-                QVERIFY2(said.contains(QStringLiteral("%1 template").arg(templates)),
-                         qPrintable(said));
+                QCOMPARE(templates, samples);
+                QVERIFY2(said.contains(counted), qPrintable(said));
                 QVERIFY2(!said.contains(QLatin1String("overprint-initdb")), qPrintable(said));
             } else {
                 QVERIFY2(

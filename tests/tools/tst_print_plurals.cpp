@@ -1,0 +1,125 @@
+// overprint-print's texts that count, in English and German: one page, one copy and one row
+// read in the singular, two in the plural. Run as a real process in the language its
+// environment names, with the translations the build installs.
+
+#include "TestMain.h"
+#include "ToolHome.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kSample = QStringLiteral("Delivery note (sample)");
+
+// The environment of a user who works in language, and nothing that would override it.
+QMap<QString, QString> inLanguage(const QString &language)
+{
+    return {{QStringLiteral("LANG"), language},
+            {QStringLiteral("LC_ALL"), QString()},
+            {QStringLiteral("LC_MESSAGES"), QString()},
+            {QStringLiteral("LANGUAGE"), QString()}};
+}
+
+QString writeCsv(const ToolHome &tool, const QStringList &rows)
+{
+    const QString path = tool.path(QStringLiteral("values.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    file.write((rows.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    return path;
+}
+
+void languageColumns()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("expected");
+}
+
+} // namespace
+
+class PrintPluralsTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // The summary of a dry run counts the pages and the copies, each in its own number.
+    void dryRunCountsPagesAndCopies_data()
+    {
+        languageColumns();
+        const QString en = QStringLiteral("en_US.UTF-8"), de = QStringLiteral("de_DE.UTF-8");
+        QTest::newRow("English, one") << en << 1
+                                      << QStringLiteral("Would print 1 page of “%1” to "
+                                                        "the default printer, 1 copy each,");
+        QTest::newRow("English, two") << en << 2
+                                      << QStringLiteral("Would print 2 pages of “%1” to "
+                                                        "the default printer, 2 copies each,");
+        QTest::newRow("German, one")
+            << de << 1
+            << QStringLiteral("Würde 1 Seite von „%1“ auf den Standarddrucker drucken, je 1 "
+                              "Exemplar,");
+        QTest::newRow("German, two")
+            << de << 2
+            << QStringLiteral("Würde 2 Seiten von „%1“ auf den Standarddrucker drucken, je 2 "
+                              "Exemplare,");
+    }
+    void dryRunCountsPagesAndCopies()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, count);
+        QFETCH(QString, expected);
+        ToolHome tool;
+        tool.installDatabase();
+        QStringList rows{QStringLiteral("Quantity")};
+        for (int i = 1; i <= count; ++i)
+            rows << QString::number(i * 10);
+        const QString csv = writeCsv(tool, rows);
+        QVERIFY(!csv.isEmpty());
+        const ToolHome::Result result = tool.run(
+            {QStringLiteral("--template"), kSample, QStringLiteral("--csv"), csv,
+             QStringLiteral("--copies"), QString::number(count), QStringLiteral("--dry-run")},
+            QByteArray(), inLanguage(language));
+        QVERIFY2(result.code == 0, qPrintable(describe(result)));
+        QVERIFY2(result.out.contains(expected.arg(kSample)), qPrintable(describe(result)));
+    }
+
+    // Rows that do not fit the header row stop the run, and the message counts them.
+    void raggedRowsAreCounted_data()
+    {
+        languageColumns();
+        const QString en = QStringLiteral("en_US.UTF-8"), de = QStringLiteral("de_DE.UTF-8");
+        QTest::newRow("English, one")
+            << en << 1
+            << QStringLiteral("1 row does not match the header row; nothing was printed");
+        QTest::newRow("English, two")
+            << en << 2 << QStringLiteral("2 rows do not match the header row; nothing was printed");
+        QTest::newRow("German, one")
+            << de << 1
+            << QStringLiteral("1 Zeile passt nicht zur Kopfzeile; nichts wurde gedruckt");
+        QTest::newRow("German, two")
+            << de << 2
+            << QStringLiteral("2 Zeilen passen nicht zur Kopfzeile; nichts wurde gedruckt");
+    }
+    void raggedRowsAreCounted()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, count);
+        QFETCH(QString, expected);
+        ToolHome tool;
+        tool.installDatabase();
+        QStringList rows{QStringLiteral("Quantity,Item"), QStringLiteral("10,1")};
+        for (int i = 1; i <= count; ++i)
+            rows << QStringLiteral("%1,%2,extra").arg(i * 10).arg(i);
+        const QString csv = writeCsv(tool, rows);
+        QVERIFY(!csv.isEmpty());
+        const ToolHome::Result result =
+            tool.run({QStringLiteral("--template"), kSample, QStringLiteral("--csv"), csv,
+                      QStringLiteral("--dry-run")},
+                     QByteArray(), inLanguage(language));
+        QVERIFY2(result.code != 0, qPrintable(describe(result)));
+        QVERIFY2(result.err.contains(expected), qPrintable(describe(result)));
+    }
+};
+
+OVERPRINT_TEST(PrintPluralsTest);
+#include "tst_print_plurals.moc"
