@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -14,6 +17,32 @@ bool greyRow32(const QRgb *row, int width)
             return false;
     }
     return true;
+}
+
+// Adds a row of 8-bit pixels to the running sums, sixteen at a time where the processor has
+// SSE2 (every x86-64 one). Compilers at -O2 leave the widening from 8 to 32 bits scalar, and this
+// loop was half the time of making the preview's copy of a grey scan.
+void addRow(const uchar *__restrict in, quint32 *__restrict sums, int width)
+{
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 16 <= width; x += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + x));
+        const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+        const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+        __m128i *out = reinterpret_cast<__m128i *>(sums + x);
+        _mm_storeu_si128(out, _mm_add_epi32(_mm_loadu_si128(out), _mm_unpacklo_epi16(low, zero)));
+        _mm_storeu_si128(out + 1,
+                         _mm_add_epi32(_mm_loadu_si128(out + 1), _mm_unpackhi_epi16(low, zero)));
+        _mm_storeu_si128(out + 2,
+                         _mm_add_epi32(_mm_loadu_si128(out + 2), _mm_unpacklo_epi16(high, zero)));
+        _mm_storeu_si128(out + 3,
+                         _mm_add_epi32(_mm_loadu_si128(out + 3), _mm_unpackhi_epi16(high, zero)));
+    }
+#endif
+    for (; x < width; ++x)
+        sums[x] += in[x];
 }
 
 } // namespace
@@ -120,22 +149,45 @@ QImage PictureFormat::ShrunkGrey(const QImage &picture, const QSize &size)
     const int dh = size.height();
     // Each result pixel averages the block of whole source pixels whose centres fall in it.
     // Result column x takes the source columns from start[x] to start[x + 1]; the rows of a
-    // block are first added up column by column (a loop the compiler vectorises), then each
-    // run of columns once per result row.
+    // block are first added up column by column, then each run of columns once per result row.
     std::vector<int> start(static_cast<size_t>(dw) + 1, sw);
     for (int x = sw - 1; x >= 0; --x)
         start[size_t((qint64(x) * 2 + 1) * dw / (qint64(sw) * 2))] = x;
     for (int x = dw - 1; x >= 0; --x)
         start[size_t(x)] = std::min(start[size_t(x)], start[size_t(x) + 1]);
+    // The reciprocal of each result column's width, for the divisions below.
+    std::vector<double> perColumn(static_cast<size_t>(dw));
+    for (int x = 0; x < dw; ++x) {
+        const int columns = start[size_t(x) + 1] - start[size_t(x)];
+        perColumn[size_t(x)] = columns ? 1.0 / columns : 0.0;
+    }
     std::vector<quint32> columnSums(static_cast<size_t>(sw));
+    std::vector<quint32> runningSums(static_cast<size_t>(sw) + 1);
+    // The runs of columns are 3 or 4 long in no regular order; added up one by one they cost a
+    // mispredicted branch per result pixel, and a division each. Running sums make each pixel's
+    // sum one subtraction, and the division is a multiplication.
     const auto averageColumns = [&](const auto *sums, int rows, uchar *out) {
+        quint32 *running = runningSums.data();
+        quint32 total = 0;
+        running[0] = 0;
+        for (int x = 0; x < sw; ++x) {
+            total += sums[x];
+            running[x + 1] = total;
+        }
+        const double perRow = 1.0 / qMax(rows, 1);
         for (int x = 0; x < dw; ++x) {
-            quint32 sum = 0;
-            for (int from = start[size_t(x)]; from < start[size_t(x) + 1]; ++from)
-                sum += sums[from];
-            const quint32 count =
-                quint32(start[size_t(x) + 1] - start[size_t(x)]) * quint32(qMax(rows, 1));
-            out[x] = uchar(count ? (sum + count / 2) / count : 255);
+            const int from = start[size_t(x)];
+            const int to = start[size_t(x) + 1];
+            const quint32 count = quint32(to - from) * quint32(qMax(rows, 1));
+            if (count == 0) {
+                out[x] = 255;
+                continue;
+            }
+            // floor(n / count) is floor((n + 0.5) / count) for whole numbers, and the half
+            // keeps the product's rounding error (far below 0.5 / count) from reaching down
+            // past a whole quotient.
+            const quint32 n = running[to] - running[from] + count / 2;
+            out[x] = uchar((double(n) + 0.5) * perColumn[size_t(x)] * perRow);
         }
     };
     int y = 0;
@@ -148,14 +200,11 @@ QImage PictureFormat::ShrunkGrey(const QImage &picture, const QSize &size)
             averageColumns(picture.constScanLine(first), 1, result.scanLine(row));
             continue;
         }
-        std::fill(columnSums.begin(), columnSums.end(), 0u);
         quint32 *sums = columnSums.data();
-        for (int line = first; line < y; ++line) {
-            const uchar *in = picture.constScanLine(line);
-            for (int x = 0; x < sw; ++x)
-                sums[x] += in[x];
-        }
-        averageColumns(sums, rows, result.scanLine(row));
+        std::fill(sums, sums + sw, 0u);
+        for (int line = first; line < y; ++line)
+            addRow(picture.constScanLine(line), sums, sw);
+        averageColumns(static_cast<const quint32 *>(sums), rows, result.scanLine(row));
     }
     return result;
 }

@@ -222,6 +222,8 @@ private Q_SLOTS:
         QTest::newRow("a third, unevenly") << QSize(301, 203) << QSize(100, 67);
         QTest::newRow("A4 scan to screen") << QSize(2480, 3508) << QSize(794, 1123);
         QTest::newRow("same size") << QSize(300, 200) << QSize(300, 200);
+        QTest::newRow("a column of blocks") << QSize(301, 700) << QSize(1, 9);
+        QTest::newRow("one pixel from a million") << QSize(1000, 1000) << QSize(1, 1);
     }
     void shrunkGreyAveragesTheCoveredPixels()
     {
