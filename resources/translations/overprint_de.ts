@@ -2186,7 +2186,7 @@ Maßstab: %3 % waagerecht, %4 % senkrecht.</translation>
     </message>
     <message>
         <source>Filled in by your programs</source>
-        <translation>Von Ihren Programmen ausgefüllt</translation>
+        <translation>Ihre Programme füllen aus</translation>
     </message>
     <message>
         <source>The data listener</source>
@@ -2198,7 +2198,7 @@ Maßstab: %3 % waagerecht, %4 % senkrecht.</translation>
     </message>
     <message>
         <source>Share a template</source>
-        <translation>Eine Vorlage weitergeben</translation>
+        <translation>Eine Vorlage teilen</translation>
     </message>
     <message>
         <source>Template packages</source>
@@ -2214,7 +2214,7 @@ Maßstab: %3 % waagerecht, %4 % senkrecht.</translation>
     </message>
     <message>
         <source>Document data files</source>
-        <translation>Dokumentdatendateien</translation>
+        <translation>Wertedateien</translation>
     </message>
     <message>
         <source>Export the values of a form to an XML file and import them again when the same form needs printing once more.</source>

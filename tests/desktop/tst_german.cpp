@@ -2,6 +2,7 @@
 #include "DataPaths.h"
 #include "Dialogs.h"
 #include "Help.h"
+#include "TipCheck.h"
 #include "Translations.h"
 #include "WindowFixture.h"
 #include "ucTemplate.h"
@@ -91,6 +92,16 @@ private Q_SLOTS:
         QCOMPARE(width->valueFromText(QStringLiteral("12,5 mm")), 12.5);
     }
 
+    // The German tip titles are longer than the English ones; each must fit the narrowest
+    // panel and the panel of the document mode, word by word.
+    void tipsFitInGerman()
+    {
+        for (const int width : {220, 240}) {
+            const QString fault = firstTipLayoutFault(width);
+            QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        }
+    }
+
     void manualIsGerman()
     {
         QVERIFY2(Help::ManualPath().endsWith(QStringLiteral("/help/index.de.html")),
@@ -113,7 +124,7 @@ private Q_SLOTS:
             runChildTest("GermanWindow", {{QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8")}},
                          {QStringLiteral("LC_*"), QStringLiteral("LANGUAGE")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-        QVERIFY2(run.output.contains(QStringLiteral("Totals: 6 passed, 0 failed")),
+        QVERIFY2(run.output.contains(QStringLiteral("Totals: 7 passed, 0 failed")),
                  qPrintable(run.output));
     }
 };

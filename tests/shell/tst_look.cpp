@@ -535,22 +535,8 @@ private Q_SLOTS:
     void everyTipFitsWhole()
     {
         QFETCH(int, width);
-        QWidget window;
-        auto *layout = new QVBoxLayout(&window);
-        auto *panel = new ucAD;
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(panel);
-        window.show();
-        // No more room than the panel asks for, as in a crowded dock.
-        window.resize(width, 1);
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        for (int i = 0; i < ucAD::EntryCount; ++i) {
-            panel->ShowNextAd();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            const QString fault = tipLayoutFault(*panel);
-            QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        }
+        const QString fault = firstTipLayoutFault(width);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     void everyTipHasItsOwnSection()
