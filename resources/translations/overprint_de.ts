@@ -857,7 +857,7 @@ ist schreibgeschützt. Overprint muss in sie schreiben; erlauben Sie das Schreib
     </message>
     <message>
         <source>On the Fields tab, drag a rectangle on the preview to place the field you are editing; Add or Apply takes it.</source>
-        <translation>Ziehen Sie auf der Registerkarte Felder ein Rechteck in der Vorschau, um das bearbeitete Feld zu platzieren; Hinzufügen oder Übernehmen setzt es.</translation>
+        <translation>Ziehen Sie unter Felder ein Rechteck in der Vorschau, um das Feld zu platzieren; Hinzufügen oder Übernehmen setzt es.</translation>
     </message>
     <message>
         <source>Template</source>

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
@@ -102,6 +103,34 @@ private Q_SLOTS:
         }
     }
 
+    // The hint in the status bar of each mode is whole in a window 1200 pixels wide, the
+    // smallest the manual's pictures show; the German ones are a third longer than the English.
+    void statusHintsFitTheStatusBar()
+    {
+        WindowFixture f;
+        f.window->resize(1200, 800);
+        auto *status = f.window->findChild<QLabel *>(QStringLiteral("bStatusGeneral"));
+        QVERIFY(status);
+        // Empty when the hint fits, else what is wrong.
+        const auto cut = [&](const char *mode) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const int needed = status->fontMetrics().horizontalAdvance(status->text());
+            if (needed <= status->contentsRect().width())
+                return QString();
+            return QStringLiteral("%1: %2 of %3 px: %4")
+                .arg(QLatin1String(mode))
+                .arg(needed)
+                .arg(status->contentsRect().width())
+                .arg(status->text());
+        };
+        f.selectTemplate(0);
+        QVERIFY2(cut("document").isEmpty(), qPrintable(cut("document")));
+        f.trigger("bTemplateEdit");
+        QVERIFY2(cut("design").isEmpty(), qPrintable(cut("design")));
+        f.selectList(0);
+        QVERIFY2(cut("word list").isEmpty(), qPrintable(cut("word list")));
+    }
+
     void manualIsGerman()
     {
         QVERIFY2(Help::ManualPath().endsWith(QStringLiteral("/help/index.de.html")),
@@ -124,7 +153,7 @@ private Q_SLOTS:
             runChildTest("GermanWindow", {{QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8")}},
                          {QStringLiteral("LC_*"), QStringLiteral("LANGUAGE")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-        QVERIFY2(run.output.contains(QStringLiteral("Totals: 7 passed, 0 failed")),
+        QVERIFY2(run.output.contains(QStringLiteral("Totals: 8 passed, 0 failed")),
                  qPrintable(run.output));
     }
 };
