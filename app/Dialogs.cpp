@@ -98,13 +98,14 @@ QString Dialogs::saveFileName(QWidget *parent, FileKind kind, const QString &tit
     return chosen;
 }
 
-bool Dialogs::print(QWidget *parent, QPrinter &printer, const QString &pdfName)
+bool Dialogs::print(QWidget *parent, QPrinter &printer, const QString &pdfName,
+                    const QSizeF &paperMM)
 {
     const QString offered =
         QDir(startFolder(FileKind::Pdf))
             .filePath(SafeFileName(pdfName.isEmpty() ? printer.docName() : pdfName,
                                    QStringLiteral("pdf"), untitled()));
-    if (!askPrint(parent, printer, offered))
+    if (!askPrint(parent, printer, offered, paperMM))
         return false;
     if (printer.outputFormat() == QPrinter::PdfFormat)
         remember(FileKind::Pdf, printer.outputFileName());
@@ -153,9 +154,10 @@ QString DesktopDialogs::askSaveFileName(QWidget *parent, const QString &title,
     return dialog.selectedFiles().constFirst();
 }
 
-bool DesktopDialogs::askPrint(QWidget *parent, QPrinter &printer, const QString &pdfPath)
+bool DesktopDialogs::askPrint(QWidget *parent, QPrinter &printer, const QString &pdfPath,
+                              const QSizeF &paperMM)
 {
-    PaperKeepingPrintDialog dialog(&printer, parent);
+    PaperKeepingPrintDialog dialog(&printer, paperMM, parent);
     dialog.setWindowTitle(App::Title());
     // Qt's dialog offers a PDF in the working folder under the job's name, and a printer that
     // is given a file name starts out printing into it. So the offer goes into the dialog's

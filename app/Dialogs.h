@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -39,7 +40,10 @@ public:
     // Shows the system print dialog for printer; true when the user confirmed. Printing into
     // a PDF file is offered in the PDF folder under pdfName (made safe; empty: the job's
     // name), and the folder of a PDF printed into is remembered.
-    bool print(QWidget *parent, QPrinter &printer, const QString &pdfName = QString());
+    // paperMM is the paper the page is made for: on each printer picked, the dialog offers that
+    // paper where the printer has it, else the printer's own.
+    bool print(QWidget *parent, QPrinter &printer, const QString &pdfName = QString(),
+               const QSizeF &paperMM = QSizeF());
 
     // Where a dialog of kind starts: the folder last used for it while it still exists, else
     // documentsFolder().
@@ -77,7 +81,8 @@ protected:
     virtual QString askSaveFileName(QWidget *parent, const QString &title, const QString &filter,
                                     const QString &startPath, const QString &defaultSuffix) = 0;
     // pdfPath: the file offered when the user prints into a PDF.
-    virtual bool askPrint(QWidget *parent, QPrinter &printer, const QString &pdfPath) = 0;
+    virtual bool askPrint(QWidget *parent, QPrinter &printer, const QString &pdfPath,
+                          const QSizeF &paperMM) = 0;
 };
 
 // The real dialogs of the desktop.
@@ -90,7 +95,8 @@ public:
                             const QString &filter) override;
     QString askSaveFileName(QWidget *parent, const QString &title, const QString &filter,
                             const QString &startPath, const QString &defaultSuffix) override;
-    bool askPrint(QWidget *parent, QPrinter &printer, const QString &pdfPath) override;
+    bool askPrint(QWidget *parent, QPrinter &printer, const QString &pdfPath,
+                  const QSizeF &paperMM) override;
     int chooseItem(QWidget *parent, const QString &title, const QString &label,
                    const QStringList &items) override;
     bool openExternal(const QUrl &url, OpenFailed failedLater = {}) override;

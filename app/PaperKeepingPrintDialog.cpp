@@ -1,5 +1,7 @@
 #include "PaperKeepingPrintDialog.h"
 
+#include "PaperChoice.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QPrinter>
@@ -33,34 +35,14 @@ bool isInside(const QObject *object, const QObject *dialog)
 
 } // namespace
 
-PaperKeepingPrintDialog::PaperKeepingPrintDialog(QPrinter *printer, QWidget *parent)
-    : QPrintDialog(printer, parent), wanted(printer->pageLayout())
+PaperKeepingPrintDialog::PaperKeepingPrintDialog(QPrinter *printer, const QSizeF &paperMM,
+                                                 QWidget *parent)
+    : QPrintDialog(printer, parent), paperMM(paperMM)
 {
     // Qt makes its page settings only when first needed (and again for another printer),
     // somewhere inside this dialog; their first showing, once they are finished, is where
     // their paper is set.
     qApp->installEventFilter(this);
-}
-
-QPageSize PaperKeepingPrintDialog::OfferedPaper(const QString &printerName, const QPageSize &wanted)
-{
-    if (printerName.isEmpty() || !wanted.isValid())
-        return QPageSize();
-    const QList<QPageSize> offered = QPrinterInfo::printerInfo(printerName).supportedPageSizes();
-    for (const QPageSize &size : offered) {
-        if (size.key() == wanted.key())
-            return size;
-    }
-    // A driver may round a paper to whole points differently from Qt; a point either way is
-    // the same paper.
-    const QSizeF points = wanted.sizePoints();
-    for (const QPageSize &size : offered) {
-        const QSizeF other = size.sizePoints();
-        if (qAbs(other.width() - points.width()) <= 1.5 &&
-            qAbs(other.height() - points.height()) <= 1.5)
-            return size;
-    }
-    return QPageSize();
 }
 
 QDialog *PaperKeepingPrintDialog::pageSettings() const
@@ -80,11 +62,12 @@ void PaperKeepingPrintDialog::selectWantedPaper(QDialog *settings) const
         return;
     // The printer chosen in the dialog so far; Qt's printer takes it only on accepting.
     const auto *printers = findChild<QComboBox *>(QLatin1String(kPrinterList));
-    const QPageSize paper = OfferedPaper(
-        printers ? printers->currentText() : printer()->printerName(), wanted.pageSize());
-    for (int i = 0; paper.isValid() && i < papers->count(); ++i) {
+    const auto paper = PaperChoice::For(
+        QPrinterInfo::printerInfo(printers ? printers->currentText() : printer()->printerName()),
+        paperMM);
+    for (int i = 0; paper && i < papers->count(); ++i) {
         const QVariant data = papers->itemData(i);
-        if (data.canConvert<QPageSize>() && data.value<QPageSize>().key() == paper.key()) {
+        if (data.canConvert<QPageSize>() && data.value<QPageSize>().key() == paper->size.key()) {
             // Through the list, as a click would: the dialog then takes the paper's margins
             // and tells the driver about it.
             papers->setCurrentIndex(i);
@@ -116,14 +99,16 @@ void PaperKeepingPrintDialog::accept()
 {
     const bool seen = pageSettings() != nullptr;
     QPrintDialog::accept();
-    // Unseen page settings are made on accepting, from the driver's default paper; the user
-    // never saw that paper, so the printer's own stays.
+    // Unseen page settings are made on accepting, from the driver's default paper or the
+    // paper of the printer first shown; the user never saw that paper, so the page's own goes
+    // on whichever printer was chosen.
     if (seen || result() != QDialog::Accepted ||
         printer()->outputFormat() != QPrinter::NativeFormat)
         return;
-    const QPageSize paper = OfferedPaper(printer()->printerName(), wanted.pageSize());
-    if (!paper.isValid())
+    const auto paper =
+        PaperChoice::For(QPrinterInfo::printerInfo(printer()->printerName()), paperMM);
+    if (!paper)
         return;
-    printer()->setPageSize(paper);
-    printer()->setPageOrientation(wanted.orientation());
+    printer()->setPageSize(paper->size);
+    printer()->setPageOrientation(paper->orientation);
 }

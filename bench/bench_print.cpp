@@ -104,7 +104,12 @@ void writeGlabelsDocument(const QString &path)
 
 void setUp()
 {
-    home = new QTemporaryDir;
+    // OVERPRINT_BENCH_HOME names a folder to set up and keep instead of a temporary one, so
+    // that a profiler can run overprint-print on the same database afterwards.
+    const QString kept = qEnvironmentVariable("OVERPRINT_BENCH_HOME");
+    home = kept.isEmpty() ? new QTemporaryDir : new QTemporaryDir(kept + QStringLiteral("/XXXXXX"));
+    if (!kept.isEmpty())
+        home->setAutoRemove(false);
     QDir(home->path()).mkpath(QStringLiteral("data/Overprint"));
     QDir(home->path()).mkpath(QStringLiteral("config/Overprint"));
     App::OpenConnection(home->filePath(QStringLiteral("data/") + DatabasePath::RelativePath()));

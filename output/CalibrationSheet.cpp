@@ -100,7 +100,12 @@ QList<CalibrationSheet::Crosshair> CalibrationSheet::Crosshairs(const QSizeF &pa
 QSizeF CalibrationSheet::PaperOf(const QPrinter &printer)
 {
     // The paper the job prints on: a CUPS queue's at its driver's size, which Qt's may round.
-    return PrinterDriver::JobPaper(printer).fullRect(QPageLayout::Point).size() * (96.0 / 72.0);
+    return PaperOf(PrinterDriver::JobPaper(printer));
+}
+
+QSizeF CalibrationSheet::PaperOf(const QPageLayout &layout)
+{
+    return layout.fullRect(QPageLayout::Point).size() * (96.0 / 72.0);
 }
 
 void CalibrationSheet::Paint(QPainter &painter, const QSizeF &pageSize, const QString &printerName,

@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 
+class QPageLayout;
 class QPainter;
 class QPrinter;
 
@@ -38,6 +39,8 @@ public:
     // The whole paper of printer, in page pixels. Not from the page's size in whole points:
     // that rounds to whole page pixels, which puts the far crosshairs up to 0.1 mm off.
     static QSizeF PaperOf(const QPrinter &printer);
+    // The whole paper of layout, in page pixels, the same way.
+    static QSizeF PaperOf(const QPageLayout &layout);
 
     // Paints the sheet in page pixels. printerName and printedWith are written on it, so a
     // sheet on the desk says what it was printed with.

@@ -1,6 +1,7 @@
 #include "PrintableArea.h"
 
 #include "App.h"
+#include "PaperChoice.h"
 #include "PrinterDriver.h"
 
 #include <QCoreApplication>
@@ -31,29 +32,10 @@ QMarginsF UnprintableOnPaperMM(const QPageLayout &layout, const QSizeF &paperMM)
 
 namespace {
 
-// A standard paper of paperMM, either way round, and whether it lies on its side.
-std::optional<std::pair<QPageSize, bool>> standardPaper(const QSizeF &paperMM,
-                                                        const QList<QPageSize> &offered)
+void select(QPrinter &printer, const PaperChoice::Paper &paper)
 {
-    if (paperMM.isEmpty())
-        return std::nullopt;
-    const bool landscape = paperMM.width() > paperMM.height();
-    const QSizeF portrait = landscape ? paperMM.transposed() : paperMM;
-    // A driver may list one paper under several names (Letter and AnsiA); the name Qt gives
-    // that size is the one people know.
-    const QString usual = QPageSize(portrait, QPageSize::Millimeter).key();
-    for (const QPageSize &size : offered) {
-        if (size.key() == usual)
-            return std::make_pair(size, landscape);
-    }
-    for (const QPageSize &size : offered) {
-        const QSizeF mm = size.size(QPageSize::Millimeter);
-        // Template sizes are typed in millimetres; a millimetre either way is the same paper.
-        if (qAbs(mm.width() - portrait.width()) <= 1.0 &&
-            qAbs(mm.height() - portrait.height()) <= 1.0)
-            return std::make_pair(size, landscape);
-    }
-    return std::nullopt;
+    printer.setPageSize(paper.size);
+    printer.setPageOrientation(paper.orientation);
 }
 
 // Both with the printer's description already at hand: each one made asks the scheduler again.
@@ -61,27 +43,18 @@ bool selectMatching(QPrinter &printer, const QPrinterInfo &info, const QSizeF &p
 {
     if (info.isNull())
         return false;
-    const auto paper = standardPaper(paperMM, info.supportedPageSizes());
-    if (!paper)
-        return false;
-    printer.setPageSize(paper->first);
-    printer.setPageOrientation(paper->second ? QPageLayout::Landscape : QPageLayout::Portrait);
-    return true;
+    const auto paper = PaperChoice::Matching(info.supportedPageSizes(), paperMM);
+    if (paper)
+        select(printer, *paper);
+    return paper.has_value();
 }
 
 bool selectPaper(QPrinter &printer, const QPrinterInfo &info, const QSizeF &paperMM)
 {
-    if (info.isNull())
-        return false;
-    if (selectMatching(printer, info, paperMM))
-        return true;
-    // A new QPrinter starts on the locale's paper (A4 or Letter) whatever the queue's own is.
-    const QPageSize own = info.defaultPageSize();
-    if (!own.isValid())
-        return false;
-    printer.setPageSize(own);
-    printer.setPageOrientation(QPageLayout::Portrait);
-    return true;
+    const auto paper = PaperChoice::For(info, paperMM);
+    if (paper)
+        select(printer, *paper);
+    return paper.has_value();
 }
 
 } // namespace

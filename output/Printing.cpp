@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -35,21 +36,20 @@ bool PaintPages(QPrinter &printer, int pageCount, const std::function<Drawing(in
 
 namespace {
 
-bool paintOn(QPrinter &printer, int pageCount,
-             const std::function<void(QPainter &, int page)> &paint, const PrinterProfile &profile)
+// The pages on device, whose page origin is already the paper's corner.
+bool paintPages(QPagedPaintDevice &device, double resolution, int pageCount,
+                const std::function<void(QPainter &, int page)> &paint,
+                const PrinterProfile &profile)
 {
-    // The paper's corner, not the printable area's, is the origin of the form's coordinates;
-    // the user's print offsets correct what the printer does beyond that.
-    printer.setFullPage(true);
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&device))
         return false;
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     // Scaled from the resolution rather than from the page size in device pixels, which is
     // rounded to whole pixels and would stretch the page by a fraction of a millimetre.
-    const double scale = printer.resolution() / 96.0;
+    const double scale = resolution / 96.0;
     for (int page = 0; page < pageCount; ++page) {
-        if (page > 0 && !printer.newPage()) {
+        if (page > 0 && !device.newPage()) {
             painter.end();
             return false;
         }
@@ -61,8 +61,18 @@ bool paintOn(QPrinter &printer, int pageCount,
         paint(painter, page);
         painter.restore();
     }
-    painter.end();
-    return printer.printerState() != QPrinter::Error && printer.printerState() != QPrinter::Aborted;
+    return painter.end();
+}
+
+bool paintOn(QPrinter &printer, int pageCount,
+             const std::function<void(QPainter &, int page)> &paint, const PrinterProfile &profile)
+{
+    // The paper's corner, not the printable area's, is the origin of the form's coordinates;
+    // the user's print offsets correct what the printer does beyond that.
+    printer.setFullPage(true);
+    const bool painted = paintPages(printer, printer.resolution(), pageCount, paint, profile);
+    return painted && printer.printerState() != QPrinter::Error &&
+           printer.printerState() != QPrinter::Aborted;
 }
 
 // The pages written at the driver's own paper size and handed to the queue as they are, with
@@ -114,10 +124,22 @@ bool PaintPagesWith(QPrinter &printer, int pageCount,
     return paintOn(printer, pageCount, paint, profile);
 }
 
-bool AskPrinter(QWidget *parent, QPrinter &printer, const QString &pdfName)
+bool PaintPdfPages(QPdfWriter &pdf, int pageCount,
+                   const std::function<void(QPainter &, int page)> &paint,
+                   const PrinterProfile &profile)
+{
+    // As on a full-page printer: no margins, so the page origin is the paper's corner.
+    QPageLayout layout = pdf.pageLayout();
+    layout.setMinimumMargins(QMarginsF());
+    layout.setMargins(QMarginsF());
+    return pdf.setPageLayout(layout) &&
+           paintPages(pdf, pdf.resolution(), pageCount, paint, profile);
+}
+
+bool AskPrinter(QWidget *parent, QPrinter &printer, const QString &pdfName, const QSizeF &paperMM)
 {
     const QString openedOn = printer.printerName();
-    if (!Dialogs::instance().print(parent, printer, pdfName))
+    if (!Dialogs::instance().print(parent, printer, pdfName, paperMM))
         return false;
     if (printer.printerName() != openedOn)
         PrinterDriver::Forget(printer.printerName());
@@ -132,7 +154,7 @@ bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job, QStri
     // margin-less page layout is refused by that printer, and the job keeps the earlier paper.
     printer.setDocName(App::Title());
     PrintableArea::SelectPaper(printer, job.paperMM);
-    if (!AskPrinter(parent, printer, job.pdfName))
+    if (!AskPrinter(parent, printer, job.pdfName, job.paperMM))
         return false;
     // The dialog may have changed the printer; the job keeps our name, and its page origin is
     // the paper's corner on whatever paper was chosen.

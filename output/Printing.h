@@ -9,6 +9,7 @@
 #include <functional>
 
 class QPainter;
+class QPdfWriter;
 class QPrinter;
 class QWidget;
 
@@ -46,9 +47,11 @@ struct Job
 bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job = Job(),
                   QString *pdfFile = nullptr);
 
-// Shows the print dialog through Dialogs for printer. A printer picked there other than the
-// one it opened on has its driver asked afresh: it may have been set up only just now.
-bool AskPrinter(QWidget *parent, QPrinter &printer, const QString &pdfName = QString());
+// Shows the print dialog through Dialogs for printer, offering on each printer picked the
+// paper of paperMM where it has it, else its own. A printer picked there other than the one it
+// opened on has its driver asked afresh: it may have been set up only just now.
+bool AskPrinter(QWidget *parent, QPrinter &printer, const QString &pdfName = QString(),
+                const QSizeF &paperMM = QSizeF());
 
 // The printing itself, without a dialog (tests and the dialog path share it).
 void PaintPage(QPrinter &printer, const Drawing &drawing,
@@ -67,6 +70,14 @@ bool PaintPages(QPrinter &printer, int pageCount, const std::function<Drawing(in
 bool PaintPagesWith(QPrinter &printer, int pageCount,
                     const std::function<void(QPainter &, int page)> &paint,
                     const PrinterProfile &profile = PrinterProfile(), QString *refusal = nullptr);
+
+// The same into the PDF file pdf writes, on its paper (its margins are taken off, so the page
+// origin is the paper's corner). A file needs no printer: a QPrinter loads the print system's
+// plugin even for one, and with it libcups and its TLS and Kerberos libraries, a good part of
+// the start-up of a script that only writes PDFs. False when the file could not be written.
+bool PaintPdfPages(QPdfWriter &pdf, int pageCount,
+                   const std::function<void(QPainter &, int page)> &paint,
+                   const PrinterProfile &profile = PrinterProfile());
 
 // picture weakened to strength (0..1) of its darkness, as on a test print: white stays white,
 // black becomes a light grey. The result is what is put in the PDF, so every printer shows

@@ -201,7 +201,8 @@ void MainWindow::PrintTestPage()
 
 void MainWindow::PrintCalibrationSheet()
 {
-    const QString status = PrintCommands::PrintCalibrationSheet(this);
+    const QString status = PrintCommands::PrintCalibrationSheet(
+        this, documentPanel() ? templatePaper(currentTemplateID) : QSizeF());
     if (!status.isEmpty())
         setStatusText(status);
 }

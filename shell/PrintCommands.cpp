@@ -5,17 +5,20 @@
 #include "DatePlaceholders.h"
 #include "Dialogs.h"
 #include "Document.h"
+#include "PrintableArea.h"
 #include "frmCalibration.h"
 
 #include <QPainter>
 #include <QPrinter>
 
-QString PrintCommands::PrintCalibrationSheet(QWidget *parent)
+QString PrintCommands::PrintCalibrationSheet(QWidget *parent, const QSizeF &paperMM)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
+    // The dialog opens on the paper a document would print on, not on the locale's A4 or
+    // Letter a new printer object starts with: the sheet is read against the paper in the tray.
+    PrintableArea::SelectPaper(printer, paperMM);
     printer.setDocName(App::Title());
-    if (!Printing::AskPrinter(parent, printer))
+    if (!Printing::AskPrinter(parent, printer, QString(), paperMM))
         return QString();
     printer.setDocName(App::Title());
     printer.setFullPage(true);

@@ -3,6 +3,7 @@
 #include "Printing.h"
 
 #include <QCoreApplication>
+#include <QSizeF>
 #include <QString>
 
 class QWidget;
@@ -16,9 +17,10 @@ class PrintCommands
     Q_DECLARE_TR_FUNCTIONS(PrintCommands)
 public:
     // Prints the calibration sheet on the printer the user picks, with that printer's
-    // corrections, then asks for the readings. Returns the status text to show (empty when
-    // the user cancelled).
-    static QString PrintCalibrationSheet(QWidget *parent);
+    // corrections, then asks for the readings. The sheet goes on the paper a document of
+    // paperMM would (the open template's; none: the printer's own). Returns the status text to
+    // show (empty when the user cancelled).
+    static QString PrintCalibrationSheet(QWidget *parent, const QSizeF &paperMM = QSizeF());
 
     // The print job of document on its template's paper (mm): the printer's corrections, the
     // paper preselected and the fields with a value checked against the printable area.

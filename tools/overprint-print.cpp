@@ -25,7 +25,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSet>
@@ -326,13 +328,13 @@ struct Underlay
     QSizeF page;
 };
 
-// Prints pages [first, first + count) as one job on printer.
-void printJob(QPrinter &printer, const QString &target, const Document &base,
-              const QList<Page> &pages, int first, int count, int copies, const QDateTime &moment,
-              int *done, int total, const PrinterProfile &profile, const Underlay &underlay)
+// The painting of pages [first, first + count), copies times each, for a printer or a PDF.
+std::function<void(QPainter &, int)> pagePainter(const Document &base, const QList<Page> &pages,
+                                                 int first, int copies, const QDateTime &moment,
+                                                 int *done, int total, const Underlay &underlay)
 {
     const bool progress = total > 1 && isatty(STDERR_FILENO);
-    const auto paint = [&](QPainter &painter, int page) {
+    return [=, &base, &pages](QPainter &painter, int page) {
         Document document = base;
         document.Apply(pages.at(first + page / copies).entries);
         if (progress && page % copies == 0)
@@ -342,22 +344,23 @@ void printJob(QPrinter &printer, const QString &target, const Document &base,
             painter.drawImage(QRectF(QPointF(0, 0), underlay.page), underlay.faint);
         document.Compose(moment).paint(painter);
     };
-    const bool ok = Printing::PaintPagesWith(printer, count * copies, paint, profile);
-    if (!ok)
-        throw Failure{PrintOptions::PrintFailed,
-                      PrintTool::tr("%1 refused the job or failed part-way").arg(target)};
+}
+
+Failure refused(const QString &target)
+{
+    return Failure{PrintOptions::PrintFailed,
+                   PrintTool::tr("%1 refused the job or failed part-way").arg(target)};
 }
 
 // Writes the PDF target through a file beside it that is moved into place only when complete,
-// so a failed run never leaves half a file where the user's was. paint prints on the PDF.
-void writePdf(const QString &target, const std::function<void(QPrinter &)> &paint)
+// so a failed run never leaves half a file where the user's was. write writes the file it is
+// given and says whether it succeeded.
+void writePdf(const QString &target, const std::function<bool(const QString &partial)> &write)
 {
     const QString partial = target + QStringLiteral(".partial");
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(partial);
-        paint(printer);
+    if (!write(partial)) {
+        QFile::remove(partial);
+        throw refused(QDir::toNativeSeparators(target));
     }
     QFile::remove(target);
     if (!QFile::rename(partial, target)) {
@@ -368,16 +371,21 @@ void writePdf(const QString &target, const std::function<void(QPrinter &)> &pain
     }
 }
 
+// What a high-resolution QPrinter writes a PDF at, as the window's print into a file does.
+constexpr int kPdfResolution = 1200;
+
 // A PDF has no paper of its own: its pages take the template's, as the window's print to a
-// file does, instead of the locale's A4 or Letter that a new QPrinter starts on.
-void selectTemplatePaper(QPrinter &printer, const QSizeF &paperMM)
+// file does; without a template, the locale's A4 or Letter.
+QPageLayout templatePaper(const QSizeF &paperMM)
 {
     if (paperMM.isEmpty())
-        return;
+        return QPageLayout(QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem
+                                         ? QPageSize::Letter
+                                         : QPageSize::A4),
+                           QPageLayout::Portrait, QMarginsF());
     const bool landscape = paperMM.width() > paperMM.height();
-    printer.setPageSize(
-        QPageSize(landscape ? paperMM.transposed() : paperMM, QPageSize::Millimeter));
-    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return QPageLayout(QPageSize(landscape ? paperMM.transposed() : paperMM, QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
 // The printer the options name, or the default one.
@@ -404,17 +412,19 @@ void print(const PrintOptions &options, const Document &base, const QList<Page> 
     const PrinterProfile profile = profileFor(options);
     int done = 0;
     const int total = int(pages.size());
-    const auto preparedPrinter = [](QPrinter &printer) {
-        printer.setDocName(App::Title());
-        printer.setFullPage(true);
-    };
     if (!options.pdfPath.isEmpty()) {
         const auto writePages = [&](const QString &target, int first, int count) {
-            writePdf(target, [&](QPrinter &printer) {
-                preparedPrinter(printer);
-                selectTemplatePaper(printer, paperMM);
-                printJob(printer, QDir::toNativeSeparators(target), base, pages, first, count,
-                         options.copies, moment, &done, total, profile, underlay);
+            writePdf(target, [&](const QString &partial) {
+                // Straight into the file, at a printer's high resolution: no printer object,
+                // which would load the print system for nothing.
+                QPdfWriter pdf(partial);
+                pdf.setResolution(kPdfResolution);
+                pdf.setTitle(App::Title());
+                pdf.setPageLayout(templatePaper(paperMM));
+                return Printing::PaintPdfPages(
+                    pdf, count * options.copies,
+                    pagePainter(base, pages, first, options.copies, moment, &done, total, underlay),
+                    profile);
             });
         };
         if (options.pdfPath.contains(QLatin1String("%n"))) {
@@ -428,16 +438,22 @@ void print(const PrintOptions &options, const Document &base, const QList<Page> 
     } else {
         QPrinter printer(printerOf(options), QPrinter::HighResolution);
         PrintableArea::SelectPaper(printer, paperMM);
-        preparedPrinter(printer);
-        printJob(printer, outputOf(options), base, pages, 0, total, options.copies, moment, &done,
-                 total, profile, underlay);
+        printer.setDocName(App::Title());
+        printer.setFullPage(true);
+        if (!Printing::PaintPagesWith(
+                printer, total * options.copies,
+                pagePainter(base, pages, 0, options.copies, moment, &done, total, underlay),
+                profile))
+            throw refused(outputOf(options));
     }
     if (total > 1 && isatty(STDERR_FILENO))
         err() << Qt::endl;
 }
 
-// The calibration sheet on the paper the printer (or a PDF) starts with.
-int printCalibrationSheet(const PrintOptions &options)
+// The calibration sheet, on paper chosen as a document's is: the template's (paperMM, when one
+// is named) where the queue has it, else the paper the queue is set up with; a PDF takes the
+// template's paper, or the locale's A4 or Letter.
+int printCalibrationSheet(const PrintOptions &options, const QSizeF &paperMM)
 {
     const PrinterProfile profile = profileFor(options);
     if (options.dryRun) {
@@ -446,35 +462,49 @@ int printCalibrationSheet(const PrintOptions &options)
               << Qt::endl;
         return PrintOptions::Printed;
     }
-    const auto paintSheet = [&](QPrinter &printer, const QString &target) {
-        printer.setDocName(App::Title());
-        printer.setFullPage(true);
-        const QSizeF page = CalibrationSheet::PaperOf(printer);
-        const bool ok = Printing::PaintPagesWith(
-            printer, 1,
-            [&](QPainter &painter, int) {
-                CalibrationSheet::Paint(painter, page, profile.Printer, profile);
-            },
-            profile);
-        if (!ok)
-            throw Failure{PrintOptions::PrintFailed,
-                          PrintTool::tr("%1 refused the job or failed part-way").arg(target)};
+    const auto sheet = [&](const QSizeF &page) {
+        return [&profile, page](QPainter &painter, int) {
+            CalibrationSheet::Paint(painter, page, profile.Printer, profile);
+        };
     };
     if (!options.pdfPath.isEmpty()) {
-        writePdf(options.pdfPath, [&](QPrinter &printer) {
-            paintSheet(printer, QDir::toNativeSeparators(options.pdfPath));
+        writePdf(options.pdfPath, [&](const QString &partial) {
+            QPdfWriter pdf(partial);
+            pdf.setResolution(kPdfResolution);
+            pdf.setTitle(App::Title());
+            const QPageLayout paper = templatePaper(paperMM);
+            pdf.setPageLayout(paper);
+            return Printing::PaintPdfPages(pdf, 1, sheet(CalibrationSheet::PaperOf(paper)),
+                                           profile);
         });
         return PrintOptions::Printed;
     }
     QPrinter printer(printerOf(options), QPrinter::HighResolution);
-    paintSheet(printer, outputOf(options));
+    PrintableArea::SelectPaper(printer, paperMM);
+    printer.setDocName(App::Title());
+    printer.setFullPage(true);
+    if (!Printing::PaintPagesWith(printer, 1, sheet(CalibrationSheet::PaperOf(printer)), profile))
+        throw refused(outputOf(options));
     return PrintOptions::Printed;
+}
+
+// The paper of the template with key, in millimetres; empty when it cannot be read.
+QSizeF paperOf(int key)
+{
+    TemplateStore store;
+    store.OpenByID(key);
+    const QSizeF paper = store.Read() ? QSizeF(store.Width, store.Height) : QSizeF();
+    store.Close();
+    return paper;
 }
 
 int run(const PrintOptions &options)
 {
-    if (options.calibrationSheet)
-        return printCalibrationSheet(options);
+    // A calibration sheet goes on a template's paper only when one is named; without one it
+    // needs no database.
+    const bool templateNamed = !options.templateName.isNull() || options.templateID > 0;
+    if (options.calibrationSheet && !templateNamed)
+        return printCalibrationSheet(options, QSizeF());
     const QString databasePath = DatabasePath::FullPath();
     if (!QFileInfo(databasePath).isFile())
         throw Failure{
@@ -496,6 +526,10 @@ int run(const PrintOptions &options)
         store.Close();
         out().flush();
         return PrintOptions::Printed;
+    }
+    if (options.calibrationSheet) {
+        QString name;
+        return printCalibrationSheet(options, paperOf(findTemplate(options, QString(), &name)));
     }
 
     DocumentDataFile::Contents values;

@@ -3,6 +3,7 @@
 #include "CupsServer.h"
 #include "Dialogs.h"
 #include "PdfProbe.h"
+#include "PrintCommands.h"
 #include "PrintableArea.h"
 #include "PrinterDriver.h"
 #include "Printing.h"
@@ -194,7 +195,8 @@ private Q_SLOTS:
 
     // Qt's own print dialog, not a scripted one: it opens on the template's paper, which is
     // what prints when the user just confirms, and a paper the user picks in its page settings
-    // is what prints instead.
+    // is what prints instead. A printer switched to gets the template's paper when it has it,
+    // else the paper in its own tray, not the first printer's.
     void theRealDialogOpensOnTheTemplatesPaper_data()
     {
         QTest::addColumn<QSizeF>("templateMM");
@@ -203,39 +205,66 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pageSettings"); // what the user does there, if anything
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("rotation");
+        QTest::addColumn<QString>("secondTray"); // the paper the second queue is set up with
         const QSizeF a5(148, 210), a4(210, 297);
         QTest::newRow("A5") << a5 << kFirst << "A5" << QString() << "A5"
-                            << "0";
+                            << "0"
+                            << "A4";
         QTest::newRow("A4") << a4 << kFirst << "A4" << QString() << "A4"
-                            << "0";
+                            << "0"
+                            << "A4";
         QTest::newRow("Letter") << QSizeF(215.9, 279.4) << kFirst << "Letter" << QString()
                                 << "Letter"
-                                << "0";
+                                << "0"
+                                << "A4";
         QTest::newRow("A5 landscape") << QSizeF(210, 148) << kFirst << "A5" << QString() << "A5"
-                                      << "90";
+                                      << "90"
+                                      << "A4";
         QTest::newRow("A5 on the printer switched to") << a5 << kSecond << "A5" << QString() << "A5"
-                                                       << "0";
+                                                       << "0"
+                                                       << "A4";
         QTest::newRow("A5, page settings confirmed") << a5 << kFirst << "A5"
                                                      << "ok"
                                                      << "A5"
-                                                     << "0";
+                                                     << "0"
+                                                     << "A4";
         QTest::newRow("A5, page settings cancelled") << a5 << kFirst << "A5"
                                                      << "cancel"
                                                      << "A5"
-                                                     << "0";
+                                                     << "0"
+                                                     << "A4";
         QTest::newRow("A5, the user picks A4") << a5 << kFirst << "A5"
                                                << "A4"
                                                << "A4"
-                                               << "0";
+                                               << "0"
+                                               << "A4";
         QTest::newRow("A4, the user picks A5") << a4 << kFirst << "A4"
                                                << "A5"
                                                << "A5"
-                                               << "0";
+                                               << "0"
+                                               << "A4";
         QTest::newRow("A5 on the printer switched to, the user picks A4") << a5 << kSecond << "A5"
                                                                           << "A4"
                                                                           << "A4"
-                                                                          << "0";
+                                                                          << "0"
+                                                                          << "A4";
+        const QSizeF square(100, 100); // a paper neither queue has
+        QTest::newRow("a paper neither has, on the printer switched to")
+            << square << kSecond << "A5" << QString() << "A5"
+            << "0"
+            << "A5";
+        QTest::newRow("a paper neither has, on the printer switched to, page settings confirmed")
+            << square << kSecond << "A5"
+            << "ok"
+            << "A5"
+            << "0"
+            << "A5";
+        QTest::newRow("Letter in the tray of the printer switched to, an A5 form")
+            << a5 << kSecond << "A5" << QString() << "A5"
+            << "0"
+            << "Letter";
     }
+
     void theRealDialogOpensOnTheTemplatesPaper()
     {
         QFETCH(QSizeF, templateMM);
@@ -244,6 +273,10 @@ private Q_SLOTS:
         QFETCH(QString, pageSettings);
         QFETCH(QString, expected);
         QFETCH(QString, rotation);
+        QFETCH(QString, secondTray);
+        QCOMPARE(cups->setDefaultPaper(kSecond, secondTray), QString());
+        const auto restore =
+            qScopeGuard([&] { cups->setDefaultPaper(kSecond, QStringLiteral("A4")); });
         TestDatabase db;
         ucDocument doc;
         doc.DoGetDocumentField(newTemplate(
@@ -317,6 +350,67 @@ private Q_SLOTS:
         QCOMPARE(cups->lastJobMedia(queue), expected);
         QCOMPARE(PdfProbe::pageSizeMM(pdf), driverPaper(expected) * PdfProbe::PointInMM);
         QCOMPARE(PdfProbe::infoOf(pdf, QStringLiteral("Page rot")), rotation);
+    }
+
+    // The calibration sheet from the window goes on the paper a document would: the open
+    // template's where the queue has it, else the paper in the queue's tray, not the locale's
+    // A4 or Letter a new printer starts with; and the sheet is laid out for that paper.
+    void theCalibrationSheetGoesOnTheDocumentsPaper_data()
+    {
+        QTest::addColumn<QSizeF>("templateMM"); // empty: no document open
+        QTest::addColumn<QString>("tray");
+        QTest::addColumn<QString>("media");
+        QTest::newRow("no document, A5 in the tray") << QSizeF() << "A5"
+                                                     << "A5";
+        QTest::newRow("no document, Letter in the tray") << QSizeF() << "Letter"
+                                                         << "Letter";
+        QTest::newRow("an A5 document, A4 in the tray") << QSizeF(148, 210) << "A4"
+                                                        << "A5";
+        QTest::newRow("a paper the queue lacks, A5 in the tray") << QSizeF(100, 100) << "A5"
+                                                                 << "A5";
+    }
+    void theCalibrationSheetGoesOnTheDocumentsPaper()
+    {
+        QFETCH(QSizeF, templateMM);
+        QFETCH(QString, tray);
+        QFETCH(QString, media);
+        QCOMPARE(cups->setDefaultPaper(kFirst, tray), QString());
+        const auto restore =
+            qScopeGuard([&] { cups->setDefaultPaper(kFirst, QStringLiteral("A4")); });
+        cups->clearOutput(kFirst);
+        ScriptedDialogs *dialogs = ScriptedDialogs::installNew();
+        dialogs->printAnswers << true;
+        QString offered;
+        dialogs->onPrint = [&](QPrinter &printer) {
+            offered = printer.pageLayout().pageSize().key();
+        };
+        // The readings are not the point here: the dialog that asks for them is closed.
+        bool readingsAsked = false;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, [&] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                readingsAsked = true;
+                dialog->reject();
+            }
+        });
+        closer.start();
+        const QString status = PrintCommands::PrintCalibrationSheet(nullptr, templateMM);
+        closer.stop();
+        QVERIFY2(readingsAsked, qPrintable(status));
+        QCOMPARE(offered, media); // what the dialog opened on
+        const QString pdf = cups->waitForPdf(kFirst);
+        QVERIFY2(!pdf.isEmpty(), qPrintable(cups->logTail()));
+        QCOMPARE(cups->lastJobMedia(kFirst), media);
+        QCOMPARE(PdfProbe::pageSizeMM(pdf), driverPaper(media) * PdfProbe::PointInMM);
+        const QSizeF paper = PdfProbe::pageSizeMM(pdf);
+        const double inset = CalibrationSheet::InsetMM;
+        const QPointF farCorner(paper.width() - inset, paper.height() - inset);
+        const QPointF found = PdfProbe::crosshairAt(pdf, farCorner);
+        QVERIFY2(
+            (found - farCorner).manhattanLength() < 0.1,
+            qPrintable(
+                QStringLiteral("the far crosshair is at %1, %2 mm").arg(found.x()).arg(found.y())));
     }
 
     // A queue that refuses the job is reported with the scheduler's reason, not taken for

@@ -1,4 +1,5 @@
 #include "App.h"
+#include "CalibrationSheet.h"
 #include "CupsServer.h"
 #include "DatabasePath.h"
 #include "DocumentDataFile.h"
@@ -366,28 +367,42 @@ private Q_SLOTS:
 
     // --printer prints on the template's paper where the queue offers it, and on the paper the
     // queue is set up with where it does not, as the window's print does; never on the size
-    // a new printer object happens to start with.
+    // a new printer object happens to start with. The calibration sheet chooses alike (the
+    // queue's own paper when no template is named), with its far crosshair an inset from the
+    // corner of the paper it came out on.
     void printsOnTheTemplatesOrTheQueuesPaper_data()
     {
-        QTest::addColumn<QSizeF>("templateMM");
+        QTest::addColumn<QSizeF>("templateMM"); // empty: no template named
         QTest::addColumn<QString>("queuePaper");
         QTest::addColumn<QString>("media");
+        QTest::addColumn<bool>("calibrationSheet");
         QTest::newRow("A5 form, A4 in the tray") << QSizeF(148, 210) << "A4"
-                                                 << "A5";
+                                                 << "A5" << false;
         QTest::newRow("A4 form, A5 in the tray") << QSizeF(210, 297) << "A5"
-                                                 << "A4";
+                                                 << "A4" << false;
         QTest::newRow("A4 form, Letter in the tray") << QSizeF(210, 297) << "Letter"
-                                                     << "A4";
+                                                     << "A4" << false;
         QTest::newRow("a paper the queue lacks, A5 in the tray") << QSizeF(100, 100) << "A5"
-                                                                 << "A5";
+                                                                 << "A5" << false;
         QTest::newRow("a paper the queue lacks, Letter in the tray") << QSizeF(100, 100) << "Letter"
-                                                                     << "Letter";
+                                                                     << "Letter" << false;
+        QTest::newRow("calibration sheet, A5 in the tray") << QSizeF() << "A5"
+                                                           << "A5" << true;
+        QTest::newRow("calibration sheet, Letter in the tray") << QSizeF() << "Letter"
+                                                               << "Letter" << true;
+        QTest::newRow("calibration sheet for an A5 form, A4 in the tray")
+            << QSizeF(148, 210) << "A4"
+            << "A5" << true;
+        QTest::newRow("calibration sheet for a paper the queue lacks, A5 in the tray")
+            << QSizeF(100, 100) << "A5"
+            << "A5" << true;
     }
     void printsOnTheTemplatesOrTheQueuesPaper()
     {
         QFETCH(QSizeF, templateMM);
         QFETCH(QString, queuePaper);
         QFETCH(QString, media);
+        QFETCH(bool, calibrationSheet);
         if (!cups_) {
             cups_ = std::make_unique<CupsServer>();
             const QString notRunning = cups_->start();
@@ -401,23 +416,40 @@ private Q_SLOTS:
         cups_->clearOutput(kTray);
         ToolHome tool;
         tool.installDatabase();
-        App::OpenConnection(tool.path(QStringLiteral("data/") + DatabasePath::RelativePath()));
-        QSqlQuery resize(App::Connection());
-        resize.prepare(QStringLiteral("UPDATE Template SET Width = ?, Height = ?"));
-        resize.addBindValue(templateMM.width());
-        resize.addBindValue(templateMM.height());
-        const bool resized = resize.exec();
-        resize.finish();
-        App::CloseConnection();
-        QVERIFY(resized);
+        QStringList arguments{QStringLiteral("--printer"), kTray};
+        if (calibrationSheet)
+            arguments << QStringLiteral("--calibration-sheet");
+        if (!templateMM.isEmpty()) {
+            App::OpenConnection(tool.path(QStringLiteral("data/") + DatabasePath::RelativePath()));
+            QSqlQuery resize(App::Connection());
+            resize.prepare(QStringLiteral("UPDATE Template SET Width = ?, Height = ?"));
+            resize.addBindValue(templateMM.width());
+            resize.addBindValue(templateMM.height());
+            const bool resized = resize.exec();
+            resize.finish();
+            App::CloseConnection();
+            QVERIFY(resized);
+            arguments << QStringLiteral("--template") << kSample;
+        }
 
-        const ToolHome::Result printed =
-            tool.run({QStringLiteral("--template"), kSample, QStringLiteral("--printer"), kTray});
+        const ToolHome::Result printed = tool.run(arguments);
         QVERIFY2(printed.code == 0, qPrintable(describe(printed)));
         const QString sheet = cups_->waitForPdf(kTray);
         QVERIFY2(!sheet.isEmpty(), qPrintable(cups_->logTail()));
         QCOMPARE(cups_->lastJobMedia(kTray), media);
         QCOMPARE(PdfProbe::infoOf(sheet, QStringLiteral("Page rot")), QStringLiteral("0"));
+        if (!calibrationSheet)
+            return;
+        const QSizeF paper = PdfProbe::pageSizeMM(sheet);
+        const double inset = CalibrationSheet::InsetMM;
+        const QPointF farCorner(paper.width() - inset, paper.height() - inset);
+        const QPointF found = PdfProbe::crosshairAt(sheet, farCorner);
+        QVERIFY2((found - farCorner).manhattanLength() < 0.1,
+                 qPrintable(QStringLiteral("the far crosshair is at %1, %2 mm on %3 x %4 mm")
+                                .arg(found.x())
+                                .arg(found.y())
+                                .arg(paper.width())
+                                .arg(paper.height())));
     }
 
     void helpDocumentsTheExitCodes()

@@ -35,7 +35,7 @@ QString ScriptedDialogs::askSaveFileName(QWidget *, const QString &title, const 
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
-bool ScriptedDialogs::askPrint(QWidget *, QPrinter &printer, const QString &pdfPath)
+bool ScriptedDialogs::askPrint(QWidget *, QPrinter &printer, const QString &pdfPath, const QSizeF &)
 {
     const QFileInfo pdf(pdfPath);
     calls.append(

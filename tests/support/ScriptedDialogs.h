@@ -31,7 +31,8 @@ public:
                             const QString &filter) override;
     QString askSaveFileName(QWidget *parent, const QString &title, const QString &filter,
                             const QString &startPath, const QString &defaultSuffix) override;
-    bool askPrint(QWidget *parent, QPrinter &printer, const QString &pdfPath) override;
+    bool askPrint(QWidget *parent, QPrinter &printer, const QString &pdfPath,
+                  const QSizeF &paperMM) override;
     // Recorded as "choose" with the title as caption and the label and items, one a line.
     int chooseItem(QWidget *parent, const QString &title, const QString &label,
                    const QStringList &items) override;
