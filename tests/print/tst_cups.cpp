@@ -64,6 +64,16 @@ QString referencePdf(const QTemporaryDir &dir, const Drawing &drawing, const QSi
     return path;
 }
 
+// A scripted print dialog that the user confirms; offered receives the paper it opened on.
+void confirmPrintDialog(QString *offered)
+{
+    ScriptedDialogs *dialogs = ScriptedDialogs::installNew();
+    dialogs->printAnswers << true;
+    dialogs->onPrint = [offered](QPrinter &printer) {
+        *offered = printer.pageLayout().pageSize().key();
+    };
+}
+
 const QString kFirst = QStringLiteral("overprint-first");
 const QString kSecond = QStringLiteral("overprint-second");
 
@@ -74,6 +84,14 @@ class CupsPrintingTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<CupsServer> cups;
+
+    // Sets queue up for paper until the guard returned goes, then for A4 again.
+    [[nodiscard]] auto trayFor(const QString &queue, const QString &paper)
+    {
+        const QString failed = cups->setDefaultPaper(queue, paper);
+        [&] { QCOMPARE(failed, QString()); }();
+        return qScopeGuard([this, queue] { cups->setDefaultPaper(queue, QStringLiteral("A4")); });
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -274,9 +292,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(QString, rotation);
         QFETCH(QString, secondTray);
-        QCOMPARE(cups->setDefaultPaper(kSecond, secondTray), QString());
-        const auto restore =
-            qScopeGuard([&] { cups->setDefaultPaper(kSecond, QStringLiteral("A4")); });
+        const auto restore = trayFor(kSecond, secondTray);
         TestDatabase db;
         ucDocument doc;
         doc.DoGetDocumentField(newTemplate(
@@ -374,16 +390,10 @@ private Q_SLOTS:
         QFETCH(QSizeF, templateMM);
         QFETCH(QString, tray);
         QFETCH(QString, media);
-        QCOMPARE(cups->setDefaultPaper(kFirst, tray), QString());
-        const auto restore =
-            qScopeGuard([&] { cups->setDefaultPaper(kFirst, QStringLiteral("A4")); });
+        const auto restore = trayFor(kFirst, tray);
         cups->clearOutput(kFirst);
-        ScriptedDialogs *dialogs = ScriptedDialogs::installNew();
-        dialogs->printAnswers << true;
         QString offered;
-        dialogs->onPrint = [&](QPrinter &printer) {
-            offered = printer.pageLayout().pageSize().key();
-        };
+        confirmPrintDialog(&offered);
         // The readings are not the point here: the dialog that asks for them is closed.
         bool readingsAsked = false;
         QTimer closer;
@@ -403,14 +413,8 @@ private Q_SLOTS:
         QVERIFY2(!pdf.isEmpty(), qPrintable(cups->logTail()));
         QCOMPARE(cups->lastJobMedia(kFirst), media);
         QCOMPARE(PdfProbe::pageSizeMM(pdf), driverPaper(media) * PdfProbe::PointInMM);
-        const QSizeF paper = PdfProbe::pageSizeMM(pdf);
-        const double inset = CalibrationSheet::InsetMM;
-        const QPointF farCorner(paper.width() - inset, paper.height() - inset);
-        const QPointF found = PdfProbe::crosshairAt(pdf, farCorner);
-        QVERIFY2(
-            (found - farCorner).manhattanLength() < 0.1,
-            qPrintable(
-                QStringLiteral("the far crosshair is at %1, %2 mm").arg(found.x()).arg(found.y())));
+        const QString misplaced = PdfProbe::farCrosshairMisplaced(pdf);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
     }
 
     // A queue that refuses the job is reported with the scheduler's reason, not taken for
@@ -447,20 +451,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, tray);
         const QSizeF square(100, 100);
-        QCOMPARE(cups->setDefaultPaper(kFirst, tray), QString());
-        const auto restore =
-            qScopeGuard([&] { cups->setDefaultPaper(kFirst, QStringLiteral("A4")); });
+        const auto restore = trayFor(kFirst, tray);
         TestDatabase db;
         ucDocument doc;
         doc.DoGetDocumentField(newTemplate(
             {field(QStringLiteral("Number"), 10, 20, 60, QStringLiteral("X"))}, square));
         cups->clearOutput(kFirst);
-        ScriptedDialogs *dialogs = ScriptedDialogs::installNew();
-        dialogs->printAnswers << true;
         QString offered;
-        dialogs->onPrint = [&](QPrinter &printer) {
-            offered = printer.pageLayout().pageSize().key();
-        };
+        confirmPrintDialog(&offered);
         Printing::Job job;
         job.paperMM = square;
         QVERIFY(Printing::PrintDrawing(&doc, doc.DoDrawField(0, 0), job));

@@ -1,5 +1,4 @@
 #include "App.h"
-#include "CalibrationSheet.h"
 #include "CupsServer.h"
 #include "DatabasePath.h"
 #include "DocumentDataFile.h"
@@ -440,16 +439,8 @@ private Q_SLOTS:
         QCOMPARE(PdfProbe::infoOf(sheet, QStringLiteral("Page rot")), QStringLiteral("0"));
         if (!calibrationSheet)
             return;
-        const QSizeF paper = PdfProbe::pageSizeMM(sheet);
-        const double inset = CalibrationSheet::InsetMM;
-        const QPointF farCorner(paper.width() - inset, paper.height() - inset);
-        const QPointF found = PdfProbe::crosshairAt(sheet, farCorner);
-        QVERIFY2((found - farCorner).manhattanLength() < 0.1,
-                 qPrintable(QStringLiteral("the far crosshair is at %1, %2 mm on %3 x %4 mm")
-                                .arg(found.x())
-                                .arg(found.y())
-                                .arg(paper.width())
-                                .arg(paper.height())));
+        const QString misplaced = PdfProbe::farCrosshairMisplaced(sheet);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
     }
 
     void helpDocumentsTheExitCodes()

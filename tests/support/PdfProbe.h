@@ -177,4 +177,21 @@ inline QPointF crosshairAt(const QString &pdf, const QPointF &expectedMM)
                    (origin.y() + sumY / weightY) / pixelsPerMM);
 }
 
+// Empty when the calibration sheet's bottom-right crosshair in pdf lies an inset from the far
+// corner of the page it is on (the sheet was laid out for that paper), else where it is.
+inline QString farCrosshairMisplaced(const QString &pdf)
+{
+    const QSizeF paper = pageSizeMM(pdf);
+    const double inset = CalibrationSheet::InsetMM;
+    const QPointF expected(paper.width() - inset, paper.height() - inset);
+    const QPointF found = crosshairAt(pdf, expected);
+    if ((found - expected).manhattanLength() < 0.1)
+        return QString();
+    return QStringLiteral("the far crosshair is at %1, %2 mm on %3 x %4 mm paper")
+        .arg(found.x())
+        .arg(found.y())
+        .arg(paper.width())
+        .arg(paper.height());
+}
+
 } // namespace PdfProbe
