@@ -225,6 +225,10 @@ void MainWindow::NewFUW()
         store.FUWName = tr("New word list");
         store.Save();
         navGroupFUW->appendItem(store.FUWName, key, ShellIcons::WordList());
+        // Nothing opens, so say where the new list went and how to fill it.
+        setStatusText(tr("Added “%1” at the end of the word lists; select it to give it a name "
+                         "and its words.")
+                          .arg(store.FUWName));
     });
 }
 

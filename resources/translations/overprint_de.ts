@@ -1075,6 +1075,10 @@ Die gespeicherte Fassung jetzt laden? Ihre Änderungen hier gehen dann verloren.
         <source>&amp;Options…</source>
         <translation>&amp;Optionen…</translation>
     </message>
+    <message>
+        <source>Added “%1” at the end of the word lists; select it to give it a name and its words.</source>
+        <translation>„%1“ am Ende der Wortlisten angelegt; wählen Sie sie aus, um ihr einen Namen und ihre Wörter zu geben.</translation>
+    </message>
 </context>
 <context>
     <name>ModuleLoader</name>

@@ -384,6 +384,10 @@ private Q_SLOTS:
         f.trigger("bFUWNew");
         QCOMPARE(f.lists()->count(), 2);
         QCOMPARE(f.lists()->item(1)->text(), QStringLiteral("New word list"));
+        // Nothing opens for it; the status bar says where it went.
+        QVERIFY(w.workspace()->count() == 0);
+        QVERIFY2(w.statusText().contains(QStringLiteral("Added “New word list”")),
+                 qPrintable(w.statusText()));
         f.selectList(1);
         QCOMPARE(w.activeWindowMode(), ActiveWindow::FUW);
         QVERIFY(w.previewPanel()->isHidden());
