@@ -3,6 +3,7 @@
 # sample database, for retaking the manual's screenshots of the main window (1200 x 800 unless
 # SIZE says otherwise; the screen is then that size too, as on a laptop of that size).
 #   STEPS='click 98 361 2; shot sample-document.png' [THEME=Office2007Blue] [SIZE=1280x800] \
+#       [DATABASE=postgresql://forms@db.office/forms] \
 #       bash tools/help-shots.sh build-dir out-dir
 # STEPS is shell run once the window is in place: `click X Y [pause]` clicks a point,
 # `shot NAME` saves the window as out-dir/NAME, `winshot NAME TITLE` saves the window titled
@@ -28,10 +29,15 @@ trap 'rm -rf "$XDG_RUNTIME_DIR"; kill $apid $xpid 2>/dev/null || true' EXIT
 sleep 1
 export DISPLAY=$disp
 "$build/bin/overprint-initdb" >/dev/null 2>&1
-theme=${THEME:-}
-if [ -n "$theme" ]; then
+# THEME picks the theme; DATABASE a server address the window opens instead of the file.
+theme=${THEME:-}; database=${DATABASE:-}
+if [ -n "$theme$database" ]; then
     mkdir -p "$HOME/.config/Overprint"
-    printf '[General]\nAppTheme=%s\n' "$theme" > "$HOME/.config/Overprint/Overprint.conf"
+    {
+        printf '[General]\n'
+        [ -z "$theme" ] || printf 'AppTheme=%s\n' "$theme"
+        [ -z "$database" ] || printf 'Database=%s\n' "$database"
+    } > "$HOME/.config/Overprint/Overprint.conf"
 fi
 "$build/bin/overprint" >/tmp/help-shots-app.log 2>&1 & apid=$!
 win=$(xdotool search --sync --onlyvisible --name Overprint | head -1)

@@ -2048,7 +2048,7 @@ overprint-initdb --server %1</translation>
     </message>
     <message>
         <source>printing without a named printer (PDF files)</source>
-        <translation>Drucken ohne benannten Drucker (PDF-Dateien)</translation>
+        <translation>eine PDF-Datei, an keinen benannten Drucker</translation>
     </message>
     <message>
         <source>the printer %1</source>
