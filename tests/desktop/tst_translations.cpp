@@ -117,7 +117,14 @@ QString updatedCopy(const QString &ts, const QString &folder, const QString &loc
     process.setWorkingDirectory(QString::fromUtf8(OVERPRINT_SOURCE_DIR));
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QString::fromUtf8(OVERPRINT_LUPDATE), arguments);
-    if (!process.waitForFinished(120000) || process.exitCode() != 0) {
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        *problem = QStringLiteral("lupdate did not finish in two minutes; a count it cannot read "
+                                  "makes it loop (translateCountsSuitLupdate names the call)");
+        return QString();
+    }
+    if (process.exitCode() != 0) {
         *problem = QString::fromLocal8Bit(process.readAll());
         return QString();
     }
@@ -129,6 +136,106 @@ void tsRows()
     QTest::addColumn<QString>("ts");
     for (const QString &ts : tsFiles())
         QTest::newRow(qPrintable(QFileInfo(ts).fileName())) << ts;
+}
+
+// The arguments of the call whose opening parenthesis is at open, split at its own commas, or
+// nothing when the call does not close. Strings, characters and comments are skipped whole.
+QStringList callArguments(const QString &code, qsizetype open)
+{
+    QStringList arguments;
+    QString current;
+    int depth = 0;
+    for (qsizetype i = open; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (c == u'"' || (c == u'\'' && !(i > 0 && code.at(i - 1).isLetterOrNumber()))) {
+            const qsizetype start = i;
+            for (++i; i < code.size() && code.at(i) != c; ++i) {
+                if (code.at(i) == u'\\')
+                    ++i;
+            }
+            current += code.mid(start, i - start + 1);
+            continue;
+        }
+        if (c == u'/' && i + 1 < code.size() && code.at(i + 1) == u'/') {
+            i = code.indexOf(u'\n', i);
+            if (i < 0)
+                return {};
+            continue;
+        }
+        if (c == u'/' && i + 1 < code.size() && code.at(i + 1) == u'*') {
+            i = code.indexOf(QLatin1String("*/"), i + 2);
+            if (i < 0)
+                return {};
+            ++i;
+            continue;
+        }
+        if (c == u'(' && depth++ == 0)
+            continue;
+        if (c == u')' && --depth == 0) {
+            arguments << current.trimmed();
+            return arguments;
+        }
+        if (c == u',' && depth == 1) {
+            arguments << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    return {};
+}
+
+// Whether Qt 6.4's lupdate reads count, the fourth argument of QCoreApplication::translate():
+// a number, or names joined by . and -> with calls whose parentheses hold names only. Given
+// anything else in parentheses (a number, a comma, an operator) it never returns; given an
+// operator, :: or a template outside them it drops the text without a word.
+bool lupdateReadsCount(const QString &count)
+{
+    static const QRegularExpression number(QStringLiteral("^\\d+$"));
+    if (number.match(count).hasMatch())
+        return true;
+    static const QRegularExpression token(QStringLiteral("[A-Za-z_]\\w*|->|\\S"));
+    static const QStringList allowed{QStringLiteral("->"), QStringLiteral("."), QStringLiteral("("),
+                                     QStringLiteral(")")};
+    for (const QRegularExpressionMatch &m : token.globalMatch(count)) {
+        const QString t = m.captured();
+        if (!t.at(0).isLetter() && t.at(0) != u'_' && !allowed.contains(t))
+            return false;
+    }
+    return !count.isEmpty();
+}
+
+// Runs lupdate on a file with one QCoreApplication::translate() call counting with count;
+// true when it ended within a few seconds and found the text.
+bool lupdateFindsCountedText(const QString &count)
+{
+    QTemporaryDir work;
+    QFile source(work.filePath(QStringLiteral("counted.cpp")));
+    if (!source.open(QIODevice::WriteOnly))
+        return false;
+    source.write(
+        QStringLiteral("#include <QCoreApplication>\n"
+                       "QString counted(int n)\n{\n"
+                       "    return QCoreApplication::translate(\"Counted\", \"%n row(s)\", "
+                       "nullptr, %1);\n}\n")
+            .arg(count)
+            .toUtf8());
+    source.close();
+    QProcess process;
+    process.setWorkingDirectory(work.path());
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QString::fromUtf8(OVERPRINT_LUPDATE),
+                  {QStringLiteral("-locations"), QStringLiteral("none"),
+                   QStringLiteral("counted.cpp"), QStringLiteral("-ts"),
+                   QStringLiteral("counted_de.ts")});
+    // It takes a few hundredths of a second; a loop never ends.
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    QFile ts(work.filePath(QStringLiteral("counted_de.ts")));
+    return ts.open(QIODevice::ReadOnly) && ts.readAll().contains("%n row(s)");
 }
 
 } // namespace
@@ -232,6 +339,60 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("Texts that would never show translated (name the "
                                            "helper's context after the enclosing namespace):\n") +
                             wrong.join('\n')));
+    }
+
+    // A count lupdate cannot read makes the overprint_lupdate target and this test hang, or
+    // drops the text from the translation without a word. Each counting translate() call of
+    // the code passes a count lupdate reads.
+    void translateCountsSuitLupdate()
+    {
+        static const QRegularExpression call(QStringLiteral("\\btranslate\\s*\\("));
+        const QDir source(QString::fromUtf8(OVERPRINT_SOURCE_DIR));
+        QStringList wrong;
+        int counted = 0;
+        for (const QString &dir : QString::fromUtf8(OVERPRINT_TRANSLATED_DIRS).split(',')) {
+            const QDir folder(source.filePath(dir));
+            for (const QString &name :
+                 folder.entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files)) {
+                QFile file(folder.filePath(name));
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                const QString code = QString::fromUtf8(file.readAll());
+                for (const QRegularExpressionMatch &m : call.globalMatch(code)) {
+                    const QStringList arguments = callArguments(code, m.capturedEnd() - 1);
+                    if (arguments.size() < 4)
+                        continue;
+                    ++counted;
+                    if (!lupdateReadsCount(arguments.at(3)))
+                        wrong << QStringLiteral("  %1:%2: count %3")
+                                     .arg(source.relativeFilePath(file.fileName()))
+                                     .arg(code.left(m.capturedStart()).count(u'\n') + 1)
+                                     .arg(arguments.at(3));
+                }
+            }
+        }
+        QVERIFY2(counted > 0, "no counting translate() call found; is the pattern stale?");
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(QStringLiteral("Counts Qt 6.4's lupdate cannot read (it hangs or "
+                                           "drops the text); put each in a variable first:\n") +
+                            wrong.join('\n')));
+    }
+
+    // The rule above, held against the real lupdate: what it lets through, lupdate reads;
+    // what it refuses, lupdate hangs on or drops.
+    void countRuleMatchesLupdate_data()
+    {
+        QTest::addColumn<QString>("count");
+        for (const char *count : {"n", "3", "list.size()", "int(list.size())", "rows->count()",
+                                  "qMax(n, 1)", "query.value(0).toInt()", "int(n - 1)", "n - 1",
+                                  "static_cast<int>(n)", "App::count(n)"})
+            QTest::newRow(count) << QString::fromLatin1(count);
+    }
+    void countRuleMatchesLupdate()
+    {
+        QFETCH(QString, count);
+        if (!QFileInfo(QString::fromUtf8(OVERPRINT_LUPDATE)).isExecutable())
+            QSKIP("lupdate (qt6-l10n-tools) is not installed");
+        QCOMPARE(lupdateFindsCountedText(count), lupdateReadsCount(count));
     }
 
     // A translation that drops or adds a placeholder shows the wrong value, or a bare "%2",
