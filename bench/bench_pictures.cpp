@@ -3,6 +3,7 @@
 // resident memory each open adds to the empty window.
 
 #include "BenchWindow.h"
+#include "PngDecoder.h"
 #include "PreviewCanvas.h"
 #include "ucDocument.h"
 
@@ -94,6 +95,19 @@ void BM_DecodeScan(benchmark::State &state)
     state.counters["png_MB"] = double(png.size()) / 1e6;
 }
 
+// The same bytes through the program's own decoder (PngDecoder), as the template store now
+// decodes them.
+void BM_DecodeScanOwn(benchmark::State &state)
+{
+    const QByteArray &png = theFixture->png[state.range(0)];
+    for (auto _ : state) {
+        QImage image;
+        if (!PngDecoder::Decode(png, image) || image.width() != 2480)
+            state.SkipWithError("the scan did not decode");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 // Selecting the other template of the same kind: the old form goes, the new one is built and
 // filled, its scan decoded and the preview composed and painted. Kind 2, without a picture, is
 // the floor: the form alone.
@@ -145,6 +159,13 @@ int measureOpen(int kind)
 }
 
 BENCHMARK(BM_DecodeScan)
+    ->ArgName("kind")
+    ->Arg(Grey)
+    ->Arg(Rgb)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeScanOwn)
     ->ArgName("kind")
     ->Arg(Grey)
     ->Arg(Rgb)

@@ -4,6 +4,7 @@
 // a document open, against a bare Qt window holding one decoded copy of the same scan.
 
 #include "BenchWindow.h"
+#include "PngDecoder.h"
 #include "PreviewCanvas.h"
 #include "ucDocument.h"
 
@@ -104,6 +105,20 @@ void BM_DecodeScanPng(benchmark::State &state)
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["png_MB"] = double(png.size()) / 1e6;
+}
+
+// The same bytes through the program's own decoder (PngDecoder), as the template store now
+// decodes them, into a fresh image as above.
+void BM_DecodeScanPngOwn(benchmark::State &state)
+{
+    const Paper &p = paper(int(state.range(0)));
+    const QByteArray &png = fixture().png[p.firstRow];
+    for (auto _ : state) {
+        QImage image;
+        if (!PngDecoder::Decode(png, image) || image.size() != p.pixels)
+            state.SkipWithError("the scan did not decode");
+        benchmark::DoNotOptimize(image.constBits());
+    }
 }
 
 // The same decode into an image of the right size whose memory is already the process's, as
@@ -238,6 +253,11 @@ void paperArgs(benchmark::internal::Benchmark *b)
 }
 
 BENCHMARK(BM_DecodeScanPng)
+    ->Apply(paperArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecodeScanPngOwn)
     ->Apply(paperArgs)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

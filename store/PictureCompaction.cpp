@@ -1,5 +1,6 @@
 #include "PictureCompaction.h"
 
+#include "PngDecoder.h"
 #include "SqlDialect.h"
 #include "StoreQuery.h"
 #include "TemplateStore.h"
@@ -42,9 +43,11 @@ PictureCompaction::Result PictureCompaction::Run(const QSqlDatabase &db)
         }
         if (!TemplateStore::IsPng(bytes))
             continue;
-        QBuffer buffer(&bytes);
-        QImageReader reader(&buffer, "png");
-        const QImage decoded = reader.read();
+        QImage decoded;
+        if (!PngDecoder::Decode(bytes, decoded)) {
+            QBuffer buffer(&bytes);
+            decoded = QImageReader(&buffer, "png").read();
+        }
         if (decoded.isNull())
             continue;
         const QByteArray compacted = TemplateStore::CompactedPng(bytes, decoded);

@@ -3,6 +3,7 @@
 #include "App.h"
 #include "FieldBarcodeStore.h"
 #include "PictureFormat.h"
+#include "PngDecoder.h"
 #include "SqlDialect.h"
 #include "StoreError.h"
 #include "StoreQuery.h"
@@ -23,6 +24,10 @@ const QString kColumns = QStringLiteral(
 
 QImage decode(const QByteArray &bytes, QImage into = QImage())
 {
+    // The pictures the store writes itself decode in well under half of Qt's time; anything
+    // else goes to Qt's reader.
+    if (PngDecoder::Decode(bytes, into))
+        return into;
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);

@@ -1,0 +1,296 @@
+#include "PngDecoder.h"
+
+#include <QImageReader>
+#include <cstdlib>
+#include <cstring>
+#include <libdeflate.h>
+#include <limits>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr uchar Signature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+constexpr quint32 LargestLength = 0x7fffffffu;
+// libpng refuses wider or taller pictures unless told otherwise, and Qt does not tell it.
+constexpr quint32 LargestSide = 1000000;
+
+quint32 bigEndian32(const uchar *p)
+{
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | quint32(p[3]);
+}
+
+bool isType(const uchar *type, const char *name)
+{
+    return std::memcmp(type, name, 4) == 0;
+}
+
+// What the chunks before the pixels say, once every one of them has been checked.
+struct Layout
+{
+    quint32 width = 0;
+    quint32 height = 0;
+    int channels = 0; // 1 grey, 3 RGB, 4 RGBA
+    quint32 dotsPerMeterX = 0;
+    quint32 dotsPerMeterY = 0;
+    std::vector<std::pair<const uchar *, size_t>> data; // the image data chunks, in order
+    size_t dataBytes = 0;
+};
+
+bool readHeader(const uchar *chunk, quint32 length, Layout &layout)
+{
+    if (length != 13)
+        return false;
+    layout.width = bigEndian32(chunk);
+    layout.height = bigEndian32(chunk + 4);
+    const int bitDepth = chunk[8];
+    const int colourType = chunk[9];
+    // Compression and filter method 0 are the only ones there are; interlaced pictures and
+    // all other depths and colour types go to Qt's reader.
+    if (layout.width == 0 || layout.height == 0 || layout.width > LargestSide ||
+        layout.height > LargestSide || bitDepth != 8 || chunk[10] != 0 || chunk[11] != 0 ||
+        chunk[12] != 0)
+        return false;
+    switch (colourType) {
+    case 0:
+        layout.channels = 1;
+        return true;
+    case 2:
+        layout.channels = 3;
+        return true;
+    case 6:
+        layout.channels = 4;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Walks the chunks: the header first, at most one resolution before the image data, the image
+// data in one run, then the end. Every chunk's checksum is checked, the ancillary ones too
+// (libpng would drop a damaged one, which is Qt's reader's business).
+bool readLayout(const uchar *bytes, size_t size, Layout &layout)
+{
+    if (size < sizeof Signature || std::memcmp(bytes, Signature, sizeof Signature) != 0)
+        return false;
+    size_t at = sizeof Signature;
+    bool header = false, resolution = false;
+    while (true) {
+        if (size - at < 12)
+            return false; // no room for a chunk's length, type and checksum: cut short
+        const quint32 length = bigEndian32(bytes + at);
+        if (length > LargestLength || length > size - at - 12)
+            return false;
+        const uchar *type = bytes + at + 4;
+        const uchar *chunk = type + 4;
+        if (libdeflate_crc32(0, type, size_t(length) + 4) != bigEndian32(chunk + length))
+            return false;
+        at += size_t(length) + 12;
+        const bool isData = isType(type, "IDAT");
+        if (!header) {
+            if (!isType(type, "IHDR") || !readHeader(chunk, length, layout))
+                return false;
+            header = true;
+        } else if (isData) {
+            layout.data.emplace_back(chunk, length);
+            layout.dataBytes += length;
+        } else if (!layout.data.empty()) {
+            // Whatever follows the image data must be the end.
+            if (!isType(type, "IEND") || length != 0)
+                return false;
+            return true;
+        } else if (isType(type, "pHYs") && !resolution && length == 9 && chunk[8] <= 1) {
+            resolution = true;
+            const quint32 x = bigEndian32(chunk), y = bigEndian32(chunk + 4);
+            if (x > quint32(std::numeric_limits<int>::max()) ||
+                y > quint32(std::numeric_limits<int>::max()))
+                return false;
+            // Qt takes the resolution only in dots per metre; unit 0 is a mere aspect ratio.
+            if (chunk[8] == 1) {
+                layout.dotsPerMeterX = x;
+                layout.dotsPerMeterY = y;
+            }
+        } else {
+            return false;
+        }
+    }
+}
+
+// The memory the decoded picture takes, as QImage lays it out, unless it is more than the
+// process lets a decoded picture take: Qt's reader refuses those, and will again.
+bool allowedImageBytes(const Layout &layout, qint64 &bytes)
+{
+    const qint64 bytesPerLine =
+        layout.channels == 1 ? (qint64(layout.width) + 3) / 4 * 4 : qint64(layout.width) * 4;
+    if (bytesPerLine > std::numeric_limits<int>::max() ||
+        bytesPerLine > std::numeric_limits<qint64>::max() / qint64(layout.height))
+        return false;
+    bytes = bytesPerLine * qint64(layout.height);
+    const int limitMB = QImageReader::allocationLimit();
+    return limitMB <= 0 || bytes <= qint64(limitMB) * 1024 * 1024;
+}
+
+uchar paeth(uchar a, uchar b, uchar c)
+{
+    const int pa = std::abs(int(b) - int(c));
+    const int pb = std::abs(int(a) - int(c));
+    const int pc = std::abs(int(a) + int(b) - 2 * int(c));
+    return pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+}
+
+// Undoes one row's filter: in holds the filtered bytes, prior the row above unfiltered (null
+// for the first row, whose row above counts as zeros), out receives the row and may be in.
+template <int Bpp>
+bool unfilterRow(int filter, const uchar *in, const uchar *prior, uchar *out, size_t n)
+{
+    switch (filter) {
+    case 0:
+        if (out != in)
+            std::memcpy(out, in, n);
+        return true;
+    case 1:
+        for (size_t i = 0; i < n; ++i)
+            out[i] = uchar(in[i] + (i >= Bpp ? out[i - Bpp] : 0));
+        return true;
+    case 2:
+        if (!prior)
+            return unfilterRow<Bpp>(0, in, prior, out, n);
+        for (size_t i = 0; i < n; ++i)
+            out[i] = uchar(in[i] + prior[i]);
+        return true;
+    case 3:
+        if (!prior) {
+            for (size_t i = 0; i < n; ++i)
+                out[i] = uchar(in[i] + (i >= Bpp ? out[i - Bpp] >> 1 : 0));
+            return true;
+        }
+        for (size_t i = 0; i < Bpp && i < n; ++i)
+            out[i] = uchar(in[i] + (prior[i] >> 1));
+        for (size_t i = Bpp; i < n; ++i)
+            out[i] = uchar(in[i] + ((int(out[i - Bpp]) + int(prior[i])) >> 1));
+        return true;
+    case 4:
+        // With zeros above, Paeth always picks the left byte: the Sub filter.
+        if (!prior)
+            return unfilterRow<Bpp>(1, in, prior, out, n);
+        for (size_t i = 0; i < Bpp && i < n; ++i)
+            out[i] = uchar(in[i] + prior[i]);
+        for (size_t i = Bpp; i < n; ++i)
+            out[i] = uchar(in[i] + paeth(out[i - Bpp], prior[i], prior[i - Bpp]));
+        return true;
+    default:
+        return false; // libpng refuses an unknown filter; Qt's reader will say so
+    }
+}
+
+bool unfilter(int channels, int filter, const uchar *in, const uchar *prior, uchar *out, size_t n)
+{
+    switch (channels) {
+    case 1:
+        return unfilterRow<1>(filter, in, prior, out, n);
+    case 3:
+        return unfilterRow<3>(filter, in, prior, out, n);
+    default:
+        return unfilterRow<4>(filter, in, prior, out, n);
+    }
+}
+
+// The unfiltered row, in the byte order of Qt's 32-bit formats (blue, green, red, alpha in
+// memory on little-endian machines, the value 0xAARRGGBB on all).
+void toArgb(const uchar *row, int channels, quint32 width, QRgb *out)
+{
+    if (channels == 3) {
+        for (quint32 x = 0; x < width; ++x, row += 3)
+            out[x] = 0xff000000u | quint32(row[0]) << 16 | quint32(row[1]) << 8 | row[2];
+    } else {
+        for (quint32 x = 0; x < width; ++x, row += 4)
+            out[x] = quint32(row[3]) << 24 | quint32(row[0]) << 16 | quint32(row[1]) << 8 | row[2];
+    }
+}
+
+struct Decompressor
+{
+    libdeflate_decompressor *d = libdeflate_alloc_decompressor();
+    ~Decompressor() { libdeflate_free_decompressor(d); }
+};
+
+} // namespace
+
+bool PngDecoder::Decode(const QByteArray &png, QImage &into)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(png.constData());
+    Layout layout;
+    if (!readLayout(bytes, size_t(png.size()), layout))
+        return false;
+    qint64 imageBytes = 0;
+    if (!allowedImageBytes(layout, imageBytes))
+        return false;
+    const size_t rowBytes = size_t(layout.width) * size_t(layout.channels);
+    if (rowBytes + 1 > std::numeric_limits<size_t>::max() / layout.height)
+        return false;
+    const size_t filteredBytes = (rowBytes + 1) * layout.height;
+
+    // The image first, as Qt's reader does: a picture too large to be made is not inflated.
+    const QSize size(int(layout.width), int(layout.height));
+    const QImage::Format format = layout.channels == 1   ? QImage::Format_Grayscale8
+                                  : layout.channels == 3 ? QImage::Format_RGB32
+                                                         : QImage::Format_ARGB32;
+    // The memory of an image nothing else holds is reused, as by Qt's reader.
+    if (into.size() != size || into.format() != format || !into.isDetached())
+        into = QImage(size, format);
+    if (into.isNull() || into.sizeInBytes() != imageBytes)
+        return false;
+
+    // The image data chunks are one zlib stream; libdeflate wants it in one piece.
+    std::vector<uchar> joined;
+    const uchar *stream = layout.data.front().first;
+    if (layout.data.size() > 1) {
+        joined.reserve(layout.dataBytes);
+        for (const auto &[chunk, length] : layout.data)
+            joined.insert(joined.end(), chunk, chunk + length);
+        stream = joined.data();
+    }
+    // Not zeroed: every byte is written by the inflate, or the decode is given up.
+    std::unique_ptr<uchar[]> filtered(new (std::nothrow) uchar[filteredBytes]);
+    Decompressor inflater;
+    if (!filtered || !inflater.d)
+        return false;
+    size_t consumed = 0;
+    // With no place for the length of what came out, anything but exactly the size the header
+    // promises is an error; the zlib checksum is checked as well. Data left over after the
+    // stream is left to Qt's reader, which takes it with a warning.
+    if (libdeflate_zlib_decompress_ex(inflater.d, stream, layout.dataBytes, filtered.get(),
+                                      filteredBytes, &consumed, nullptr) != LIBDEFLATE_SUCCESS ||
+        consumed != layout.dataBytes)
+        return false;
+    joined = {};
+
+    const int channels = layout.channels;
+    uchar *prior = nullptr;
+    for (quint32 y = 0; y < layout.height; ++y) {
+        uchar *row = filtered.get() + size_t(y) * (rowBytes + 1);
+        const int filter = row[0];
+        ++row;
+        if (channels == 1) {
+            // Grey bytes are the image's own: unfiltered straight into it, against the row
+            // above as it stands in the image.
+            uchar *out = into.scanLine(int(y));
+            if (!unfilter(1, filter, row, prior, out, rowBytes))
+                return false;
+            prior = out;
+        } else {
+            if (!unfilter(channels, filter, row, prior, row, rowBytes))
+                return false;
+            toArgb(row, channels, layout.width, reinterpret_cast<QRgb *>(into.scanLine(int(y))));
+            prior = row;
+        }
+    }
+    // As Qt's reader: the resolution only where the file gives it, and no offset.
+    if (layout.dotsPerMeterX > 0)
+        into.setDotsPerMeterX(int(layout.dotsPerMeterX));
+    if (layout.dotsPerMeterY > 0)
+        into.setDotsPerMeterY(int(layout.dotsPerMeterY));
+    into.setOffset(QPoint(0, 0));
+    return true;
+}
