@@ -138,6 +138,19 @@ void tsRows()
         QTest::newRow(qPrintable(QFileInfo(ts).fileName())) << ts;
 }
 
+// The code files of the translated folders whose names match patterns, as clean paths.
+QStringList translatedSources(const QStringList &patterns)
+{
+    const QDir source(QString::fromUtf8(OVERPRINT_SOURCE_DIR));
+    QStringList paths;
+    for (const QString &dir : QString::fromUtf8(OVERPRINT_TRANSLATED_DIRS).split(',')) {
+        const QDir folder(source.filePath(dir));
+        for (const QString &name : folder.entryList(patterns, QDir::Files))
+            paths << QDir::cleanPath(folder.filePath(name));
+    }
+    return paths;
+}
+
 // The arguments of the call whose opening parenthesis is at open, split at its own commas, or
 // nothing when the call does not close. Strings, characters and comments are skipped whole.
 QStringList callArguments(const QString &code, qsizetype open)
@@ -312,26 +325,20 @@ private Q_SLOTS:
         const QDir source(QString::fromUtf8(OVERPRINT_SOURCE_DIR));
         QStringList wrong;
         int helpers = 0;
-        for (const QString &dir : QString::fromUtf8(OVERPRINT_TRANSLATED_DIRS).split(',')) {
-            const QDir folder(source.filePath(dir));
-            for (const QString &name : folder.entryList({QStringLiteral("*.cpp")}, QDir::Files)) {
-                const QString path = QDir::cleanPath(folder.filePath(name));
-                QFile file(path);
-                QVERIFY(file.open(QIODevice::ReadOnly));
-                const QRegularExpressionMatch match =
-                    helper.match(QString::fromUtf8(file.readAll()));
-                if (!match.hasMatch())
-                    continue;
-                ++helpers;
-                QStringList found = contextsByFile.values(path);
-                found.removeDuplicates();
-                for (const QString &context : found) {
-                    if (context != match.captured(1))
-                        wrong << QStringLiteral("  %1 looks its texts up under \"%2\", but "
-                                                "lupdate files some under \"%3\"")
-                                     .arg(source.relativeFilePath(path), match.captured(1),
-                                          context);
-                }
+        for (const QString &path : translatedSources({QStringLiteral("*.cpp")})) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QRegularExpressionMatch match = helper.match(QString::fromUtf8(file.readAll()));
+            if (!match.hasMatch())
+                continue;
+            ++helpers;
+            QStringList found = contextsByFile.values(path);
+            found.removeDuplicates();
+            for (const QString &context : found) {
+                if (context != match.captured(1))
+                    wrong << QStringLiteral("  %1 looks its texts up under \"%2\", but "
+                                            "lupdate files some under \"%3\"")
+                                 .arg(source.relativeFilePath(path), match.captured(1), context);
             }
         }
         QVERIFY2(helpers > 0, "no file with a translate() helper found; is the pattern stale?");
@@ -350,24 +357,21 @@ private Q_SLOTS:
         const QDir source(QString::fromUtf8(OVERPRINT_SOURCE_DIR));
         QStringList wrong;
         int counted = 0;
-        for (const QString &dir : QString::fromUtf8(OVERPRINT_TRANSLATED_DIRS).split(',')) {
-            const QDir folder(source.filePath(dir));
-            for (const QString &name :
-                 folder.entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files)) {
-                QFile file(folder.filePath(name));
-                QVERIFY(file.open(QIODevice::ReadOnly));
-                const QString code = QString::fromUtf8(file.readAll());
-                for (const QRegularExpressionMatch &m : call.globalMatch(code)) {
-                    const QStringList arguments = callArguments(code, m.capturedEnd() - 1);
-                    if (arguments.size() < 4)
-                        continue;
-                    ++counted;
-                    if (!lupdateReadsCount(arguments.at(3)))
-                        wrong << QStringLiteral("  %1:%2: count %3")
-                                     .arg(source.relativeFilePath(file.fileName()))
-                                     .arg(code.left(m.capturedStart()).count(u'\n') + 1)
-                                     .arg(arguments.at(3));
-                }
+        for (const QString &path :
+             translatedSources({QStringLiteral("*.cpp"), QStringLiteral("*.h")})) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString code = QString::fromUtf8(file.readAll());
+            for (const QRegularExpressionMatch &m : call.globalMatch(code)) {
+                const QStringList arguments = callArguments(code, m.capturedEnd() - 1);
+                if (arguments.size() < 4)
+                    continue;
+                ++counted;
+                if (!lupdateReadsCount(arguments.at(3)))
+                    wrong << QStringLiteral("  %1:%2: count %3")
+                                 .arg(source.relativeFilePath(file.fileName()))
+                                 .arg(code.left(m.capturedStart()).count(u'\n') + 1)
+                                 .arg(arguments.at(3));
             }
         }
         QVERIFY2(counted > 0, "no counting translate() call found; is the pattern stale?");
