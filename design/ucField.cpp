@@ -13,6 +13,7 @@
 #include "LengthSpinBox.h"
 #include "ListCommands.h"
 #include "SafeFontFamilyConverter.h"
+#include "ScrollWheelGuard.h"
 #include "WordListStore.h"
 
 #include <QAction>
@@ -369,6 +370,7 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
     editors->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     editors->setWidget(
         new GroupColumns({fieldGroup, textGroup, placeGroup, barcode_}, editors->viewport()));
+    ScrollWheelGuard::Install(editors);
 
     auto *buttons = new QHBoxLayout;
     auto button = [this](QAction *action, const QString &name) {

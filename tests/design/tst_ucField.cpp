@@ -11,6 +11,7 @@
 #include "WordListStore.h"
 #include "ucField.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,8 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QWheelEvent>
 #include <functional>
 #include <memory>
 
@@ -68,6 +72,23 @@ template <typename T> T *child(QWidget &parent, const char *name)
     if (!found)
         qFatal("no child %s", name);
     return found;
+}
+
+// Turns the wheel one notch down over widget, as the pointer resting on it does.
+void turnWheel(QWidget *widget)
+{
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+// What an editor shows: a combo box's text or a spin box's.
+QString shownBy(QWidget *widget)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(widget))
+        return combo->currentText();
+    return qobject_cast<QAbstractSpinBox *>(widget)->text();
 }
 
 QStringList names()
@@ -1044,6 +1065,37 @@ private Q_SLOTS:
             QVERIFY(font.isValid());
             QCOMPARE(font.value<QFont>().families().value(0), fonts->itemText(i));
         }
+    }
+    // Scrolling the editors with the wheel passes over their combo boxes and spin boxes without
+    // changing them; one the user has clicked or tabbed into takes the wheel.
+    void wheelScrollsPastTheEditors_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"cmbFontName", "cmbFontSize", "sptLeft", "sptHeight"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void wheelScrollsPastTheEditors()
+    {
+        QFETCH(QString, name);
+        auto editor = editorWith(2);
+        focus(*editor, 0);
+        editor->resize(520, 320);
+        editor->show();
+        QVERIFY(QTest::qWaitForWindowActive(editor.get()));
+        QScrollBar *bar = child<QScrollArea>(*editor, "scrEditors")->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 0, "the editors fit without scrolling; make the panel lower");
+        QWidget *target = editor->findChild<QWidget *>(name);
+        QVERIFY(target);
+        const QString before = shownBy(target);
+
+        turnWheel(target);
+        QCOMPARE(shownBy(target), before);
+        QVERIFY(bar->value() > 0);
+
+        target->setFocus();
+        QVERIFY(target->hasFocus());
+        turnWheel(target);
+        QVERIFY2(shownBy(target) != before, qPrintable(before));
     }
 };
 
