@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
+#include <QTextLayout>
 
 namespace {
 
@@ -84,6 +85,30 @@ void paintCrosshair(QPainter &painter, const QPointF &c)
                      tr("X %1 mm\nY %2 mm").arg(millimetres(c.x()), millimetres(c.y())));
 }
 
+// Paints text with the painter's font in lines as wide as the boxes, filling each box from its
+// top before going on in the next; the last takes whatever is left.
+void flowText(QPainter &painter, const QString &text, const QList<QRectF> &boxes)
+{
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(lines, painter.font(), painter.device());
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    qsizetype box = 0;
+    double y = boxes.at(box).top();
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(boxes.at(box).width());
+        if (y + line.height() > boxes.at(box).bottom() && box + 1 < boxes.size())
+            y = boxes.at(++box).top();
+        line.setPosition(QPointF(boxes.at(box).left(), y));
+        y += line.height();
+    }
+    layout.endLayout();
+    layout.draw(&painter, QPointF(0, 0));
+}
+
 } // namespace
 
 QList<CalibrationSheet::Crosshair> CalibrationSheet::Crosshairs(const QSizeF &pageSize)
@@ -145,8 +170,13 @@ void CalibrationSheet::Paint(QPainter &painter, const QSizeF &pageSize, const QS
            "4. Do the same at the bottom-right crosshair.\n"
            "5. Enter the four readings in the dialog Overprint shows after printing. The other "
            "crosshairs are for checking the result.");
-    const QRectF textBox(left, y, width, px(80));
-    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     corrections + QStringLiteral("\n\n") + steps);
+    // Clear of the centre crosshair's arms and labels: on A4 all of it fits above; on smaller
+    // paper what does not goes on below the centre, above the lower crosshairs.
+    const QPointF centre = crosshairs.at(4).centre;
+    const double clear = px(ArmMM + 3);
+    flowText(painter, corrections + QStringLiteral("\n\n") + steps,
+             {QRectF(left, y, width, centre.y() - clear - y),
+              QRectF(left, centre.y() + clear, width,
+                     crosshairs.at(3).centre.y() - clear - (centre.y() + clear))});
     painter.restore();
 }

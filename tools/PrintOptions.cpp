@@ -50,8 +50,9 @@ public:
     QCommandLineOption calibration{
         QStringLiteral("calibration-sheet"),
         tr("Print a calibration sheet instead of a document: crosshairs and scales that show how "
-           "the printer places the page. Enter what you read on it in Overprint (Tools > Print "
-           "calibration sheet).")};
+           "the printer places the page, on the paper the printer is set up with, or with "
+           "--template on that template's paper. Enter what you read on it in Overprint (Tools > "
+           "Print calibration sheet).")};
     QCommandLineOption testPrint{QStringLiteral("test-print"),
                                  tr("Print on plain paper with the form's scan faintly under the "
                                     "texts, to hold over a real form against the light.")};

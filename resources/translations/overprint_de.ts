@@ -1271,8 +1271,8 @@ Die gespeicherte Fassung jetzt laden? Ihre Änderungen hier gehen dann verloren.
         <translation>Der Wert eines Feldes; nach den Dateien angegeben, daher gilt er.</translation>
     </message>
     <message>
-        <source>Print a calibration sheet instead of a document: crosshairs and scales that show how the printer places the page. Enter what you read on it in Overprint (Tools &gt; Print calibration sheet).</source>
-        <translation>Statt eines Dokuments ein Kalibrierblatt drucken: Fadenkreuze und Skalen, die zeigen, wie der Drucker die Seite platziert. Geben Sie die abgelesenen Werte in Overprint ein (Extras &gt; Kalibrierblatt drucken).</translation>
+        <source>Print a calibration sheet instead of a document: crosshairs and scales that show how the printer places the page, on the paper the printer is set up with, or with --template on that template&apos;s paper. Enter what you read on it in Overprint (Tools &gt; Print calibration sheet).</source>
+        <translation>Statt eines Dokuments ein Kalibrierblatt drucken: Fadenkreuze und Skalen, die zeigen, wie der Drucker die Seite platziert, auf dem Papier, für das der Drucker eingerichtet ist, oder mit --template auf dem Papier dieser Vorlage. Geben Sie die abgelesenen Werte in Overprint ein (Extras &gt; Kalibrierblatt drucken).</translation>
     </message>
     <message>
         <source>Print on plain paper with the form&apos;s scan faintly under the texts, to hold over a real form against the light.</source>

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QPageSize>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -66,30 +67,47 @@ private Q_SLOTS:
 
     // Each crosshair lies where its label says, measured from the corner of the paper the PDF
     // states, moved by the corrections a PDF gets: the print offsets, never a printer's profile.
+    // The paper is the named template's (the sample's A5), else the locale's A4 or Letter.
     void calibrationSheetPutsItsCrosshairsOnThePaper_data()
     {
         QTest::addColumn<QPointF>("offsets"); // the print offsets, 1/96 inch
         QTest::addColumn<bool>("withProfile");
-        QTest::newRow("no corrections") << QPointF(0, 0) << false;
-        QTest::newRow("print offsets") << QPointF(7.5, -3.25) << false;
-        QTest::newRow("a printer's profile does not apply to a PDF") << QPointF(-4, 6) << true;
+        QTest::addColumn<bool>("forTheSample");
+        QTest::newRow("no corrections") << QPointF(0, 0) << false << false;
+        QTest::newRow("print offsets") << QPointF(7.5, -3.25) << false << false;
+        QTest::newRow("a printer's profile does not apply to a PDF")
+            << QPointF(-4, 6) << true << false;
+        QTest::newRow("on the template's paper") << QPointF(2, 3) << false << true;
     }
     void calibrationSheetPutsItsCrosshairsOnThePaper()
     {
         QFETCH(QPointF, offsets);
         QFETCH(bool, withProfile);
+        QFETCH(bool, forTheSample);
         ToolHome tool;
         tool.setOffsets(offsets.x(), offsets.y());
         if (withProfile)
             tool.addProfile(QStringLiteral("Office"), 40, -30, 1.01, 0.99);
         const QString pdf = tool.path(QStringLiteral("sheet.pdf"));
-        // No database is needed for the sheet.
-        const ToolHome::Result result =
-            tool.run({QStringLiteral("--calibration-sheet"), QStringLiteral("--pdf"), pdf});
+        // No database is needed for the sheet, unless a template names its paper.
+        QStringList arguments{QStringLiteral("--calibration-sheet"), QStringLiteral("--pdf"), pdf};
+        if (forTheSample) {
+            tool.installDatabase();
+            arguments << QStringLiteral("--template") << kSample;
+        }
+        const ToolHome::Result result = tool.run(arguments);
         QVERIFY2(result.code == 0, qPrintable(describe(result)));
         QCOMPARE(PdfProbe::pageCount(pdf), 1);
         const QSizeF paper = PdfProbe::pageSizeMM(pdf);
-        QVERIFY2(paper.width() > 100 && paper.height() > 100, qPrintable(describe(result)));
+        const QSizeF expectedPaper =
+            forTheSample ? QSizeF(148, 210)
+                         : QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem
+                                         ? QPageSize::Letter
+                                         : QPageSize::A4)
+                               .size(QPageSize::Millimeter);
+        QVERIFY2(qAbs(paper.width() - expectedPaper.width()) < 0.5 &&
+                     qAbs(paper.height() - expectedPaper.height()) < 0.5,
+                 qPrintable(QStringLiteral("%1 x %2 mm").arg(paper.width()).arg(paper.height())));
 
         const QStringList words = PdfProbe::textsOf(PdfProbe::wordsOf(pdf));
         for (const QPointF &place : sheetPlacesMM(paper)) {
