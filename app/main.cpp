@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "SingleInstance.h"
 #include "SplashPicture.h"
+#include "StartupPreload.h"
 #include "Translations.h"
 #include "Version.h"
 
@@ -36,7 +37,10 @@ int main(int argc, char *argv[])
         QCoreApplication::translate("main", "Template packages to import and document value "
                                             "files to fill in."),
         QStringLiteral("[FILE...]"));
+    // --help and --version end the process right here, which the preload's threads must not
+    // outlive.
     parser.process(application);
+    StartupPreload preload;
     const QStringList files = SingleInstance::AbsolutePaths(parser.positionalArguments());
 
     // Outside a full desktop Qt finds no icon theme; Adwaita (installed with the program) gives

@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "FirstPaint.h"
 #include "MainWindow.h"
+#include "StartupPreload.h"
 #include "Translations.h"
 
 #include <QIcon>
@@ -15,6 +16,7 @@
 int main(int argc, char **argv)
 {
     Application application(argc, argv);
+    StartupPreload preload;
     QApplication::setApplicationName(QStringLiteral("Overprint"));
     QApplication::setOrganizationName(QStringLiteral("Overprint"));
     Translations::Install(application);
