@@ -1,17 +1,21 @@
 #include "CommandIcons.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
 #include <functional>
+#include <memory>
 
 namespace CommandIcons {
 
 namespace {
 
+using Paint = std::function<void(QPainter &)>;
+
 // paint draws on a 16 x 16 grid, whatever the size of the pixmap.
-QIcon drawn(const std::function<void(QPainter &)> &paint)
+QIcon drawnNow(const Paint &paint)
 {
     QIcon icon;
     for (int side : {16, 20, 24, 32, 48}) {
@@ -25,6 +29,62 @@ QIcon drawn(const std::function<void(QPainter &)> &paint)
         icon.addPixmap(pixmap);
     }
     return icon;
+}
+
+// Draws the icon's pictures when one of them is first asked for, and from then on answers as
+// the icon drawn at once would: the window makes every command's icon when it starts, but its
+// first frame shows only the few on the tool bar, and each one drawn takes a tenth of a
+// millisecond or more. Copies of the icon share the pictures.
+class DrawnOnUse final : public QIconEngine
+{
+public:
+    explicit DrawnOnUse(Paint paint) : shared_(std::make_shared<Shared>(std::move(paint))) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        // rect is already the icon's own size, so centring it again leaves it as it is.
+        made().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        // Size in device pixels, as the engine of the icon drawn at once takes it.
+        return made().pixmap(size, 1.0, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        // QIcon::actualSize would scale by the screen's pixel ratio once more; the pixmap has
+        // the size the engine gives.
+        return pixmap(size, mode, state).size();
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return made().availableSizes(mode, state);
+    }
+    QIconEngine *clone() const override { return new DrawnOnUse(*this); }
+    QString key() const override { return QStringLiteral("DrawnOnUse"); }
+    bool isNull() override { return false; }
+
+private:
+    struct Shared
+    {
+        explicit Shared(Paint p) : paint(std::move(p)) {}
+        Paint paint;
+        QIcon icon;
+    };
+
+    const QIcon &made()
+    {
+        if (shared_->icon.isNull())
+            shared_->icon = drawnNow(shared_->paint);
+        return shared_->icon;
+    }
+
+    std::shared_ptr<Shared> shared_;
+};
+
+QIcon drawn(Paint paint)
+{
+    return QIcon(new DrawnOnUse(std::move(paint)));
 }
 
 const QColor edge(0x2b, 0x3a, 0x55);
