@@ -92,7 +92,8 @@ void MainWindow::OnMainWindowLoaded()
     connect(adTimer, &QTimer::timeout, this, &MainWindow::ShowNextAd);
     TransferControalAD->attachTimer(adTimer);
     adTimer->start();
-    ShowNextAd();
+    // The first tip comes right after the window's first frame.
+    TransferControalAD->ShowNextAdAfterFrame();
 }
 
 void MainWindow::ShowNextAd()

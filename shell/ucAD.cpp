@@ -340,6 +340,12 @@ void ucAD::ShowNextAd()
         startFade(before);
 }
 
+void ucAD::ShowNextAdAfterFrame()
+{
+    nextAfterFrame_ = true;
+    update();
+}
+
 void ucAD::startFade(const QPixmap &before)
 {
     fadeAnimation->stop();
@@ -428,6 +434,12 @@ void ucAD::fitTallestTip()
 void ucAD::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
+    if (nextAfterFrame_) {
+        nextAfterFrame_ = false;
+        QTimer::singleShot(0, this, &ucAD::ShowNextAd);
+        // Measuring every tip waits for the frame that shows this one.
+        return;
+    }
     if (!fitEveryTip_ && !fitQueued_) {
         fitQueued_ = true;
         // Right after the first frame, so that the panel keeps its height as the tips turn.

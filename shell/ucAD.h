@@ -28,6 +28,9 @@ public:
     // Shows the next tip: the first call of the process shows tip 0, the next tip 1, and so on
     // round the ten.
     void ShowNextAd();
+    // Shows the next tip right after the panel's next frame: shaping a tip's texts in faces of
+    // its own takes a few milliseconds, which the window's first frame need not wait for.
+    void ShowNextAdAfterFrame();
 
     // The timer that calls ShowNextAd. Entering the panel stops it and leaving starts it again
     // with a full interval; without a timer, entering and leaving change nothing.
@@ -86,4 +89,6 @@ private:
     // its second tip.
     bool fitEveryTip_ = false;
     bool fitQueued_ = false;
+    // ShowNextAdAfterFrame was called and the frame has not been painted yet.
+    bool nextAfterFrame_ = false;
 };

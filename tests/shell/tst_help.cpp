@@ -117,6 +117,8 @@ private Q_SLOTS:
             f.trigger("bHelpContents");
         } else {
             ucAD *tips = w.tipsPanel();
+            // The first tip comes right after the window's first frame.
+            QTRY_VERIFY(tips->currentEntry() >= 0);
             expected = tips->adLink();
             QVERIFY(expected.hasFragment());
             QTest::mouseClick(tips, Qt::LeftButton);

@@ -7,6 +7,7 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "TipCheck.h"
 #include "WindowFixture.h"
 
 #include <QLabel>
@@ -46,6 +47,21 @@ private Q_SLOTS:
         QCOMPARE(NavGroup::tagOf(window.templateGroup()->item(0)), 1);
         QCOMPARE(window.fuwGroup()->count(), 1);
         QCOMPARE(window.templateGroup()->groupTag(), 0);
+    }
+
+    // The first tip does not hold up the window's first frame: it comes right after it, whole
+    // and linked to its section, long before the rotation would bring one.
+    void firstTipFollowsTheFirstFrame()
+    {
+        WindowFixture f;
+        ucAD *tips = f.window->tipsPanel();
+        QCOMPARE(tips->currentEntry(), -1);
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(tips->currentEntry() >= 0, ucAD::IntervalMs / 2);
+        QCOMPARE(tips->currentEntry(), (ucAD::adCounter() - 1) % ucAD::EntryCount);
+        QCOMPARE(tips->adLink().fragment(), ucAD::anchorOf(tips->currentEntry()));
+        QTRY_COMPARE(tipLayoutFault(*tips), QString());
+        QVERIFY(f.window->tipsTimer()->isActive());
     }
 
     void readOnlyFileIsRefused()
