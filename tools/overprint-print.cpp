@@ -208,12 +208,11 @@ QList<Page> pagesFrom(const PrintOptions &options, const Document &document, boo
         for (const CsvTable::Row &row : std::as_const(table.rows)) {
             if (row.cells.size() != table.header.size()) {
                 if (++ragged <= 10)
-                    warn(
-                        PrintTool::tr("%1:%2: the row has %3 cells, the header row names %4 fields")
-                            .arg(shown(options.csvPath))
-                            .arg(row.line)
-                            .arg(row.cells.size())
-                            .arg(table.header.size()));
+                    warn(PrintTool::tr("%1:%2: the row has %3, the header row names %4")
+                             .arg(shown(options.csvPath))
+                             .arg(row.line)
+                             .arg(PrintTool::tr("%n cell(s)", nullptr, int(row.cells.size())),
+                                  PrintTool::tr("%n field(s)", nullptr, int(table.header.size()))));
                 continue;
             }
             Page page;

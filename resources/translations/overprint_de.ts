@@ -1471,10 +1471,6 @@ aus den Optionen von Overprint.
         <source>%1: no field of the template is named “%2”; its value is not printed</source>
         <translation>%1: kein Feld der Vorlage heißt „%2“; sein Wert wird nicht gedruckt</translation>
     </message>
-    <message>
-        <source>%1:%2: the row has %3 cells, the header row names %4 fields</source>
-        <translation>%1:%2: die Zeile hat %3 Zellen, die Kopfzeile nennt %4 Felder</translation>
-    </message>
     <message numerus="yes">
         <source>%1: %n row(s) do not match the header row; nothing was printed</source>
         <translation>
@@ -1589,6 +1585,24 @@ aus den Optionen von Overprint.
         <translation>
             <numerusform>Würde %n Seite von „%1“ auf %2 drucken, %3, %4.</numerusform>
             <numerusform>Würde %n Seiten von „%1“ auf %2 drucken, %3, %4.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1:%2: the row has %3, the header row names %4</source>
+        <translation>%1:%2: die Zeile hat %3, die Kopfzeile nennt %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cell(s)</source>
+        <translation>
+            <numerusform>%n Zelle</numerusform>
+            <numerusform>%n Zellen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n field(s)</source>
+        <translation>
+            <numerusform>%n Feld</numerusform>
+            <numerusform>%n Felder</numerusform>
         </translation>
     </message>
 </context>

@@ -20,14 +20,21 @@ QMap<QString, QString> inLanguage(const QString &language)
             {QStringLiteral("LANGUAGE"), QString()}};
 }
 
-QString writeCsv(const ToolHome &tool, const QStringList &rows)
+// A dry run of the sample template over a CSV file of rows (the header row first), in
+// language; more adds options.
+ToolHome::Result dryRun(const ToolHome &tool, const QStringList &rows, const QString &language,
+                        const QStringList &more = {})
 {
     const QString path = tool.path(QStringLiteral("values.csv"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
+        return {};
     file.write((rows.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    return path;
+    file.close();
+    return tool.run(QStringList{QStringLiteral("--template"), kSample, QStringLiteral("--csv"),
+                                path, QStringLiteral("--dry-run")} +
+                        more,
+                    QByteArray(), inLanguage(language));
 }
 
 void languageColumns()
@@ -73,12 +80,8 @@ private Q_SLOTS:
         QStringList rows{QStringLiteral("Quantity")};
         for (int i = 1; i <= count; ++i)
             rows << QString::number(i * 10);
-        const QString csv = writeCsv(tool, rows);
-        QVERIFY(!csv.isEmpty());
-        const ToolHome::Result result = tool.run(
-            {QStringLiteral("--template"), kSample, QStringLiteral("--csv"), csv,
-             QStringLiteral("--copies"), QString::number(count), QStringLiteral("--dry-run")},
-            QByteArray(), inLanguage(language));
+        const ToolHome::Result result =
+            dryRun(tool, rows, language, {QStringLiteral("--copies"), QString::number(count)});
         QVERIFY2(result.code == 0, qPrintable(describe(result)));
         QVERIFY2(result.out.contains(expected.arg(kSample)), qPrintable(describe(result)));
     }
@@ -110,12 +113,45 @@ private Q_SLOTS:
         QStringList rows{QStringLiteral("Quantity,Item"), QStringLiteral("10,1")};
         for (int i = 1; i <= count; ++i)
             rows << QStringLiteral("%1,%2,extra").arg(i * 10).arg(i);
-        const QString csv = writeCsv(tool, rows);
-        QVERIFY(!csv.isEmpty());
-        const ToolHome::Result result =
-            tool.run({QStringLiteral("--template"), kSample, QStringLiteral("--csv"), csv,
-                      QStringLiteral("--dry-run")},
-                     QByteArray(), inLanguage(language));
+        const ToolHome::Result result = dryRun(tool, rows, language);
+        QVERIFY2(result.code != 0, qPrintable(describe(result)));
+        QVERIFY2(result.err.contains(expected), qPrintable(describe(result)));
+    }
+
+    // The warning for each such row counts its cells and the header row's fields.
+    void raggedRowWarningCountsCellsAndFields_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("expected");
+        const QString en = QStringLiteral("en_US.UTF-8"), de = QStringLiteral("de_DE.UTF-8");
+        QTest::newRow("English, two cells, one field")
+            << en << "Quantity"
+            << "10,1"
+            << "the row has 2 cells, the header row names 1 field";
+        QTest::newRow("English, one cell, two fields")
+            << en << "Quantity,Item"
+            << "10"
+            << "the row has 1 cell, the header row names 2 fields";
+        QTest::newRow("German, two cells, one field")
+            << de << "Quantity"
+            << "10,1"
+            << "die Zeile hat 2 Zellen, die Kopfzeile nennt 1 Feld";
+        QTest::newRow("German, one cell, two fields")
+            << de << "Quantity,Item"
+            << "10"
+            << "die Zeile hat 1 Zelle, die Kopfzeile nennt 2 Felder";
+    }
+    void raggedRowWarningCountsCellsAndFields()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, header);
+        QFETCH(QString, row);
+        QFETCH(QString, expected);
+        ToolHome tool;
+        tool.installDatabase();
+        const ToolHome::Result result = dryRun(tool, {header, row}, language);
         QVERIFY2(result.code != 0, qPrintable(describe(result)));
         QVERIFY2(result.err.contains(expected), qPrintable(describe(result)));
     }
