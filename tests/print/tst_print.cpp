@@ -266,7 +266,7 @@ private Q_SLOTS:
                                  pdf};
         QTest::newRow("ragged CSV row")
             << (sample + QStringList{"--csv", csv}) << QByteArray("Customer,Quantity\nA,1\nB\n")
-            << 3 << QStringList{"orders.csv:3", "1 cells", "2 fields"} << false;
+            << 3 << QStringList{"orders.csv:3", "1 cell,", "2 fields"} << false;
         QTest::newRow("CSV quote left open")
             << (sample + QStringList{"--csv", csv}) << QByteArray("Customer\nA\n\"B\nC\n") << 3
             << QStringList{"orders.csv:3", "closing quote"} << false;
