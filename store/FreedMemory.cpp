@@ -14,9 +14,22 @@ namespace {
 // user has stopped switching documents for a moment.
 constexpr int IdleDelayMs = 2000;
 
+// Below a scan's size by far, above what a form or a text allocates in one piece: glibc's own
+// limit starts at 128 KiB and rises to the largest block freed so far, up to 32 MiB, after
+// which a freed scan stays in the heap until it is trimmed.
+constexpr int LargeBlockBytes = 1024 * 1024;
+
 } // namespace
 
 namespace FreedMemory {
+
+void KeepLargeBlocksApart()
+{
+#if defined(__GLIBC__)
+    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, LargeBlockBytes) == 1; }();
+    Q_UNUSED(once);
+#endif
+}
 
 void GiveBack()
 {

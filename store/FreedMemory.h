@@ -6,6 +6,10 @@
 // back to the system, so that what the window lets go of leaves its resident size.
 namespace FreedMemory {
 
+// Gives every block of a scan's size a mapping of its own, whatever was freed before, so that
+// freeing it hands it straight back to the system. Once per process; later calls do nothing.
+void KeepLargeBlocksApart();
+
 // Now; it walks the free blocks of every heap, so it belongs where nothing waits on it.
 void GiveBack();
 // Once the window has been idle for a moment, after what is being closed has been deleted;

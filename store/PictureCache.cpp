@@ -19,6 +19,8 @@ constexpr std::chrono::milliseconds DefaultSpareLifetime{3000};
 
 PictureCache::PictureCache()
 {
+    // A scan let go of is to leave the resident size at once, not stay in a heap.
+    FreedMemory::KeepLargeBlocksApart();
     spareTimer_.setSingleShot(true);
     spareTimer_.setInterval(DefaultSpareLifetime);
     QObject::connect(&spareTimer_, &QTimer::timeout, &spareTimer_, [this] {
@@ -73,6 +75,9 @@ void PictureCache::Prefetch(int templateID, const WorkerConnection &database,
             // the window need not wait for the thread to end as well.
             store.reset();
             delivered.set_value(std::move(result));
+            // What the decode freed (the stored bytes, the connection's pages) leaves the
+            // worker's own heap now, where nothing waits on it; left there, it would stay.
+            FreedMemory::GiveBack();
         } catch (...) {
             delivered.set_exception(std::current_exception());
         }
