@@ -6,10 +6,10 @@
 #include "BenchWindow.h"
 #include "PngDecoder.h"
 #include "PreviewCanvas.h"
+#include "SlotInput.h"
 #include "ucDocument.h"
 
 #include <QBuffer>
-#include <QComboBox>
 #include <QImageReader>
 #include <QProcess>
 #include <QSqlQuery>
@@ -180,11 +180,11 @@ void BM_ApplyDocument(benchmark::State &state)
     Fixture &f = fixture();
     select(*f.window, 0);
     ucDocument *document = f.window->documentPanel();
-    QComboBox *input = document->slotInput(2);
+    SlotInput *input = document->slotInput(2);
     int n = 0;
     for (auto _ : state) {
         if (state.range(0))
-            input->setEditText(QStringLiteral("Changed value %1").arg(++n));
+            input->setText(QStringLiteral("Changed value %1").arg(++n));
         f.window->ApplyDocument();
         settle();
     }

@@ -1,10 +1,10 @@
 #include "ucDocument.h"
 
 #include "App.h"
+#include "SlotInput.h"
 #include "SlotLinesPopup.h"
 #include "WordStore.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -79,9 +79,7 @@ void ucDocument::DoGetDocumentField(int templateID)
         s.words.clear();
         if (s.input) {
             const QSignalBlocker blocker(s.input);
-            const QString value = s.input->currentText();
-            s.input->clear();
-            s.input->setEditText(value);
+            s.input->setWords({});
             // A value the next document starts with too is not set again: it shows from its
             // start like every other.
             s.input->lineEdit()->setCursorPosition(0);
@@ -133,14 +131,7 @@ void ucDocument::FillSlotWords(int fuwID, int slot)
         s.words << word.WordText;
     if (!s.input)
         return;
-    QComboBox *input = s.input;
-    const QSignalBlocker blocker(input);
-    // Adding the first choice would make it the value; the value stays what it was.
-    const QString value = input->currentText();
-    input->clear();
-    input->addItems(s.words);
-    input->setCurrentIndex(-1);
-    input->setEditText(value);
+    s.input->setWords(s.words);
 }
 
 void ucDocument::DoSetData(const QString &strKey, const QString &strValue)
@@ -162,11 +153,11 @@ SlotLinesPopup *ucDocument::linesPopup() const
         linesPopup_ = new SlotLinesPopup(self);
         connect(linesPopup_, &SlotLinesPopup::textEdited, self, [self](const QString &text) {
             if (self->linesSlot_ > 0)
-                self->slotList_[self->linesSlot_ - 1].input->setEditText(text);
+                self->slotList_[self->linesSlot_ - 1].input->setText(text);
         });
         const auto back = [self] {
             if (self->linesSlot_ > 0) {
-                QComboBox *input = self->slotList_[self->linesSlot_ - 1].input;
+                SlotInput *input = self->slotList_[self->linesSlot_ - 1].input;
                 input->setFocus(Qt::PopupFocusReason);
                 input->lineEdit()->setCursorPosition(0);
             }
@@ -174,7 +165,7 @@ SlotLinesPopup *ucDocument::linesPopup() const
         };
         connect(linesPopup_, &SlotLinesPopup::cancelled, self, [self, back](const QString &text) {
             if (self->linesSlot_ > 0)
-                self->slotList_[self->linesSlot_ - 1].input->setEditText(text);
+                self->slotList_[self->linesSlot_ - 1].input->setText(text);
             back();
         });
         connect(linesPopup_, &SlotLinesPopup::closedKeeping, self, back);
@@ -184,7 +175,7 @@ SlotLinesPopup *ucDocument::linesPopup() const
 
 void ucDocument::OpenSlotLines(int slot, bool insertBreak)
 {
-    QComboBox *input = slotInput(slot);
+    SlotInput *input = slotInput(slot);
     if (!input)
         return;
     QLineEdit *line = input->lineEdit();
@@ -200,7 +191,7 @@ void ucDocument::OpenSlotLines(int slot, bool insertBreak)
         }
         text.replace(from, length, QStringLiteral("\n"));
         cursor = from + 1;
-        input->setEditText(text);
+        input->setText(text);
     }
     SlotLinesPopup *popup = linesPopup();
     linesSlot_ = slot;
@@ -217,7 +208,7 @@ void ucDocument::setValue(int slot, const QString &value)
 {
     document_.SetValue(slot, value);
     Slot &s = slotList_[slot - 1];
-    QComboBox *input = s.input;
+    SlotInput *input = s.input;
     if (!input) {
         // The row is not made yet: its input starts with the value when it is.
         if (value != s.value) {
@@ -226,9 +217,9 @@ void ucDocument::setValue(int slot, const QString &value)
         }
         return;
     }
-    if (input->currentText() == value)
+    if (input->text() == value)
         return;
-    input->setEditText(value);
+    input->setText(value);
     // Show a long value from its start, unless the user is working in it.
     if (!input->hasFocus())
         input->lineEdit()->setCursorPosition(0);
@@ -238,7 +229,7 @@ void ucDocument::OnSlotValueChanged(int slot, const QString &text)
 {
     Slot &s = slotList_[slot - 1];
     document_.SetValue(slot, text);
-    // The combo box reports one edit through more than one signal.
+    // A value set again to what it was is no change.
     if (text == s.value)
         return;
     s.value = text;
@@ -266,7 +257,7 @@ bool ucDocument::eventFilter(QObject *watched, QEvent *event)
             const bool back =
                 key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
             for (int slot = 1; slot <= SlotCount; ++slot) {
-                const QComboBox *input = slotList_[slot - 1].input;
+                const SlotInput *input = slotList_[slot - 1].input;
                 if (input && (watched == input || watched == input->lineEdit())) {
                     buildNeighbour(slot, !back);
                     break;
@@ -275,16 +266,15 @@ bool ucDocument::eventFilter(QObject *watched, QEvent *event)
         }
     }
     // Shift+Return or Ctrl+Return in an input starts a new line of its value. They are taken
-    // before any shortcut of the window sees them. A keyboard's keys reach the combo box (its
-    // line edit has the box as focus proxy, and the box hands keys on without passing the line
-    // edit's filters), while keys sent to the line edit itself arrive there: watch both.
+    // before any shortcut of the window sees them. A keyboard's keys reach the input's line
+    // edit (the input's focus proxy); keys the line edit leaves go on to the input: watch both.
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const bool broken = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
         if (enter && broken) {
             for (int slot = 1; slot <= SlotCount; ++slot) {
-                QComboBox *input = slotList_[slot - 1].input;
+                SlotInput *input = slotList_[slot - 1].input;
                 if (!input || (watched != input && watched != input->lineEdit()))
                     continue;
                 event->accept();
@@ -294,13 +284,11 @@ bool ucDocument::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    // The wheel over an input that the user is not working in scrolls the form.
-    if (event->type() == QEvent::Wheel) {
-        auto *input = qobject_cast<QComboBox *>(watched);
-        if (input && !input->hasFocus()) {
-            QCoreApplication::sendEvent(scrollArea_->verticalScrollBar(), event);
-            return true;
-        }
+    // The wheel over an input scrolls the form; a value never changes under it. Handed on here
+    // as the application's own wheel events do not travel to the parents.
+    if (event->type() == QEvent::Wheel && qobject_cast<SlotInput *>(watched)) {
+        QCoreApplication::sendEvent(scrollArea_->verticalScrollBar(), event);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -329,7 +317,7 @@ QString ucDocument::slotValue(int slot) const
     if (slot < 1 || slot > SlotCount)
         return QString();
     const Slot &s = slotList_[slot - 1];
-    return s.input ? s.input->currentText() : document_.Value(slot);
+    return s.input ? s.input->text() : document_.Value(slot);
 }
 
 void ucDocument::setSlotLabel(int slot, const QString &text)
@@ -350,7 +338,7 @@ void ucDocument::setSlotVisibility(int slot, Visibility visibility)
         setVisibility(s.group, visibility);
 }
 
-QComboBox *ucDocument::slotInput(int slot) const
+SlotInput *ucDocument::slotInput(int slot) const
 {
     const Slot *s = slotAt(slot);
     return s ? s->input : nullptr;

@@ -10,10 +10,10 @@
 #include <QWidget>
 #include <array>
 
-class QComboBox;
 class QLabel;
 class QScrollArea;
 class QToolButton;
+class SlotInput;
 class SlotLinesPopup;
 class QVBoxLayout;
 namespace DocumentDataFile {
@@ -64,7 +64,7 @@ public:
     // range gives nothing).
     QString slotLabel(int slot) const;            // text of tbN
     QString slotValue(int slot) const;            // text of cbeN
-    QComboBox *slotInput(int slot) const;         // cbeN (QComboBox, editable)
+    SlotInput *slotInput(int slot) const;         // cbeN
     QWidget *slotGroup(int slot) const;           // lgN
     QWidget *pairGroup(int pair) const;           // lgpK, K = 1..50
     QToolButton *slotLinesButton(int slot) const; // cmdLinesN: the value on several lines
@@ -94,7 +94,7 @@ private:
     {
         QWidget *group = nullptr;
         QLabel *label = nullptr;
-        QComboBox *input = nullptr;
+        SlotInput *input = nullptr;
         QToolButton *lines = nullptr;
         QString value; // last value reported, to tell real changes from repeated ones
         QString labelText;

@@ -1,12 +1,13 @@
-// The document form's rows. A row of two slots is a dozen widgets, each styled on its own, and a
-// hundred of them were a third of the open window's memory while a panel shows about fifteen:
-// so a row is made when it comes near the view, when Tab moves towards it or when a caller asks
-// for one of its slots by number, and kept from then on.
+// The document form's rows. A row of two slots is a handful of widgets, each styled on its own,
+// and a hundred of them were a third of the open window's memory while a panel shows about
+// fifteen: so a row is made when it comes near the view, when Tab moves towards it or when a
+// caller asks for one of its slots by number, and kept from then on. A slot's input makes its
+// word list only when the user opens it (SlotInput).
 
 #include "ucDocument.h"
 
-#include <QComboBox>
-#include <QCompleter>
+#include "SlotInput.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,8 +16,6 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <limits>
 
 namespace {
 
@@ -79,26 +78,9 @@ void ucDocument::buildSlot(int slot, QWidget *pairGroup)
     s.label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     s.label->setToolTip(s.labelText);
 
-    s.input = new QComboBox(s.group);
+    s.input = new SlotInput(s.group);
     s.input->setObjectName(QStringLiteral("cbe%1").arg(slot));
-    s.input->setEditable(true);
-    // Typed values are values, not new choices.
-    s.input->setInsertPolicy(QComboBox::NoInsert);
-    // Long words in a list must not stretch the form.
-    s.input->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    s.input->setMinimumContentsLength(8);
-    s.input->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    // Focus by click or Tab only, so that scrolling the form never changes a value.
-    s.input->setFocusPolicy(Qt::StrongFocus);
     s.input->installEventFilter(this);
-    // Values from the data file or the listener can be long; a line edit would otherwise cut
-    // them at 32767 characters.
-    s.input->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
-    // Suggest matching words in a list under the input instead of completing inline, which
-    // would put text the user did not type into the value.
-    s.input->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    s.input->completer()->setFilterMode(Qt::MatchContains);
-    s.input->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     s.label->setBuddy(s.input);
     // A value of several lines (an address) is typed in a small popup editor: the input shows
     // one line only.
@@ -106,9 +88,8 @@ void ucDocument::buildSlot(int slot, QWidget *pairGroup)
     {
         // What the slot holds already is no change to report.
         const QSignalBlocker blocker(s.input);
-        s.input->addItems(s.words);
-        s.input->setCurrentIndex(-1);
-        s.input->setEditText(document_.Value(slot));
+        s.input->setWords(s.words);
+        s.input->setText(document_.Value(slot));
         s.input->lineEdit()->setCursorPosition(0);
     }
     s.lines = new QToolButton(s.group);
@@ -129,9 +110,7 @@ void ucDocument::buildSlot(int slot, QWidget *pairGroup)
     slotLayout->addLayout(inputRow);
     static_cast<QHBoxLayout *>(pairGroup->layout())->addWidget(s.group, 1);
 
-    connect(s.input, &QComboBox::currentTextChanged, this,
-            [this, slot](const QString &text) { OnSlotValueChanged(slot, text); });
-    connect(s.input, &QComboBox::editTextChanged, this,
+    connect(s.input, &SlotInput::textChanged, this,
             [this, slot](const QString &text) { OnSlotValueChanged(slot, text); });
     setVisibility(s.group, s.visibility);
 }

@@ -1,6 +1,7 @@
 #include "App.h"
 #include "DatePlaceholders.h"
 #include "FieldStore.h"
+#include "SlotInput.h"
 #include "StoreError.h"
 #include "TemplateStore.h"
 #include "TestDatabase.h"
@@ -9,11 +10,12 @@
 #include "WordStore.h"
 #include "ucDocument.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -91,11 +93,21 @@ int listOf(const QStringList &words)
     return key;
 }
 
-QStringList choicesOf(const QComboBox *input)
+// The words the input's drop-down list offers, read from the list itself (F4 opens it). The
+// list is closed again, and the words the input keeps must be the same.
+QStringList choicesOf(SlotInput *input)
 {
+    QTest::keyClick(input->lineEdit(), Qt::Key_F4);
     QStringList items;
-    for (int i = 0; i < input->count(); ++i)
-        items << input->itemText(i);
+    if (QListWidget *list = input->popup(); list && list->isVisible()) {
+        for (int i = 0; i < list->count(); ++i)
+            items << list->item(i)->text();
+        QTest::keyClick(list, Qt::Key_Escape);
+        if (list->isVisible())
+            return {QStringLiteral("the list did not close")};
+    }
+    if (items != input->words())
+        return {QStringLiteral("the list and the words differ")};
     return items;
 }
 
@@ -121,7 +133,7 @@ bool showActive(ucDocument &doc, int key, QSize size)
 int focusedSlot(const ucDocument &doc)
 {
     for (int slot = 1; slot <= ucDocument::SlotCount; ++slot)
-        if (const auto *input = doc.findChild<QComboBox *>(QStringLiteral("cbe%1").arg(slot));
+        if (const auto *input = doc.findChild<SlotInput *>(QStringLiteral("cbe%1").arg(slot));
             input && input->hasFocus())
             return slot;
     return 0;
@@ -150,7 +162,7 @@ private Q_SLOTS:
         for (int slot = 1; slot <= ucDocument::SlotCount; ++slot) {
             QCOMPARE(doc.slotVisibility(slot), Visibility::Visible);
             QVERIFY(doc.slotValue(slot).isEmpty());
-            QVERIFY(doc.slotInput(slot)->isEditable());
+            QVERIFY(!doc.slotInput(slot)->lineEdit()->isReadOnly());
             QCOMPARE(doc.slotInput(slot)->objectName(), QStringLiteral("cbe%1").arg(slot));
             QCOMPARE(doc.slotGroup(slot)->objectName(), QStringLiteral("lg%1").arg(slot));
             // Slot N sits in pair group (N + 1) / 2.
@@ -174,9 +186,9 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         for (int slot = 1; slot <= ucDocument::SlotCount; ++slot) {
-            QComboBox *byNumber = doc->slotInput(slot);
+            SlotInput *byNumber = doc->slotInput(slot);
             QVERIFY(byNumber);
-            QCOMPARE(doc->findChild<QComboBox *>(QStringLiteral("cbe%1").arg(slot)), byNumber);
+            QCOMPARE(doc->findChild<SlotInput *>(QStringLiteral("cbe%1").arg(slot)), byNumber);
             QCOMPARE(doc->findChild<QWidget *>(QStringLiteral("lg%1").arg(slot)),
                      doc->slotGroup(slot));
         }
@@ -308,10 +320,15 @@ private Q_SLOTS:
 
         // Choosing a word makes it the value; typing any other text is allowed too.
         QSignalSpy changed(&doc, &ucDocument::DataChanged);
-        doc.slotInput(1)->setCurrentIndex(1);
+        QTest::keyClick(doc.slotInput(1)->lineEdit(), Qt::Key_F4);
+        QListWidget *list = doc.slotInput(1)->popup();
+        QVERIFY(list && list->isVisible());
+        list->setCurrentRow(1);
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(!list->isVisible());
         QCOMPARE(doc.slotValue(1), QStringLiteral("B"));
         QCOMPARE(changed.count(), 1);
-        doc.slotInput(1)->setEditText(QStringLiteral("not in the list"));
+        doc.slotInput(1)->setText(QStringLiteral("not in the list"));
         QCOMPARE(doc.slotValue(1), QStringLiteral("not in the list"));
         QCOMPARE(changed.count(), 2);
         // Enter does not add the typed text to the choices.
@@ -471,7 +488,7 @@ private Q_SLOTS:
         doc.show();
         QVERIFY(QTest::qWaitForWindowExposed(&doc));
         auto *area = doc.findChild<QScrollArea *>();
-        QComboBox *input = doc.slotInput(3);
+        SlotInput *input = doc.slotInput(3);
         const QPoint at = input->rect().center();
         QWheelEvent wheel(at, input->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -487,6 +504,37 @@ class DocumentRowsTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The rows in view offer their words, but no row makes its word list (a list view with its
+    // scroll bars) until the user opens it; then that one slot has one.
+    void wordListsAreMadeOnlyWhenOpened()
+    {
+        TestDatabase db;
+        const int list = listOf({QStringLiteral("north"), QStringLiteral("south")});
+        FieldDataList fields;
+        for (int i = 1; i <= 20; ++i) {
+            fields << field(i);
+            fields.last().FUWID = list;
+        }
+        ucDocument doc;
+        QVERIFY(showActive(doc, templateWith(fields), {500, 600}));
+        const QList<SlotInput *> made = doc.findChildren<SlotInput *>();
+        QVERIFY(made.size() >= 10);
+        for (SlotInput *input : made)
+            QCOMPARE(input->words(), QStringList({"north", "south"}));
+        QVERIFY(doc.findChildren<QAbstractItemView *>().isEmpty());
+        QVERIFY(doc.findChildren<QScrollBar *>().size() <= 2); // the form's own
+
+        QTest::keyClick(doc.slotInput(3)->lineEdit(), Qt::Key_F4);
+        QVERIFY(doc.slotInput(3)->isPopupVisible());
+        const QList<QAbstractItemView *> lists = doc.findChildren<QAbstractItemView *>();
+        QCOMPARE(lists.size(), 1);
+        QCOMPARE(lists.first(), doc.slotInput(3)->popup());
+        QTest::keyClick(lists.first(), Qt::Key_Down);
+        QTest::keyClick(lists.first(), Qt::Key_Return);
+        QCOMPARE(doc.slotValue(3), QStringLiteral("south"));
+        QCOMPARE(doc.document().Value(3), QStringLiteral("south"));
+    }
+
     void rowOutOfViewIsMadeWithWhatItHolds_data()
     {
         QTest::addColumn<QString>("how");
@@ -510,8 +558,8 @@ private Q_SLOTS:
         doc.show();
         QVERIFY(QTest::qWaitForWindowExposed(&doc));
         // Only the rows near the view are made.
-        QVERIFY(doc.findChildren<QComboBox *>().size() < 40);
-        QVERIFY(!doc.findChild<QComboBox *>(QStringLiteral("cbe95")));
+        QVERIFY(doc.findChildren<SlotInput *>().size() < 40);
+        QVERIFY(!doc.findChild<SlotInput *>(QStringLiteral("cbe95")));
         QCOMPARE(doc.slotLabel(95), QStringLiteral("Field 95"));
         QCOMPARE(doc.slotValue(95), QStringLiteral("value 95"));
 
@@ -543,10 +591,10 @@ private Q_SLOTS:
         }
         QApplication::processEvents();
 
-        auto *input = doc.findChild<QComboBox *>(QStringLiteral("cbe95"));
+        auto *input = doc.findChild<SlotInput *>(QStringLiteral("cbe95"));
         QVERIFY(input);
         QCOMPARE(input, doc.slotInput(95));
-        QCOMPARE(input->currentText(), QStringLiteral("set early"));
+        QCOMPARE(input->text(), QStringLiteral("set early"));
         QCOMPARE(choicesOf(input), QStringList({"north", "south"}));
         QCOMPARE(doc.findChild<QLabel *>(QStringLiteral("tb95"))->text(),
                  QStringLiteral("Field 95"));
@@ -626,19 +674,19 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&doc));
         QVERIFY(doc.slotInput(80)); // a row made for the old fields only
         doc.slotInput(1)->lineEdit()->setCursorPosition(3);
-        const int made = int(doc.findChildren<QComboBox *>().size());
+        const int made = int(doc.findChildren<SlotInput *>().size());
         doc.DoGetDocumentField(second);
         // Rows out of view are let go of, and made again when needed.
-        QVERIFY(!doc.findChild<QComboBox *>(QStringLiteral("cbe80")));
-        QCOMPARE(doc.findChildren<QComboBox *>().size(), made - 2);
+        QVERIFY(!doc.findChild<SlotInput *>(QStringLiteral("cbe80")));
+        QCOMPARE(doc.findChildren<SlotInput *>().size(), made - 2);
         for (int slot : {1, 40, 60}) {
-            QCOMPARE(doc.slotInput(slot)->currentText(), fields.at(slot - 1).DefaultValue);
+            QCOMPARE(doc.slotInput(slot)->text(), fields.at(slot - 1).DefaultValue);
             QCOMPARE(doc.findChild<QLabel *>(QStringLiteral("tb%1").arg(slot))->text(),
                      QStringLiteral("New %1").arg(slot));
         }
         // A long value shows from its start, also one the last document had in the same slot.
         QCOMPARE(doc.slotInput(1)->lineEdit()->cursorPosition(), 0);
-        QVERIFY(doc.slotInput(80)->currentText().isEmpty());
+        QVERIFY(doc.slotInput(80)->text().isEmpty());
         QCOMPARE(doc.slotVisibility(80), Visibility::Hidden);
         QCOMPARE(doc.pairVisibility(40), Visibility::Collapsed);
         QVERIFY(doc.findChild<QLabel *>(QStringLiteral("tb80"))->text().isEmpty());
@@ -660,7 +708,7 @@ private Q_SLOTS:
         fields[2].EditHidden = true;
         ucDocument doc;
         doc.DoGetDocumentField(templateWith(fields));
-        doc.slotInput(1)->setEditText(QStringLiteral("typed"));
+        doc.slotInput(1)->setText(QStringLiteral("typed"));
 
         const Drawing preview = doc.DoDrawField(0, 0);
         QCOMPARE(preview.texts().size(), 2); // the empty value draws nothing

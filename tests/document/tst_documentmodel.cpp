@@ -3,13 +3,12 @@
 #include "Document.h"
 #include "FieldStore.h"
 #include "FieldTextRule.h"
+#include "SlotInput.h"
 #include "StoreError.h"
 #include "TemplateStore.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "ucDocument.h"
-
-#include <QComboBox>
 
 namespace {
 
@@ -164,7 +163,7 @@ private Q_SLOTS:
         ucDocument form;
         form.DoGetDocumentField(key);
         form.DoSetData(QStringLiteral("Number"), QStringLiteral("N-2"));
-        form.slotInput(4)->setEditText(QStringLiteral("typed"));
+        form.slotInput(4)->setText(QStringLiteral("typed"));
         Document doc;
         doc.Load(db.db(), key);
         doc.DoSetData(QStringLiteral("Number"), QStringLiteral("N-2"));

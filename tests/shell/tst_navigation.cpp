@@ -1,3 +1,4 @@
+#include "SlotInput.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
@@ -5,7 +6,6 @@
 #include "ucFUW.h"
 #include "ucTemplate.h"
 
-#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QTabWidget>

@@ -1,9 +1,9 @@
 #include "PreviewCanvas.h"
+#include "SlotInput.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
 #include "ucDocument.h"
 
-#include <QComboBox>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -40,7 +40,7 @@ private Q_SLOTS:
         QVERIFY(previewHasSymbol(w));
         QVERIFY(previewTexts(w).contains(QStringLiteral("DN-1187")));
 
-        doc->slotInput(kNoteNumber)->setEditText(QStringLiteral("DN–1187 ä"));
+        doc->slotInput(kNoteNumber)->setText(QStringLiteral("DN–1187 ä"));
         f.trigger("bDocumentApply");
         // The preview marks the box with the reason instead of drawing bars.
         QVERIFY(!previewHasSymbol(w));
@@ -63,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs->count(QStringLiteral("warning")), 2);
 
         // Corrected, it prints.
-        doc->slotInput(kNoteNumber)->setEditText(QStringLiteral("DN-1188"));
+        doc->slotInput(kNoteNumber)->setText(QStringLiteral("DN-1188"));
         f.trigger("bDocumentApply");
         QVERIFY(previewHasSymbol(w));
         QTemporaryDir dir;

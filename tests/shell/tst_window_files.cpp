@@ -2,6 +2,7 @@
 #include "FieldStore.h"
 #include "PipesAndDevices.h"
 #include "PreviewCanvas.h"
+#include "SlotInput.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "ThemeService.h"
@@ -9,7 +10,6 @@
 #include "ucDocument.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QSettings>
@@ -52,7 +52,7 @@ int addThreeFieldTemplate(WindowFixture &f,
 
 void setSlot(MainWindow &w, int slot, const QString &value)
 {
-    w.documentPanel()->slotInput(slot)->setEditText(value);
+    w.documentPanel()->slotInput(slot)->setText(value);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "FieldStore.h"
 #include "FieldTableModel.h"
 #include "PreviewCanvas.h"
+#include "SlotInput.h"
 #include "SlotLinesPopup.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
@@ -8,7 +9,6 @@
 #include "ucField.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -67,9 +67,8 @@ private Q_SLOTS:
     // one value of three lines: on the preview and in the printed PDF, one line under another.
     void addressTypedOnThreeLines_data()
     {
-        // A real keyboard delivers keys to the focus widget, which for an editable combo box
-        // is the box itself (its line edit has the box as focus proxy); the box hands them to
-        // its line edit without passing the line edit's event filters.
+        // A real keyboard delivers keys to the window's focus widget (the slot's line edit, which
+        // the input has as focus proxy); keys may also be sent to the line edit itself.
         QTest::addColumn<Qt::KeyboardModifier>("modifier");
         QTest::addColumn<bool>("toFocusWidget");
         QTest::newRow("Shift+Return, focus widget") << Qt::ShiftModifier << true;
@@ -86,12 +85,13 @@ private Q_SLOTS:
         MainWindow &w = *f.window;
         ucDocument *doc = w.documentPanel();
         QCOMPARE(doc->slotLabel(3), QStringLiteral("Customer"));
-        QComboBox *input = doc->slotInput(3);
+        SlotInput *input = doc->slotInput(3);
         input->setFocus();
         input->lineEdit()->selectAll();
         QSignalSpy changed(doc, &ucDocument::DataChanged);
 
-        QWidget *typedInto = toFocusWidget ? static_cast<QWidget *>(input) : input->lineEdit();
+        QWidget *typedInto = toFocusWidget ? input->window()->focusWidget() : input->lineEdit();
+        QVERIFY(typedInto);
         QTest::keyClicks(typedInto, QStringLiteral("Flat 2"));
         QTest::keyClick(typedInto, Qt::Key_Return, modifier);
         QPlainTextEdit *lines = doc->linesPopup()->editor();

@@ -5,7 +5,6 @@
 #include "ucDocument.h"
 #include "ucField.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -1,6 +1,7 @@
 #include "FieldStore.h"
 #include "PreviewCanvas.h"
 #include "PreviewDrag.h"
+#include "SlotInput.h"
 #include "TemplateStore.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -13,7 +14,6 @@
 #include "ucTemplate.h"
 
 #include <QAbstractItemView>
-#include <QComboBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QGraphicsView>
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(doc->slotLabel(3), QStringLiteral("Customer"));
         QVERIFY(previewTexts(w).contains(QStringLiteral("Harbour View Hotel")));
 
-        doc->slotInput(3)->setEditText(QStringLiteral("ACME Trading Ltd"));
+        doc->slotInput(3)->setText(QStringLiteral("ACME Trading Ltd"));
         QVERIFY(!previewTexts(w).contains(QStringLiteral("ACME Trading Ltd"))); // not before Apply
         f.trigger("bDocumentApply");
         QVERIFY(previewTexts(w).contains(QStringLiteral("ACME Trading Ltd")));
@@ -152,9 +152,9 @@ private Q_SLOTS:
         QVERIFY(doc);
         const int carrier = 8;
         QCOMPARE(doc->slotLabel(carrier), QStringLiteral("Carrier"));
-        QVERIFY(doc->slotInput(carrier)->count() > 0);
-        doc->slotInput(1)->setEditText(QStringLiteral("typed"));
-        doc->slotInput(2)->setEditText(QStringLiteral("typed too"));
+        QVERIFY(doc->slotInput(carrier)->words().size() > 0);
+        doc->slotInput(1)->setText(QStringLiteral("typed"));
+        doc->slotInput(2)->setText(QStringLiteral("typed too"));
 
         for (const char *route : {"next document", "after design"}) {
             if (qstrcmp(route, "after design") == 0) {
@@ -166,16 +166,16 @@ private Q_SLOTS:
             ucDocument *next = w.documentPanel();
             QVERIFY2(next, route);
             QCOMPARE(next->slotLabel(1), QStringLiteral("Reference"));
-            QCOMPARE(next->slotInput(1)->currentText(), QStringLiteral("R-1"));
+            QCOMPARE(next->slotInput(1)->text(), QStringLiteral("R-1"));
             for (int slot = 2; slot <= 40; ++slot) {
                 QCOMPARE(next->slotLabel(slot), QStringLiteral("Line %1").arg(slot));
-                QVERIFY2(next->slotInput(slot)->currentText().isEmpty(), route);
+                QVERIFY2(next->slotInput(slot)->text().isEmpty(), route);
             }
             for (int slot = 1; slot <= ucDocument::SlotCount; ++slot)
-                QCOMPARE(next->slotInput(slot)->count(), 0);
+                QCOMPARE(next->slotInput(slot)->words().size(), 0);
             for (int slot = 41; slot <= ucDocument::SlotCount; ++slot) {
                 QVERIFY2(next->slotLabel(slot).isEmpty(), route);
-                QVERIFY2(next->slotInput(slot)->currentText().isEmpty(), route);
+                QVERIFY2(next->slotInput(slot)->text().isEmpty(), route);
                 QVERIFY2(next->slotVisibility(slot) != ucDocument::Visibility::Visible, route);
             }
             // Scrolled to the end, then the other document: it starts at the top.
@@ -413,9 +413,9 @@ private Q_SLOTS:
         TestDatabase::exec(QStringLiteral("UPDATE Field SET FUWID = 2 WHERE FieldID = 7"));
         w.navigation()->setCurrentWidget(f.templates());
         f.selectTemplate(0);
-        QComboBox *input = w.documentPanel()->slotInput(7);
-        QCOMPARE(input->count(), 3);
-        QCOMPARE(input->itemText(0), QStringLiteral("Small"));
+        SlotInput *input = w.documentPanel()->slotInput(7);
+        QCOMPARE(input->words().size(), 3);
+        QCOMPARE(input->words().value(0), QStringLiteral("Small"));
 
         // Deleting it: the first remaining list opens; the field offers nothing any more.
         f.selectList(1);
@@ -430,7 +430,7 @@ private Q_SLOTS:
         w.navigation()->setCurrentWidget(f.templates());
         f.selectTemplate(0);
         f.trigger("bDocumentWrite");
-        QCOMPARE(w.documentPanel()->slotInput(7)->count(), 0);
+        QCOMPARE(w.documentPanel()->slotInput(7)->words().size(), 0);
     }
 
     void enableRules_data()
