@@ -158,20 +158,15 @@ int measureOpen(int kind)
     return 0;
 }
 
-BENCHMARK(BM_DecodeScan)
-    ->ArgName("kind")
-    ->Arg(Grey)
-    ->Arg(Rgb)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_DecodeScanOwn)
-    ->ArgName("kind")
-    ->Arg(Grey)
-    ->Arg(Rgb)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+// Each decode of the grey and the RGB bytes, five times.
+void decodeArgs(benchmark::internal::Benchmark *b)
+{
+    b->ArgName("kind")->Arg(Grey)->Arg(Rgb)->Unit(benchmark::kMillisecond);
+    b->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_DecodeScan)->Apply(decodeArgs);
+BENCHMARK(BM_DecodeScanOwn)->Apply(decodeArgs);
 BENCHMARK(BM_OpenDocument)
     ->ArgName("kind")
     ->Arg(Grey)

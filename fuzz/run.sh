@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets if needed and runs them, then prints what they did and found.
 #   fuzz/run.sh TARGET|all SECONDS [libFuzzer options...]
-# TARGET is datafile, listener or package (or fuzz_datafile, ...); all runs the three side by
-# side. FUZZ_JOBS=N runs each target in N processes (libFuzzer's -fork=N) for more executions
+# TARGET is datafile, listener, package or picture (or fuzz_datafile, ...); all runs them side
+# by side. FUZZ_JOBS=N runs each target in N processes (libFuzzer's -fork=N) for more executions
 # in the same time. The seeds in fuzz/corpus/ are never written to: each target grows its own
 # corpus in build-fuzz/fuzz-corpus/TARGET, and findings (crash-*, timeout-*, leak-*, oom-*)
 # land in build-fuzz/fuzz-findings/TARGET with the log beside them. Replay a finding with
@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(datafile listener package)
+targets=(datafile listener package picture)
 usage() {
     echo "usage: fuzz/run.sh ${targets[*]// /|}|all SECONDS [libFuzzer options...]" >&2
     exit 2

@@ -1,12 +1,14 @@
 #include "PngDecoder.h"
 
 #include <QImageReader>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <libdeflate.h>
 #include <limits>
 #include <memory>
 #include <new>
+#include <sys/mman.h>
 #include <vector>
 
 namespace {
@@ -209,6 +211,41 @@ void toArgb(const uchar *row, int channels, quint32 width, QRgb *out)
     }
 }
 
+// Memory for the inflated rows when the image has no room for them. Fresh memory costs a page
+// fault for every 4 KB filled; asked for in huge pages, where the kernel grants them, the
+// 8.7 MB of an A4 grey scan take a handful.
+struct Scratch
+{
+    static constexpr size_t Huge = size_t(2) << 20;
+    uchar *bytes = nullptr;
+    void *mapped = nullptr;
+    size_t length = 0;
+
+    explicit Scratch(size_t size)
+    {
+        if (size == 0 || size > std::numeric_limits<size_t>::max() - 2 * Huge)
+            return;
+        // Whole huge pages from a huge page's boundary, which lies within the first one.
+        const size_t pages = (size + Huge - 1) / Huge * Huge;
+        length = pages + Huge;
+        mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) {
+            mapped = nullptr;
+            return;
+        }
+        const uintptr_t start = (reinterpret_cast<uintptr_t>(mapped) + Huge - 1) / Huge * Huge;
+        bytes = reinterpret_cast<uchar *>(start);
+        madvise(bytes, pages, MADV_HUGEPAGE); // a mere wish: without it the pages are small
+    }
+    ~Scratch()
+    {
+        if (mapped)
+            munmap(mapped, length);
+    }
+    Scratch(const Scratch &) = delete;
+    Scratch &operator=(const Scratch &) = delete;
+};
+
 struct Decompressor
 {
     libdeflate_decompressor *d = libdeflate_alloc_decompressor();
@@ -251,8 +288,15 @@ bool PngDecoder::Decode(const QByteArray &png, QImage &into)
             joined.insert(joined.end(), chunk, chunk + length);
         stream = joined.data();
     }
-    // Not zeroed: every byte is written by the inflate, or the decode is given up.
-    std::unique_ptr<uchar[]> filtered(new (std::nothrow) uchar[filteredBytes]);
+    // Where the image has room for the inflated rows (RGB: 3 bytes a pixel against 4), they
+    // are inflated into the end of the image's own memory and unfiltered from there, first row
+    // first: each row written ends before the next one to read begins. That saves a buffer of
+    // the image's size, and the page faults of filling fresh memory.
+    uchar *image = into.bits();
+    const size_t bytesPerLine = size_t(into.bytesPerLine());
+    const bool inPlace = filteredBytes <= size_t(imageBytes);
+    Scratch scratch(inPlace ? 0 : filteredBytes);
+    uchar *filtered = inPlace ? image + (size_t(imageBytes) - filteredBytes) : scratch.bytes;
     Decompressor inflater;
     if (!filtered || !inflater.d)
         return false;
@@ -260,31 +304,30 @@ bool PngDecoder::Decode(const QByteArray &png, QImage &into)
     // With no place for the length of what came out, anything but exactly the size the header
     // promises is an error; the zlib checksum is checked as well. Data left over after the
     // stream is left to Qt's reader, which takes it with a warning.
-    if (libdeflate_zlib_decompress_ex(inflater.d, stream, layout.dataBytes, filtered.get(),
-                                      filteredBytes, &consumed, nullptr) != LIBDEFLATE_SUCCESS ||
+    if (libdeflate_zlib_decompress_ex(inflater.d, stream, layout.dataBytes, filtered, filteredBytes,
+                                      &consumed, nullptr) != LIBDEFLATE_SUCCESS ||
         consumed != layout.dataBytes)
         return false;
     joined = {};
 
     const int channels = layout.channels;
-    uchar *prior = nullptr;
+    // A grey row with its inflated bytes elsewhere is unfiltered straight into the image,
+    // against the row above as it stands there; other rows go through these two, the one
+    // unfiltered now and the one above it.
+    const bool direct = channels == 1 && !inPlace;
+    std::vector<uchar> rows(direct ? 0 : 2 * rowBytes);
+    const uchar *prior = nullptr;
     for (quint32 y = 0; y < layout.height; ++y) {
-        uchar *row = filtered.get() + size_t(y) * (rowBytes + 1);
-        const int filter = row[0];
-        ++row;
-        if (channels == 1) {
-            // Grey bytes are the image's own: unfiltered straight into it, against the row
-            // above as it stands in the image.
-            uchar *out = into.scanLine(int(y));
-            if (!unfilter(1, filter, row, prior, out, rowBytes))
-                return false;
-            prior = out;
-        } else {
-            if (!unfilter(channels, filter, row, prior, row, rowBytes))
-                return false;
-            toArgb(row, channels, layout.width, reinterpret_cast<QRgb *>(into.scanLine(int(y))));
-            prior = row;
-        }
+        const uchar *in = filtered + size_t(y) * (rowBytes + 1);
+        uchar *line = image + size_t(y) * bytesPerLine;
+        uchar *out = direct ? line : rows.data() + (y % 2) * rowBytes;
+        if (!unfilter(channels, in[0], in + 1, prior, out, rowBytes))
+            return false;
+        if (channels > 1)
+            toArgb(out, channels, layout.width, reinterpret_cast<QRgb *>(line));
+        else if (!direct)
+            std::memcpy(line, out, rowBytes);
+        prior = out;
     }
     // As Qt's reader: the resolution only where the file gives it, and no offset.
     if (layout.dotsPerMeterX > 0)

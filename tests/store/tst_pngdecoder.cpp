@@ -195,6 +195,9 @@ private slots:
         row("grey, every filter in turn, odd width", 1, 37, 23, every);
         row("RGB, every filter in turn, odd width", 3, 37, 23, every);
         row("RGBA, every filter in turn, odd width", 4, 37, 23, every);
+        // Rows of a multiple of four grey pixels fill the image's lines to the last byte,
+        // so they cannot be inflated into its memory as other pictures are.
+        row("grey, every filter in turn, whole lines", 1, 40, 23, every);
         row("grey, one pixel", 1, 1, 1, QByteArray(1, '\4'));
         row("RGB, one pixel", 3, 1, 1, QByteArray(1, '\3'));
         row("RGBA, one pixel", 4, 1, 1, QByteArray(1, '\1'));
