@@ -92,17 +92,21 @@ MainWindow::~MainWindow()
         QObject::disconnect(child, nullptr, this, nullptr);
 }
 
-// Locked panels: the user can neither close, float nor move them.
-QDockWidget *MainWindow::addLockedDock(const QString &title, const char *name, QWidget *content,
-                                       Qt::DockWidgetArea area)
+// Locked panels: the user can neither close, float nor move them. The content is made inside
+// its panel (see addLockedDock): moved into it later, the whole of it would be styled again.
+QDockWidget *MainWindow::lockedDock(const QString &title, const char *name)
 {
     auto *dock = new QDockWidget(title, this);
     dock->setObjectName(QString::fromLatin1(name));
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     dock->setContextMenuPolicy(Qt::PreventContextMenu);
+    return dock;
+}
+
+void MainWindow::addLockedDock(QDockWidget *dock, QWidget *content, Qt::DockWidgetArea area)
+{
     dock->setWidget(content);
     addDockWidget(area, dock);
-    return dock;
 }
 
 void MainWindow::buildLayout()
@@ -161,7 +165,8 @@ void MainWindow::buildLayout()
     statusBar()->addPermanentWidget(siteLink);
 
     // Left: the navigation bar, one page per group.
-    navBar = new QToolBox(this);
+    panTemplate = lockedDock(tr("Navigation"), "panTemplate");
+    navBar = new QToolBox(panTemplate);
     navBar->setObjectName(QStringLiteral("navBar"));
     navGroupTemplate = new NavGroup(QStringLiteral("navGroupTemplate"), navBar);
     navGroupFUW = new NavGroup(QStringLiteral("navGroupFUW"), navBar);
@@ -177,10 +182,11 @@ void MainWindow::buildLayout()
     connect(navBar, &QToolBox::currentChanged, this, &MainWindow::updateCommands);
 
     // Left, above the navigation: the tips.
-    TransferControalAD = new ucAD(this);
+    panAD = lockedDock(tr("Tips"), "panAD");
+    TransferControalAD = new ucAD(panAD);
     TransferControalAD->setObjectName(QStringLiteral("TransferControalAD"));
-    panAD = addLockedDock(tr("Tips"), "panAD", TransferControalAD, Qt::LeftDockWidgetArea);
-    panTemplate = addLockedDock(tr("Navigation"), "panTemplate", navBar, Qt::LeftDockWidgetArea);
+    addLockedDock(panAD, TransferControalAD, Qt::LeftDockWidgetArea);
+    addLockedDock(panTemplate, navBar, Qt::LeftDockWidgetArea);
 
     // Middle: the workspace tabs.
     dgMain = new QTabWidget(this);
@@ -201,9 +207,10 @@ void MainWindow::buildLayout()
     });
 
     // Right: the preview.
-    cvPreview = new PreviewCanvas(this);
+    panPreview = lockedDock(tr("Preview"), "panPreview");
+    cvPreview = new PreviewCanvas(panPreview);
     cvPreview->setObjectName(QStringLiteral("cvPreview"));
-    panPreview = addLockedDock(tr("Preview"), "panPreview", cvPreview, Qt::RightDockWidgetArea);
+    addLockedDock(panPreview, cvPreview, Qt::RightDockWidgetArea);
     resizeDocks({panTemplate, panPreview}, {240, 560}, Qt::Horizontal);
     resizeDocks({panAD, panTemplate}, {190, 600}, Qt::Vertical);
     connect(panPreview, &QDockWidget::visibilityChanged, this, &MainWindow::updateCommands);

@@ -131,8 +131,8 @@ private:
     friend class FileCommands;
 
     void buildLayout();
-    QDockWidget *addLockedDock(const QString &title, const char *name, QWidget *content,
-                               Qt::DockWidgetArea area);
+    QDockWidget *lockedDock(const QString &title, const char *name);
+    void addLockedDock(QDockWidget *dock, QWidget *content, Qt::DockWidgetArea area);
     void updateCommands();
     void updateTitle();
     // The open design's or word list's name as its tab and the window title show it.

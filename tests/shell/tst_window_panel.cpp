@@ -36,6 +36,50 @@ class WindowPanelTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The three locked panels hold their content in their place, with their title, and the
+    // user can neither close, float nor move them; the tips sit above the navigation.
+    void lockedPanelsHoldTheirContent_data()
+    {
+        QTest::addColumn<QString>("dock");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("area");
+        QTest::newRow("tips") << "panAD"
+                              << "TransferControalAD"
+                              << "Tips" << int(Qt::LeftDockWidgetArea);
+        QTest::newRow("navigation") << "panTemplate"
+                                    << "navBar"
+                                    << "Navigation" << int(Qt::LeftDockWidgetArea);
+        QTest::newRow("preview") << "panPreview"
+                                 << "cvPreview"
+                                 << "Preview" << int(Qt::RightDockWidgetArea);
+    }
+    void lockedPanelsHoldTheirContent()
+    {
+        QFETCH(QString, dock);
+        QFETCH(QString, content);
+        QFETCH(QString, title);
+        QFETCH(int, area);
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *panel = w.findChild<QDockWidget *>(dock, Qt::FindDirectChildrenOnly);
+        QVERIFY(panel);
+        QVERIFY(panel->widget());
+        QCOMPARE(panel->widget()->objectName(), content);
+        QCOMPARE(panel->widget()->parentWidget(), panel);
+        QCOMPARE(panel->windowTitle(), title);
+        QCOMPARE(int(w.dockWidgetArea(panel)), area);
+        QCOMPARE(panel->features(), QDockWidget::NoDockWidgetFeatures);
+        QVERIFY(panel->isVisible());
+        QVERIFY(panel->widget()->isVisible());
+        QVERIFY(panel->widget()->width() > 100 && panel->widget()->height() > 100);
+        const auto *tips = w.findChild<QDockWidget *>(QStringLiteral("panAD"));
+        const auto *navigation = w.findChild<QDockWidget *>(QStringLiteral("panTemplate"));
+        QVERIFY(tips->geometry().bottom() < navigation->geometry().top());
+        QCOMPARE(tips->x(), navigation->x());
+    }
+
     // At 1280 x 800 the field panel gives up room to the preview and keeps every editor within
     // reach: the groups go under each other and scroll when the panel is narrow.
     void panelGivesTheRoomToThePreview_data()
