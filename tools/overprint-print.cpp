@@ -4,15 +4,14 @@
 // window's Print, so a page from here and a page from there are the same.
 
 #include "App.h"
-#include "CalibrationSheet.h"
 #include "CsvTable.h"
 #include "DatabasePath.h"
 #include "DatePlaceholders.h"
 #include "Document.h"
 #include "DocumentDataFile.h"
 #include "PrintOptions.h"
-#include "PrintableArea.h"
-#include "PrinterProfile.h"
+#include "PrintOutput.h"
+#include "PrintTool.h"
 #include "Printing.h"
 #include "Settings.h"
 #include "StoreError.h"
@@ -25,50 +24,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLocale>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSet>
 #include <QTemporaryFile>
 #include <QTextStream>
 
 #include <cstdio>
-#include <functional>
-#include <unistd.h>
 
 namespace {
-
-// The program's messages are found under this name in the translations.
-struct PrintTool
-{
-    Q_DECLARE_TR_FUNCTIONS(PrintTool)
-};
-
-QTextStream &err()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
-
-QTextStream &out()
-{
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-// Ends the run with an exit code and a message naming the problem.
-struct Failure
-{
-    int code;
-    QString message;
-};
-
-void warn(const QString &message)
-{
-    err() << "overprint-print: " << message << Qt::endl;
-}
 
 QString shown(const QString &path)
 {
@@ -165,13 +127,6 @@ int findTemplate(const PrintOptions &options, const QString &nameFromValues, QSt
             .arg(wanted)};
 }
 
-// One page to print: the values that go over the template's defaults, in order.
-struct Page
-{
-    int line = 0; // the CSV row's line, 0 without CSV
-    QList<DocumentDataEntry> entries;
-};
-
 QList<Page> pagesFrom(const PrintOptions &options, const Document &document, bool *unknownFound)
 {
     QList<Page> pages;
@@ -243,36 +198,6 @@ QList<Page> pagesFrom(const PrintOptions &options, const Document &document, boo
     return pages;
 }
 
-QString outputOf(const PrintOptions &options)
-{
-    if (!options.pdfPath.isEmpty())
-        return QDir::toNativeSeparators(options.pdfPath);
-    if (!options.printerName.isEmpty())
-        return PrintTool::tr("the printer %1").arg(options.printerName);
-    return PrintTool::tr("the default printer");
-}
-
-// The corrections a run applies: the named printer's profile, or the print offsets for the
-// default printer without one and for a PDF.
-PrinterProfile profileFor(const PrintOptions &options)
-{
-    if (!options.pdfPath.isEmpty())
-        return PrinterProfile::For(QString());
-    if (!options.printerName.isEmpty())
-        return PrinterProfile::For(options.printerName);
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    return PrinterProfile::For(info.isNull() ? QString() : info.printerName());
-}
-
-QString correctionsText(const PrinterProfile &profile)
-{
-    QString text = PrintTool::tr("offsets %1, %2 px").arg(profile.OffsetX).arg(profile.OffsetY);
-    if (profile.ScaleX != 1 || profile.ScaleY != 1)
-        text +=
-            PrintTool::tr(", scale %1 %, %2 %").arg(profile.ScaleX * 100).arg(profile.ScaleY * 100);
-    return text;
-}
-
 void dryRun(const PrintOptions &options, const QString &templateName, const Document &base,
             const QList<Page> &pages, const QDateTime &moment)
 {
@@ -294,7 +219,8 @@ void dryRun(const PrintOptions &options, const QString &templateName, const Docu
     const QString copies = PrintTool::tr("%n cop(ies) each", nullptr, options.copies);
     out() << PrintTool::tr("Would print %n page(s) of “%1” to %2, %3, %4.", nullptr,
                            int(pages.size()))
-                 .arg(templateName, outputOf(options), copies, correctionsText(profileFor(options)))
+                 .arg(templateName, PrintOutput::OutputOf(options), copies,
+                      PrintOutput::CorrectionsText(PrintOutput::ProfileFor(options)))
           << Qt::endl;
 }
 
@@ -320,173 +246,6 @@ void refuseBarcodes(const Document &base, const QList<Page> &pages, const QDateT
     }
 }
 
-// The scan under the texts of a test print, and the page it covers (page pixels).
-struct Underlay
-{
-    QImage faint;
-    QSizeF page;
-};
-
-// The painting of pages [first, first + count), copies times each, for a printer or a PDF.
-std::function<void(QPainter &, int)> pagePainter(const Document &base, const QList<Page> &pages,
-                                                 int first, int copies, const QDateTime &moment,
-                                                 int *done, int total, const Underlay &underlay)
-{
-    const bool progress = total > 1 && isatty(STDERR_FILENO);
-    return [=, &base, &pages](QPainter &painter, int page) {
-        Document document = base;
-        document.Apply(pages.at(first + page / copies).entries);
-        if (progress && page % copies == 0)
-            err() << '\r' << PrintTool::tr("overprint-print: page %1 of %2").arg(++*done).arg(total)
-                  << Qt::flush;
-        if (!underlay.faint.isNull())
-            painter.drawImage(QRectF(QPointF(0, 0), underlay.page), underlay.faint);
-        document.Compose(moment).paint(painter);
-    };
-}
-
-Failure refused(const QString &target)
-{
-    return Failure{PrintOptions::PrintFailed,
-                   PrintTool::tr("%1 refused the job or failed part-way").arg(target)};
-}
-
-// Writes the PDF target through a file beside it that is moved into place only when complete,
-// so a failed run never leaves half a file where the user's was. write writes the file it is
-// given and says whether it succeeded.
-void writePdf(const QString &target, const std::function<bool(const QString &partial)> &write)
-{
-    const QString partial = target + QStringLiteral(".partial");
-    if (!write(partial)) {
-        QFile::remove(partial);
-        throw refused(QDir::toNativeSeparators(target));
-    }
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        throw Failure{PrintOptions::PrintFailed,
-                      PrintTool::tr("%1: the PDF cannot be written there")
-                          .arg(QDir::toNativeSeparators(target))};
-    }
-}
-
-// What a high-resolution QPrinter writes a PDF at, as the window's print into a file does.
-constexpr int kPdfResolution = 1200;
-
-// A PDF has no paper of its own: its pages take the template's, as the window's print to a
-// file does; without a template, the locale's A4 or Letter.
-QPageLayout templatePaper(const QSizeF &paperMM)
-{
-    if (paperMM.isEmpty())
-        return QPageLayout(QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem
-                                         ? QPageSize::Letter
-                                         : QPageSize::A4),
-                           QPageLayout::Portrait, QMarginsF());
-    const bool landscape = paperMM.width() > paperMM.height();
-    return QPageLayout(QPageSize(landscape ? paperMM.transposed() : paperMM, QPageSize::Millimeter),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
-}
-
-// The printer the options name, or the default one.
-QPrinterInfo printerOf(const PrintOptions &options)
-{
-    const QPrinterInfo info = options.printerName.isEmpty()
-                                  ? QPrinterInfo::defaultPrinter()
-                                  : QPrinterInfo::printerInfo(options.printerName);
-    if (info.isNull())
-        throw Failure{
-            PrintOptions::PrintFailed,
-            options.printerName.isEmpty()
-                ? PrintTool::tr("no default printer is set up; name one with --printer or "
-                                "write a PDF with --pdf")
-                : PrintTool::tr("there is no printer named “%1”").arg(options.printerName)};
-    return info;
-}
-
-// paperMM is the template's paper: the queue prints on its own match of it, or on the paper it
-// is set up with when it has none, as the window's print does.
-void print(const PrintOptions &options, const Document &base, const QList<Page> &pages,
-           const QDateTime &moment, const Underlay &underlay, const QSizeF &paperMM)
-{
-    const PrinterProfile profile = profileFor(options);
-    int done = 0;
-    const int total = int(pages.size());
-    if (!options.pdfPath.isEmpty()) {
-        const auto writePages = [&](const QString &target, int first, int count) {
-            writePdf(target, [&](const QString &partial) {
-                // Straight into the file, at a printer's high resolution: no printer object,
-                // which would load the print system for nothing.
-                QPdfWriter pdf(partial);
-                pdf.setResolution(kPdfResolution);
-                pdf.setTitle(App::Title());
-                pdf.setPageLayout(templatePaper(paperMM));
-                return Printing::PaintPdfPages(
-                    pdf, count * options.copies,
-                    pagePainter(base, pages, first, options.copies, moment, &done, total, underlay),
-                    profile);
-            });
-        };
-        if (options.pdfPath.contains(QLatin1String("%n"))) {
-            for (int i = 0; i < total; ++i)
-                writePages(
-                    QString(options.pdfPath).replace(QLatin1String("%n"), QString::number(i + 1)),
-                    i, 1);
-        } else {
-            writePages(options.pdfPath, 0, total);
-        }
-    } else {
-        QPrinter printer(printerOf(options), QPrinter::HighResolution);
-        PrintableArea::SelectPaper(printer, paperMM);
-        printer.setDocName(App::Title());
-        printer.setFullPage(true);
-        if (!Printing::PaintPagesWith(
-                printer, total * options.copies,
-                pagePainter(base, pages, 0, options.copies, moment, &done, total, underlay),
-                profile))
-            throw refused(outputOf(options));
-    }
-    if (total > 1 && isatty(STDERR_FILENO))
-        err() << Qt::endl;
-}
-
-// The calibration sheet, on paper chosen as a document's is: the template's (paperMM, when one
-// is named) where the queue has it, else the paper the queue is set up with; a PDF takes the
-// template's paper, or the locale's A4 or Letter.
-int printCalibrationSheet(const PrintOptions &options, const QSizeF &paperMM)
-{
-    const PrinterProfile profile = profileFor(options);
-    if (options.dryRun) {
-        out() << PrintTool::tr("Would print a calibration sheet to %1, %2.")
-                     .arg(outputOf(options), correctionsText(profile))
-              << Qt::endl;
-        return PrintOptions::Printed;
-    }
-    const auto sheet = [&](const QSizeF &page) {
-        return [&profile, page](QPainter &painter, int) {
-            CalibrationSheet::Paint(painter, page, profile.Printer, profile);
-        };
-    };
-    if (!options.pdfPath.isEmpty()) {
-        writePdf(options.pdfPath, [&](const QString &partial) {
-            QPdfWriter pdf(partial);
-            pdf.setResolution(kPdfResolution);
-            pdf.setTitle(App::Title());
-            const QPageLayout paper = templatePaper(paperMM);
-            pdf.setPageLayout(paper);
-            return Printing::PaintPdfPages(pdf, 1, sheet(CalibrationSheet::PaperOf(paper)),
-                                           profile);
-        });
-        return PrintOptions::Printed;
-    }
-    QPrinter printer(printerOf(options), QPrinter::HighResolution);
-    PrintableArea::SelectPaper(printer, paperMM);
-    printer.setDocName(App::Title());
-    printer.setFullPage(true);
-    if (!Printing::PaintPagesWith(printer, 1, sheet(CalibrationSheet::PaperOf(printer)), profile))
-        throw refused(outputOf(options));
-    return PrintOptions::Printed;
-}
-
 // The paper of the template with key, in millimetres; empty when it cannot be read.
 QSizeF paperOf(int key)
 {
@@ -503,7 +262,7 @@ int run(const PrintOptions &options)
     // needs no database.
     const bool templateNamed = !options.templateName.isNull() || options.templateID > 0;
     if (options.calibrationSheet && !templateNamed)
-        return printCalibrationSheet(options, QSizeF());
+        return PrintOutput::PrintCalibrationSheet(options, QSizeF());
     const QString databasePath = DatabasePath::FullPath();
     if (!QFileInfo(databasePath).isFile())
         throw Failure{
@@ -528,7 +287,8 @@ int run(const PrintOptions &options)
     }
     if (options.calibrationSheet) {
         QString name;
-        return printCalibrationSheet(options, paperOf(findTemplate(options, QString(), &name)));
+        return PrintOutput::PrintCalibrationSheet(options,
+                                                  paperOf(findTemplate(options, QString(), &name)));
     }
 
     DocumentDataFile::Contents values;
@@ -582,7 +342,7 @@ int run(const PrintOptions &options)
         }
     }
     store.Close();
-    print(options, base, pages, moment, underlay, paperMM);
+    PrintOutput::Print(options, base, pages, moment, underlay, paperMM);
     return PrintOptions::Printed;
 }
 
