@@ -211,9 +211,9 @@ void toArgb(const uchar *row, int channels, quint32 width, QRgb *out)
     }
 }
 
-// Memory for the inflated rows when the image has no room for them. Fresh memory costs a page
-// fault for every 4 KB filled; asked for in huge pages, where the kernel grants them, the
-// 8.7 MB of an A4 grey scan take a handful.
+// Memory for the joined image data, and for the inflated rows when the image has no room for
+// them. Fresh memory costs a page fault for every 4 KB filled; asked for in huge pages, where
+// the kernel grants them, the 8.7 MB of an A4 grey scan take a handful.
 struct Scratch
 {
     static constexpr size_t Huge = size_t(2) << 20;
@@ -279,14 +279,19 @@ bool PngDecoder::Decode(const QByteArray &png, QImage &into)
     if (into.isNull() || into.sizeInBytes() != imageBytes)
         return false;
 
-    // The image data chunks are one zlib stream; libdeflate wants it in one piece.
-    std::vector<uchar> joined;
+    // The image data chunks are one zlib stream; libdeflate wants it in one piece. Qt's
+    // writer makes chunks of 8 KB, so a scan is hundreds of them.
+    Scratch joined(layout.data.size() > 1 ? layout.dataBytes : 0);
     const uchar *stream = layout.data.front().first;
     if (layout.data.size() > 1) {
-        joined.reserve(layout.dataBytes);
-        for (const auto &[chunk, length] : layout.data)
-            joined.insert(joined.end(), chunk, chunk + length);
-        stream = joined.data();
+        if (!joined.bytes)
+            return false;
+        size_t at = 0;
+        for (const auto &[chunk, length] : layout.data) {
+            std::memcpy(joined.bytes + at, chunk, length);
+            at += length;
+        }
+        stream = joined.bytes;
     }
     // Where the image has room for the inflated rows (RGB: 3 bytes a pixel against 4), they
     // are inflated into the end of the image's own memory and unfiltered from there, first row
@@ -308,7 +313,6 @@ bool PngDecoder::Decode(const QByteArray &png, QImage &into)
                                       &consumed, nullptr) != LIBDEFLATE_SUCCESS ||
         consumed != layout.dataBytes)
         return false;
-    joined = {};
 
     const int channels = layout.channels;
     // A grey row with its inflated bytes elsewhere is unfiltered straight into the image,
