@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPolygonF>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace CommandIcons {
@@ -14,27 +15,39 @@ namespace {
 
 using Paint = std::function<void(QPainter &)>;
 
+// The sizes the icons are drawn at.
+constexpr int Sides[] = {16, 20, 24, 32, 48};
+
 // paint draws on a 16 x 16 grid, whatever the size of the pixmap.
-QIcon drawnNow(const Paint &paint)
+QPixmap drawnAt(const Paint &paint, int side)
 {
-    QIcon icon;
-    for (int side : {16, 20, 24, 32, 48}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(side / 16.0, side / 16.0);
-        paint(painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(side / 16.0, side / 16.0);
+    paint(painter);
+    painter.end();
+    return pixmap;
 }
 
-// Draws the icon's pictures when one of them is first asked for, and from then on answers as
-// the icon drawn at once would: the window makes every command's icon when it starts, but its
-// first frame shows only the few on the tool bar, and each one drawn takes a tenth of a
-// millisecond or more. Copies of the icon share the pictures.
+// The side whose picture an icon holding all of them shows for a request of `size` device
+// pixels: the smallest at least as large in area, else the largest. An icon holding only some
+// of the sides, this one among them, picks the same one.
+int sideFor(const QSize &size)
+{
+    const qint64 area = qint64(size.width()) * size.height();
+    for (int side : Sides) {
+        if (qint64(side) * side >= area)
+            return side;
+    }
+    return Sides[std::size(Sides) - 1];
+}
+
+// Draws each of the icon's pictures when it is first asked for, and answers as the icon drawn
+// at every size at once would: the window makes every command's icon when it starts, but its
+// first frame shows only the few on the tool bar, at one size, and each picture drawn takes
+// a few hundredths of a millisecond. Copies of the icon share the pictures.
 class DrawnOnUse final : public QIconEngine
 {
 public:
@@ -42,13 +55,16 @@ public:
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
+        // The pixmap comes at the painter's pixel ratio, the alignment at the rect's size.
+        made(rect.size());
+        const QIcon &icon = made(rect.size() * painter->device()->devicePixelRatio());
         // rect is already the icon's own size, so centring it again leaves it as it is.
-        made().paint(painter, rect, Qt::AlignCenter, mode, state);
+        icon.paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
         // Size in device pixels, as the engine of the icon drawn at once takes it.
-        return made().pixmap(size, 1.0, mode, state);
+        return made(size).pixmap(size, 1.0, mode, state);
     }
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
@@ -58,7 +74,13 @@ public:
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
-        return made().availableSizes(mode, state);
+        // The pictures are the normal, off ones; the others are made from them.
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off) {
+            for (int side : Sides)
+                sizes.append(QSize(side, side));
+        }
+        return sizes;
     }
     QIconEngine *clone() const override { return new DrawnOnUse(*this); }
     QString key() const override { return QStringLiteral("DrawnOnUse"); }
@@ -70,12 +92,17 @@ private:
         explicit Shared(Paint p) : paint(std::move(p)) {}
         Paint paint;
         QIcon icon;
+        QList<int> drawnSides;
     };
 
-    const QIcon &made()
+    // The icon with the picture that a request of `size` device pixels shows.
+    const QIcon &made(const QSize &size)
     {
-        if (shared_->icon.isNull())
-            shared_->icon = drawnNow(shared_->paint);
+        const int side = sideFor(size);
+        if (!shared_->drawnSides.contains(side)) {
+            shared_->icon.addPixmap(drawnAt(shared_->paint, side));
+            shared_->drawnSides.append(side);
+        }
         return shared_->icon;
     }
 

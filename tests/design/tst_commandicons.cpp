@@ -64,10 +64,18 @@ private Q_SLOTS:
         QCOMPARE(sizes, QList<QSize>({{16, 16}, {20, 20}, {24, 24}, {32, 32}, {48, 48}}));
         const QIcon plain = drawnAtOnce(icon);
         const QIcon later = make(); // not asked for anything yet
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
+            for (const QIcon::State state : {QIcon::Off, QIcon::On})
+                QCOMPARE(later.availableSizes(mode, state), plain.availableSizes(mode, state));
         for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active}) {
-            for (const int side : {12, 16, 20, 22, 24, 30, 32, 48, 64}) {
-                const QSize size(side, side);
-                const QString where = QStringLiteral("mode %1, %2 px").arg(mode).arg(side);
+            for (const QSize &size : {QSize(12, 12), QSize(16, 16), QSize(20, 20), QSize(22, 22),
+                                      QSize(24, 24), QSize(30, 30), QSize(32, 32), QSize(48, 48),
+                                      QSize(64, 64), QSize(40, 12), QSize(18, 30)}) {
+                const int side = size.width();
+                const QString where = QStringLiteral("mode %1, %2 x %3 px")
+                                          .arg(mode)
+                                          .arg(size.width())
+                                          .arg(size.height());
                 QCOMPARE(later.actualSize(size, mode), plain.actualSize(size, mode));
                 for (const qreal ratio : {1.0, 2.0}) {
                     const QPixmap got = later.pixmap(size, ratio, mode);
@@ -75,6 +83,9 @@ private Q_SLOTS:
                     QVERIFY2(got.size() == want.size(), qPrintable(where));
                     QVERIFY2(got.devicePixelRatio() == want.devicePixelRatio(), qPrintable(where));
                     QVERIFY2(got.toImage() == want.toImage(), qPrintable(where));
+                    // An icon asked for this size first has drawn only the picture it shows.
+                    QVERIFY2(make().pixmap(size, ratio, mode).toImage() == want.toImage(),
+                             qPrintable(where));
                 }
                 QVERIFY2(painted(later, QSize(side, side + 4), 1.0, mode) ==
                              painted(plain, QSize(side, side + 4), 1.0, mode),
