@@ -1,0 +1,189 @@
+// The mutations fuzz_picture's inputs get. libFuzzer's own byte changes rarely get past a PNG's
+// checksums: nearly every changed byte breaks a chunk's CRC or the zlib stream's Adler-32, and
+// the decoder gives up at the first check, long before the rows. Here most inputs stay
+// well-formed instead: the inflated rows are changed and deflated again, the header's fields
+// are changed, chunks are split, dropped, repeated or swapped, or bytes are changed and every
+// chunk's checksum set right afterwards. One input in eight gets libFuzzer's plain mutation,
+// so that damaged files are still tried.
+
+#include <QByteArray>
+#include <QList>
+#include <QtEndian>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <libdeflate.h>
+#include <random>
+
+extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize);
+
+namespace {
+
+const QByteArray Signature("\x89PNG\r\n\x1a\n", 8);
+// The rows of the pictures worth fuzzing fit in far less; larger streams are left unchanged.
+constexpr size_t LargestRows = size_t(1) << 20;
+
+struct Chunk
+{
+    QByteArray type;
+    QByteArray data;
+};
+
+// The chunks of bytes that are a PNG as far as the chunk lengths go; empty for anything else.
+QList<Chunk> chunksOf(const QByteArray &bytes)
+{
+    QList<Chunk> chunks;
+    if (!bytes.startsWith(Signature))
+        return chunks;
+    qsizetype at = Signature.size();
+    while (bytes.size() - at >= 12) {
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at);
+        if (length > quint64(bytes.size() - at - 12))
+            return {};
+        chunks.append({bytes.mid(at + 4, 4), bytes.mid(at + 8, qsizetype(length))});
+        at += 12 + qsizetype(length);
+    }
+    return chunks;
+}
+
+QByteArray fileOf(const QList<Chunk> &chunks)
+{
+    QByteArray bytes = Signature;
+    for (const Chunk &chunk : chunks) {
+        const QByteArray typed = chunk.type + chunk.data;
+        QByteArray length(4, '\0'), crc(4, '\0');
+        qToBigEndian(quint32(chunk.data.size()), length.data());
+        qToBigEndian(libdeflate_crc32(0, typed.constData(), size_t(typed.size())), crc.data());
+        bytes += length + typed + crc;
+    }
+    return bytes;
+}
+
+// libFuzzer's mutation of bytes, which may grow them by up to extra bytes.
+QByteArray mutated(QByteArray bytes, size_t extra)
+{
+    const size_t size = size_t(bytes.size());
+    bytes.resize(qsizetype(size + extra));
+    bytes.resize(
+        qsizetype(LLVMFuzzerMutate(reinterpret_cast<uint8_t *>(bytes.data()), size, size + extra)));
+    return bytes;
+}
+
+// The rows changed, deflated again at a random level and spread over the same image data chunks.
+void mutateRows(QList<Chunk> &chunks, std::mt19937 &random)
+{
+    QByteArray stream;
+    QList<qsizetype> data;
+    for (qsizetype i = 0; i < chunks.size(); ++i) {
+        if (chunks[i].type == "IDAT") {
+            stream += chunks[i].data;
+            data.append(i);
+        }
+    }
+    if (data.isEmpty())
+        return;
+    QByteArray rows(qsizetype(LargestRows), '\0');
+    size_t inflated = 0;
+    libdeflate_decompressor *inflater = libdeflate_alloc_decompressor();
+    if (libdeflate_zlib_decompress(inflater, stream.constData(), size_t(stream.size()), rows.data(),
+                                   LargestRows, &inflated) != LIBDEFLATE_SUCCESS)
+        inflated = 0;
+    libdeflate_free_decompressor(inflater);
+    rows = mutated(rows.left(qsizetype(inflated)), 64);
+
+    libdeflate_compressor *deflater = libdeflate_alloc_compressor(int(random() % 13));
+    QByteArray deflated(qsizetype(libdeflate_zlib_compress_bound(deflater, size_t(rows.size()))),
+                        '\0');
+    deflated.resize(
+        qsizetype(libdeflate_zlib_compress(deflater, rows.constData(), size_t(rows.size()),
+                                           deflated.data(), size_t(deflated.size()))));
+    libdeflate_free_compressor(deflater);
+    const qsizetype part = deflated.size() / data.size() + 1;
+    for (qsizetype k = 0; k < data.size(); ++k)
+        chunks[data[k]].data = deflated.mid(k * part, part);
+}
+
+// A small size, or another colour type or bit depth, in the header.
+void mutateHeader(QList<Chunk> &chunks, std::mt19937 &random)
+{
+    for (Chunk &chunk : chunks) {
+        if (chunk.type != "IHDR" || chunk.data.size() != 13)
+            continue;
+        static const char colourTypes[] = {0, 2, 3, 4, 6};
+        static const char bitDepths[] = {1, 2, 4, 8, 16};
+        switch (random() % 4) {
+        case 0:
+            qToBigEndian(quint32(random() % 80 + 1), chunk.data.data());
+            break;
+        case 1:
+            qToBigEndian(quint32(random() % 80 + 1), chunk.data.data() + 4);
+            break;
+        case 2:
+            chunk.data[9] = colourTypes[random() % sizeof colourTypes];
+            break;
+        default:
+            chunk.data[8] = bitDepths[random() % sizeof bitDepths];
+            break;
+        }
+        return;
+    }
+}
+
+void mutateOrder(QList<Chunk> &chunks, std::mt19937 &random)
+{
+    const qsizetype i = qsizetype(random() % chunks.size());
+    switch (random() % 4) {
+    case 0:
+        if (chunks[i].data.size() > 1) {
+            const qsizetype cut = qsizetype(random() % chunks[i].data.size());
+            const Chunk rest{chunks[i].type, chunks[i].data.mid(cut)};
+            chunks[i].data.truncate(cut);
+            chunks.insert(i + 1, rest);
+        }
+        break;
+    case 1:
+        if (chunks.size() > 1)
+            chunks.removeAt(i);
+        break;
+    case 2:
+        chunks.insert(i, chunks[qsizetype(random() % chunks.size())]);
+        break;
+    default:
+        chunks.swapItemsAt(i, qsizetype(random() % chunks.size()));
+        break;
+    }
+}
+
+} // namespace
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t maxSize,
+                                          unsigned int seed)
+{
+    std::mt19937 random(seed);
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    QList<Chunk> chunks = chunksOf(input);
+    if (chunks.isEmpty() || random() % 8 == 0)
+        return LLVMFuzzerMutate(data, size, maxSize);
+    switch (random() % 4) {
+    case 0:
+        mutateRows(chunks, random);
+        break;
+    case 1:
+        mutateHeader(chunks, random);
+        break;
+    case 2:
+        mutateOrder(chunks, random);
+        break;
+    default: {
+        const QList<Chunk> changed = chunksOf(mutated(input, 64));
+        if (!changed.isEmpty())
+            chunks = changed;
+        break;
+    }
+    }
+    const QByteArray output = fileOf(chunks);
+    if (size_t(output.size()) > maxSize)
+        return size;
+    std::memcpy(data, output.constData(), size_t(output.size()));
+    return size_t(output.size());
+}
