@@ -4,9 +4,11 @@
 #include "SqlDialect.h"
 #include "StoreError.h"
 #include "StoreQuery.h"
+#include "Transaction.h"
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlQuery>
 
 using namespace StoreQuery;
@@ -26,7 +28,18 @@ QString tr(const char *text)
 
 bool HasTable(const QSqlDatabase &db)
 {
-    return db.tables(QSql::Tables).contains(kTable, Qt::CaseInsensitive);
+    // Each template's open asks, and on a server the catalog's answer is a round trip. A table
+    // that is there stays there, so a yes is kept with the connection's driver, which goes with
+    // the connection; not inside a transaction, which could still undo the table's creation. A
+    // no is asked again: another workstation may add the table at any time.
+    static constexpr const char *known = "overprintHasBarcodeTable";
+    QSqlDriver *driver = db.driver();
+    if (driver && driver->property(known).toBool())
+        return true;
+    const bool has = db.tables(QSql::Tables).contains(kTable, Qt::CaseInsensitive);
+    if (has && driver && db.isOpen() && !Transaction::IsOpenOn(db))
+        driver->setProperty(known, true);
+    return has;
 }
 
 void EnsureTable(const QSqlDatabase &db)

@@ -65,9 +65,9 @@ void PictureCache::Prefetch(int templateID, const WorkerConnection &database,
     spareTimer_.stop();
     // The worker before this one has handed its picture over already; at most its thread is
     // still ending.
-    worker_ = std::async(std::launch::async, [store = std::move(store), database, templateID, view,
-                                              delivered = std::move(delivered),
-                                              reuse = std::exchange(spare_, QImage())]() mutable {
+    auto job = [store = std::move(store), database, templateID, view,
+                delivered = std::move(delivered),
+                reuse = std::exchange(spare_, QImage())]() mutable {
         try {
             std::optional<Decoded> result =
                 Decode(*store, database, templateID, view, std::move(reuse));
@@ -81,7 +81,18 @@ void PictureCache::Prefetch(int templateID, const WorkerConnection &database,
         } catch (...) {
             delivered.set_exception(std::current_exception());
         }
-    });
+    };
+    if (database.IsServer()) {
+        // On a thread that stays, with the connection it keeps from one open to the next.
+        if (!serverThread_)
+            serverThread_ = std::make_unique<WorkerThread>();
+        worker_ = serverThread_->Post(std::move(job));
+    } else {
+        // The file costs next to nothing to open; a server connection kept from before is not
+        // going to be used again (the Database setting has changed).
+        serverThread_.reset();
+        worker_ = std::async(std::launch::async, std::move(job));
+    }
 }
 
 std::optional<PictureCache::Decoded> PictureCache::Decode(TemplateStore &store,

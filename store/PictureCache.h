@@ -1,12 +1,14 @@
 #pragma once
 
 #include "WorkerConnection.h"
+#include "WorkerThread.h"
 
 #include <QImage>
 #include <QString>
 #include <QTimer>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <optional>
 
 class TemplateStore;
@@ -32,10 +34,10 @@ public:
         double ratio = 1.0;
     };
     // Starts decoding the picture of templateID on a worker thread, through a read-only
-    // connection of its own to database (the file or the server), unless it is the cached one
-    // or already under way. With a view, the worker also makes the copy the preview paints
-    // (PictureFormat::ShownCopy). Whatever goes wrong there only leaves the picture to
-    // PictureFor.
+    // connection of its own to database (the file or the server; a server's connection is
+    // kept for the next prefetch), unless it is the cached one or already under way. With a view,
+    // the worker also makes the copy the preview paints (PictureFormat::ShownCopy). Whatever goes
+    // wrong there only leaves the picture to PictureFor.
     void Prefetch(int templateID, const WorkerConnection &database,
                   std::optional<View> view = std::nullopt);
     // The same from the database file databasePath.
@@ -91,4 +93,6 @@ private:
     std::future<std::optional<Decoded>> pending_;
     // The worker's thread, which hands the picture over before it ends.
     std::future<void> worker_;
+    // The thread that reads from a server, made with the first prefetch from one.
+    std::unique_ptr<WorkerThread> serverThread_;
 };

@@ -2,6 +2,7 @@
 
 #include "SqlDialect.h"
 #include "StoreError.h"
+#include "Transaction.h"
 
 #include <QSqlError>
 
@@ -45,6 +46,8 @@ QSqlQuery Run(const QSqlDatabase &db, const QString &sql, std::initializer_list<
         return query;
     }
     QSqlQuery query = Prepare(db, sql);
+    if (SqlDialect::of(db).isShared())
+        Transaction::HoldUntilEnd(db, query);
     int i = 0;
     for (const QVariant &value : values) {
         // Qt binds a null QString as SQL NULL; absent texts are stored as empty text.

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "FieldBarcodeStore.h"
+#include "Libpq.h"
 #include "PictureFormat.h"
 #include "PngDecoder.h"
 #include "SqlDialect.h"
@@ -105,6 +106,19 @@ void TemplateStore::fetchBytes()
 {
     if (picture_ != Picture::Deferred)
         return;
+    // From a server the bytes come as they are stored, not as text twice their size.
+    switch (Libpq::ReadBytes(StoreConnection,
+                             "SELECT TemplatePicture FROM Template WHERE DocumentID = $1",
+                             deferredID_, &bytes_)) {
+    case Libpq::Outcome::Read:
+        picture_ = Picture::Encoded;
+        return;
+    case Libpq::Outcome::Missing:
+        picture_ = Picture::None;
+        return;
+    case Libpq::Outcome::Unavailable:
+        break;
+    }
     QSqlQuery q = Run(StoreConnection,
                       QStringLiteral("SELECT TemplatePicture FROM Template WHERE DocumentID = ?"),
                       {deferredID_});
@@ -130,6 +144,12 @@ QImage TemplateStore::TemplatePicture(QImage reuse)
         picture_ = Picture::Decoded;
     }
     return image_;
+}
+
+QByteArray TemplateStore::TemplatePictureBytes()
+{
+    fetchBytes();
+    return bytes_;
 }
 
 bool TemplateStore::HasPictureData() const

@@ -39,6 +39,9 @@ public:
     void setTemplatePicture(const QImage &picture);
     // Whether the row holds picture bytes (which may still fail to decode), without reading them.
     bool HasPictureData() const;
+    // The picture's bytes as the row holds them, fetched now if not yet; empty when there are
+    // none, or once a new picture has replaced them.
+    QByteArray TemplatePictureBytes();
 
     void OpenAll();
     void OpenByID(int documentID);

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <atomic>
 #include <map>
+#include <vector>
 
 namespace {
 std::atomic<int> nextSavepoint{1};
@@ -22,14 +23,27 @@ std::map<QString, int> &depths()
     return open;
 }
 
-int changeDepth(const QString &connection, int by)
+// The queries held until the outermost transaction on each connection has ended.
+std::map<QString, std::vector<QSqlQuery>> &held()
+{
+    static std::map<QString, std::vector<QSqlQuery>> queries;
+    return queries;
+}
+
+int changeDepth(const QString &connection, int by, std::vector<QSqlQuery> *released = nullptr)
 {
     QMutexLocker lock(&depthMutex);
     int &depth = depths()[connection];
     const int before = depth;
     depth += by;
-    if (depth <= 0)
+    if (depth <= 0) {
         depths().erase(connection);
+        if (const auto queries = held().find(connection); queries != held().end()) {
+            if (released)
+                *released = std::move(queries->second);
+            held().erase(queries);
+        }
+    }
     return before;
 }
 } // namespace
@@ -52,19 +66,41 @@ Transaction::~Transaction()
 {
     if (!open_)
         return;
-    changeDepth(db_.connectionName(), -1);
     // Errors cannot leave a destructor; a failed rollback leaves the database's own state,
     // which the caller's exception already reports.
-    QSqlQuery query(db_);
-    for (const QString &statement : SqlDialect::of(db_).rollbackStatements(depth_, name_))
-        query.exec(statement);
+    {
+        QSqlQuery query(db_);
+        for (const QString &statement : SqlDialect::of(db_).rollbackStatements(depth_, name_))
+            query.exec(statement);
+    }
+    ended();
+}
+
+bool Transaction::IsOpenOn(const QSqlDatabase &db)
+{
+    QMutexLocker lock(&depthMutex);
+    return depths().count(db.connectionName()) > 0;
 }
 
 void Transaction::commit()
 {
     exec(SqlDialect::of(db_).commitStatement(depth_, name_));
     open_ = false;
-    changeDepth(db_.connectionName(), -1);
+    ended();
+}
+
+void Transaction::ended()
+{
+    // Freed here, outside the lock, now that the server takes statements again.
+    std::vector<QSqlQuery> released;
+    changeDepth(db_.connectionName(), -1, &released);
+}
+
+void Transaction::HoldUntilEnd(const QSqlDatabase &db, const QSqlQuery &query)
+{
+    QMutexLocker lock(&depthMutex);
+    if (depths().count(db.connectionName()) > 0)
+        held()[db.connectionName()].push_back(query);
 }
 
 void Transaction::exec(const QString &sql)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
 // Runs a group of statements as one unit: either all of them stay or none does. A transaction
@@ -18,8 +19,18 @@ public:
     // Makes the changes permanent; throws StoreError if the database refuses.
     void commit();
 
+    // Whether a transaction is open on db, so that what it changed could still be undone.
+    static bool IsOpenOn(const QSqlDatabase &db);
+    // Keeps query (a statement the server has prepared) until the transaction open on db, if
+    // any, has ended. Qt's driver frees a prepared statement on the server when its query goes,
+    // and a query that goes while a failed statement has put the transaction on hold (the
+    // failed one itself, or one before it, on the way out of the store) is refused: the
+    // statement would stay prepared as long as the connection lives.
+    static void HoldUntilEnd(const QSqlDatabase &db, const QSqlQuery &query);
+
 private:
     void exec(const QString &sql);
+    void ended();
 
     QSqlDatabase db_;
     QString name_;

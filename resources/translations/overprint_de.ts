@@ -646,6 +646,13 @@ Sie können sie selbst in einen Browser kopieren.</translation>
     </message>
 </context>
 <context>
+    <name>Libpq</name>
+    <message>
+        <source>The server answered the picture&apos;s query with something other than one binary value.</source>
+        <translation>Der Server hat die Abfrage des Bildes nicht mit genau einem Binärwert beantwortet.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>&amp;Document</source>
@@ -2045,6 +2052,13 @@ overprint-initdb --server %1</translation>
     <message>
         <source>Word</source>
         <translation>Wort</translation>
+    </message>
+</context>
+<context>
+    <name>WorkerConnection</name>
+    <message>
+        <source>The database server ended the connection.</source>
+        <translation>Der Datenbankserver hat die Verbindung beendet.</translation>
     </message>
 </context>
 <context>

@@ -319,13 +319,18 @@ private Q_SLOTS:
         TestDatabase db;
         const int key = templateWith(scan(90, QSize(640, 400)));
         const QStringList connections = QSqlDatabase::connectionNames();
-        PictureCache cache;
-        cache.Prefetch(key, WorkerConnection::Like(App::Connection()));
-        cache.TakePrefetched();
-        // Taken from the worker before anything asked the cache with a row of the window's.
-        QCOMPARE(cache.CachedID(), key);
-        QVERIFY(samePixels(pictureOf(cache, key), scan(90, QSize(640, 400))));
-        QVERIFY(!cache.IsUnreadable());
+        {
+            PictureCache cache;
+            cache.Prefetch(key, WorkerConnection::Like(App::Connection()));
+            cache.TakePrefetched();
+            // Taken from the worker before anything asked the cache with a row of the window's.
+            QCOMPARE(cache.CachedID(), key);
+            QVERIFY(samePixels(pictureOf(cache, key), scan(90, QSize(640, 400))));
+            QVERIFY(!cache.IsUnreadable());
+            // A server's connection is kept for the next prefetch; the file's is closed.
+            QCOMPARE(QSqlDatabase::connectionNames().size(),
+                     connections.size() + (TestDatabase::onServer() ? 1 : 0));
+        }
         QCOMPARE(QSqlDatabase::connectionNames(), connections);
     }
 

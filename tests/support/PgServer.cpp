@@ -207,6 +207,11 @@ PgServer::~PgServer()
     stop();
 }
 
+QString PgServer::logPath() const
+{
+    return dir_->filePath(QStringLiteral("server.log"));
+}
+
 QString PgServer::address(const QString &database) const
 {
     return QStringLiteral("postgresql://%1@127.0.0.1:%2/%3").arg(user()).arg(port_).arg(database);

@@ -26,6 +26,8 @@ public:
 
     int port() const { return port_; }
     QString user() const { return QStringLiteral("overprint"); }
+    // The server's log, where a session with log_statement set writes its statements.
+    QString logPath() const;
     // The address of database on this server, in the URL form users put into the setting.
     QString address(const QString &database) const;
 

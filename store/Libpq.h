@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSqlDatabase>
+
+// The few things Overprint asks of libpq itself, beside Qt's PostgreSQL driver, on the
+// driver's own connection. Qt's driver asks for every value as text, so a scan of 7 MB arrives
+// as 14 MB of hex that the driver then decodes; libpq's binary result format hands over the
+// bytes as stored. libpq is loaded the first time a server connection asks (the driver has
+// loaded it by then anyway), never for the file.
+namespace Libpq {
+
+enum class Outcome {
+    // This way is closed: not a server connection, libpq or a function of it missing, or a
+    // connection that listens for notifications (a read here could take them from the
+    // driver). Ask through Qt's driver instead.
+    Unavailable,
+    // The statement found no row, or NULL.
+    Missing,
+    Read,
+};
+
+// Runs sql, a query for one bytea column with one parameter $1, with key as that parameter
+// (sent apart from the statement, never written into it), and puts the first row's value into
+// *bytes. Throws StoreError with the server's words when the server refuses the statement.
+Outcome ReadBytes(const QSqlDatabase &db, const char *sql, int key, QByteArray *bytes);
+
+// Whether db is a server connection that has been lost (the server ended it, or the network
+// did), as far as its last statement found. False when it cannot tell.
+bool IsBroken(const QSqlDatabase &db);
+
+} // namespace Libpq

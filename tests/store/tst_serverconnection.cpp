@@ -1,0 +1,430 @@
+// What the program does with its connections to a PostgreSQL server beyond what the file
+// does: the picture read in libpq's binary format, the picture worker's kept connection, the
+// barcode table asked for once, and a refused statement that leaves nothing prepared behind.
+
+#include "App.h"
+#include "FieldBarcodeStore.h"
+#include "FieldStore.h"
+#include "Libpq.h"
+#include "PictureCache.h"
+#include "StoreError.h"
+#include "TemplateStore.h"
+#include "TestDatabase.h"
+#include "TestMain.h"
+#include "Transaction.h"
+#include "WordListStore.h"
+#include "WorkerConnection.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const char *const kPictureQuery = "SELECT TemplatePicture FROM Template WHERE DocumentID = $1";
+
+QImage scan(int shade)
+{
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(QColor(shade, 255 - shade, 128));
+    QPainter(&image).fillRect(20 + shade % 100, 30, 60, 40, Qt::black);
+    return image;
+}
+
+int templateWith(const QImage &picture)
+{
+    const int key = TemplateStore::CreateBlank(QStringLiteral("Form"), 0);
+    TemplateStore store;
+    store.OpenByID(key);
+    store.Read();
+    store.Close();
+    store.TemplatePictureFile = QStringLiteral("scan.png");
+    store.setTemplatePicture(picture);
+    store.Save();
+    return key;
+}
+
+// A template whose row holds exactly bytes as its picture (or NULL), whatever they are.
+int templateHolding(const QVariant &bytes)
+{
+    const int key = TemplateStore::CreateBlank(QStringLiteral("Raw"), 0);
+    QSqlQuery q(App::Connection());
+    q.prepare(QStringLiteral("UPDATE Template SET TemplatePicture = ? WHERE DocumentID = ?"));
+    q.addBindValue(bytes);
+    q.addBindValue(key);
+    if (!q.exec())
+        qWarning("%s", qPrintable(q.lastError().text()));
+    return key;
+}
+
+QByteArray noise(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator{quint32(size)};
+    for (char &byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+// The server's sessions on the test's database other than App's.
+QList<int> otherSessions()
+{
+    QList<int> pids;
+    QSqlQuery q(App::Connection());
+    q.exec(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() "
+                          "AND pid <> pg_backend_pid() AND backend_type = 'client backend' "
+                          "ORDER BY pid"));
+    while (q.next())
+        pids << q.value(0).toInt();
+    return pids;
+}
+
+// Collects every message logged while it lives.
+class LoggedMessages
+{
+public:
+    LoggedMessages() : previous_(qInstallMessageHandler(&LoggedMessages::collect))
+    {
+        messages().clear();
+    }
+    ~LoggedMessages() { qInstallMessageHandler(previous_); }
+    QString all() const { return messages().join(QLatin1Char('\n')); }
+
+private:
+    static QStringList &messages()
+    {
+        static QStringList collected;
+        return collected;
+    }
+    static void collect(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        messages() << message;
+    }
+    QtMessageHandler previous_;
+};
+
+// The statements App's session sends from now on, as the server logs them.
+class StatementLog
+{
+public:
+    StatementLog() : log_(PgServer::instance()->logPath())
+    {
+        log_.open(QIODevice::ReadOnly);
+        log_.seek(log_.size());
+        TestDatabase::exec(QStringLiteral("SET log_statement = 'all'"));
+    }
+    ~StatementLog() { TestDatabase::exec(QStringLiteral("RESET log_statement")); }
+    // How many statements logged from then until the first call contain text.
+    int count(const QString &text)
+    {
+        if (logged_.isNull()) {
+            // The statement marks the end of ours in the log.
+            TestDatabase::scalar(QStringLiteral("SELECT 'end of the statements counted'"));
+            const QString read = QString::fromUtf8(log_.readAll());
+            logged_ = read.left(read.indexOf(QLatin1String("end of the statements")));
+        }
+        // A prepared statement's EXECUTE repeats it on a DETAIL line of its own.
+        const QStringList lines = logged_.split(QLatin1Char('\n'));
+        return int(std::count_if(lines.cbegin(), lines.cend(), [&](const QString &line) {
+            return line.contains(QLatin1String("LOG:  statement:")) && line.contains(text);
+        }));
+    }
+
+private:
+    QFile log_;
+    QString logged_;
+};
+
+} // namespace
+
+class ServerConnectionTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { TestDatabase::setBackend(TestDatabase::Backend::Postgres); }
+    void cleanupTestCase() { TestDatabase::setBackend(TestDatabase::Backend::Sqlite); }
+    void init() { OVERPRINT_REQUIRE_SERVER(); }
+
+    void pictureReadInBinaryIsTheStoredBytes_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::newRow("empty") << QByteArray("");
+        QTest::newRow("one byte") << QByteArray(1, '\0');
+        QTest::newRow("every byte value") << noise(256 * 16);
+        QTest::newRow("backslashes and quotes") << QByteArray(5000, '\\') + QByteArray(5000, '\'');
+        QTest::newRow("a scan of 6 MB") << noise(6 * 1024 * 1024 + 7);
+    }
+    void pictureReadInBinaryIsTheStoredBytes()
+    {
+        QFETCH(QByteArray, stored);
+        TestDatabase db;
+        const int key = templateHolding(stored);
+        QByteArray bytes;
+        QCOMPARE(Libpq::ReadBytes(App::Connection(), kPictureQuery, key, &bytes),
+                 Libpq::Outcome::Read);
+        QCOMPARE(bytes.size(), stored.size());
+        QVERIFY(bytes == stored);
+
+        TemplateStore store;
+        store.OpenByID(key);
+        QVERIFY(store.Read());
+        QVERIFY(store.TemplatePictureBytes() == stored);
+        QVERIFY(store.HasPictureData());
+    }
+
+    void missingPictureReadsAsNone_data()
+    {
+        QTest::addColumn<bool>("rowExists");
+        QTest::newRow("NULL") << true;
+        QTest::newRow("no such template") << false;
+    }
+    void missingPictureReadsAsNone()
+    {
+        QFETCH(bool, rowExists);
+        TestDatabase db;
+        const int key =
+            rowExists ? templateHolding(QVariant(QMetaType(QMetaType::QByteArray))) : 4711;
+        QByteArray bytes("untouched");
+        QCOMPARE(Libpq::ReadBytes(App::Connection(), kPictureQuery, key, &bytes),
+                 Libpq::Outcome::Missing);
+        QCOMPARE(bytes, QByteArray("untouched"));
+    }
+
+    void refusedReadKeepsTheServersWords()
+    {
+        TestDatabase db;
+        QByteArray bytes;
+        try {
+            Libpq::ReadBytes(App::Connection(),
+                             "SELECT NoSuchColumn FROM Template WHERE DocumentID = $1", 1, &bytes);
+            QFAIL("the server took a query of a column that does not exist");
+        } catch (const StoreError &error) {
+            QCOMPARE(error.message(), QStringLiteral("column \"nosuchcolumn\" does not exist"));
+        }
+    }
+
+    // The driver takes notifications after its own statements only; a read of ours in between
+    // would keep one from the navigation until the next statement, so the driver reads instead.
+    void listeningConnectionReadsThroughTheDriver()
+    {
+        TestDatabase db;
+        const QByteArray stored = noise(3000);
+        const int key = templateHolding(stored);
+        QVERIFY(App::Connection().driver()->subscribeToNotification(
+            QStringLiteral("overprint_navigation")));
+        QByteArray bytes;
+        QCOMPARE(Libpq::ReadBytes(App::Connection(), kPictureQuery, key, &bytes),
+                 Libpq::Outcome::Unavailable);
+        TemplateStore store;
+        store.OpenByID(key);
+        QVERIFY(store.Read());
+        QVERIFY(store.TemplatePictureBytes() == stored);
+    }
+
+    void workerKeepsOneConnectionUntilTheCacheGoes()
+    {
+        TestDatabase db;
+        const int first = templateWith(scan(40));
+        const int second = templateWith(scan(80));
+        QList<int> kept;
+        {
+            PictureCache cache;
+            for (int key : {first, second, first}) {
+                cache.Prefetch(key, WorkerConnection::Like(App::Connection()));
+                cache.TakePrefetched();
+                QCOMPARE(cache.CachedID(), key);
+                const QList<int> sessions = otherSessions();
+                QCOMPARE(sessions.size(), 1);
+                if (kept.isEmpty())
+                    kept = sessions;
+                QCOMPARE(sessions, kept);
+            }
+        }
+        QTRY_VERIFY(otherSessions().isEmpty());
+    }
+
+    void connectionForAnotherDatabaseReplacesTheKeptOne()
+    {
+        TestDatabase db;
+        const int key = templateWith(scan(40));
+        PictureCache cache;
+        cache.Prefetch(key, WorkerConnection::Like(App::Connection()));
+        cache.TakePrefetched();
+        const QList<int> before = otherSessions();
+        QCOMPARE(before.size(), 1);
+        // Another address for the same server: the kept connection goes, a new one comes.
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(App::Connection(), QStringLiteral("by"));
+        other.setConnectOptions(other.connectOptions() +
+                                QStringLiteral(";application_name=overprint_other"));
+        const WorkerConnection changed = WorkerConnection::Like(other);
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("by"));
+        cache.Forget(key);
+        cache.Prefetch(key, changed);
+        cache.TakePrefetched();
+        QCOMPARE(cache.CachedID(), key);
+        QTRY_COMPARE(otherSessions().size(), 1);
+        QVERIFY(otherSessions() != before);
+    }
+
+    void droppedConnectionIsMadeAgainOnce()
+    {
+        TestDatabase db;
+        const int first = templateWith(scan(40));
+        const int second = templateWith(scan(80));
+        PictureCache cache;
+        cache.Prefetch(first, WorkerConnection::Like(App::Connection()));
+        cache.TakePrefetched();
+        const QList<int> before = otherSessions();
+        QCOMPARE(before.size(), 1);
+        QVERIFY(TestDatabase::scalar(
+                    QStringLiteral("SELECT pg_terminate_backend(%1)").arg(before.first()))
+                    .toBool());
+        QTRY_VERIFY(otherSessions().isEmpty());
+
+        cache.Prefetch(second, WorkerConnection::Like(App::Connection()));
+        cache.TakePrefetched();
+        // From the worker, not left to the window's own read.
+        QCOMPARE(cache.CachedID(), second);
+        const QList<int> after = otherSessions();
+        QCOMPARE(after.size(), 1);
+        QVERIFY(after != before);
+    }
+
+    void connectionThatCannotBeMadeAgainIsReported()
+    {
+        TestDatabase db;
+        const int first = templateWith(scan(40));
+        const int second = templateWith(scan(80));
+        const QString password = QStringLiteral("never-in-a-log-7731");
+        QSqlDatabase withPassword =
+            QSqlDatabase::cloneDatabase(App::Connection(), QStringLiteral("with-password"));
+        withPassword.setPassword(password);
+        const WorkerConnection worker = WorkerConnection::Like(withPassword);
+        withPassword = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("with-password"));
+
+        PictureCache cache;
+        cache.Prefetch(first, worker);
+        cache.TakePrefetched();
+        QCOMPARE(cache.CachedID(), first);
+        const QString database =
+            TestDatabase::scalar(QStringLiteral("SELECT current_database()")).toString();
+        // Only from another database: the server keeps a database open to its own sessions.
+        const QString admin = QStringLiteral("admin");
+        QSqlDatabase elsewhere = PgServer::instance()->connect(QStringLiteral("postgres"), admin);
+        TestDatabase::exec(
+            QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(database),
+            elsewhere);
+        TestDatabase::scalar(
+            QStringLiteral("SELECT pg_terminate_backend(%1)").arg(otherSessions().value(0)));
+        QTRY_VERIFY(otherSessions().isEmpty());
+        {
+            LoggedMessages logged;
+            cache.Prefetch(second, worker);
+            cache.TakePrefetched();
+            QVERIFY2(logged.all().contains(QStringLiteral("is not currently accepting "
+                                                          "connections")),
+                     qPrintable(logged.all()));
+            QVERIFY(!logged.all().contains(password));
+        }
+        TestDatabase::exec(
+            QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS true").arg(database),
+            elsewhere);
+        elsewhere = QSqlDatabase();
+        QSqlDatabase::removeDatabase(admin);
+        // The window reads the picture itself, on its own connection.
+        QCOMPARE(cache.CachedID(), first);
+        TemplateStore store;
+        store.OpenByID(second);
+        QVERIFY(store.Read());
+        QVERIFY(!cache.PictureFor(store).isNull());
+    }
+
+    void barcodeTableIsAskedForOncePerConnection()
+    {
+        TestDatabase db;
+        const int key = TemplateStore::CreateBlank(QStringLiteral("Form"), 0);
+        FieldData field;
+        field.FieldName = QStringLiteral("Name");
+        FieldStore::ReplaceTemplateFields(App::Connection(), key, {field});
+        StatementLog log;
+        for (int open = 0; open < 3; ++open)
+            FieldStore::ReadTemplateFields(App::Connection(), key);
+        QCOMPARE(log.count(QStringLiteral("FROM pg_class")), 1);
+        QCOMPARE(log.count(QStringLiteral("FROM FieldBarcode")), 3);
+    }
+
+    void barcodeTableAddedElsewhereOrUndoneIsSeen()
+    {
+        TestDatabase db;
+        TestDatabase::exec(QStringLiteral("DROP TABLE FieldBarcode"));
+        {
+            // Made and seen inside a transaction that is then undone.
+            Transaction transaction(App::Connection());
+            FieldBarcodeStore::EnsureTable(App::Connection());
+            QVERIFY(FieldBarcodeStore::HasTable(App::Connection()));
+        }
+        QVERIFY(!FieldBarcodeStore::HasTable(App::Connection()));
+        // Another workstation adds it.
+        const QString name = QStringLiteral("second-workstation");
+        {
+            QSqlDatabase second = db.connectAgain(name);
+            FieldBarcodeStore::EnsureTable(second);
+        }
+        QSqlDatabase::removeDatabase(name);
+        QVERIFY(FieldBarcodeStore::HasTable(App::Connection()));
+    }
+
+    void refusedStatementLeavesNothingPrepared_data()
+    {
+        QTest::addColumn<QString>("job");
+        QTest::newRow("template deletion") << QStringLiteral("delete");
+        QTest::newRow("field replacement") << QStringLiteral("fields");
+        QTest::newRow("word list replacement") << QStringLiteral("words");
+    }
+    void refusedStatementLeavesNothingPrepared()
+    {
+        QFETCH(QString, job);
+        TestDatabase db;
+        const int key = TemplateStore::CreateBlank(QStringLiteral("Form"), 0);
+        FieldData field;
+        field.FieldName = QStringLiteral("Name");
+        FieldStore::ReplaceTemplateFields(App::Connection(), key, {field, field});
+        WordListStore words;
+        const int list = words.NewKey();
+        words.Close();
+        words.IsNew = true;
+        words.FUWID = list;
+        words.FUWName = QStringLiteral("Towns");
+        words.Save();
+        TestDatabase::refuse(QStringLiteral("Field"), QStringLiteral("DELETE"),
+                             QStringLiteral("1 = 1"), QStringLiteral("refused"));
+        TestDatabase::refuse(QStringLiteral("Word"), QStringLiteral("INSERT"),
+                             QStringLiteral("1 = 1"), QStringLiteral("refused"));
+        const QString prepared = QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements");
+        const int before = TestDatabase::scalar(prepared).toInt();
+        LoggedMessages logged;
+        try {
+            if (job == QLatin1String("delete"))
+                TemplateStore().Delete(key);
+            else if (job == QLatin1String("fields"))
+                FieldStore::ReplaceTemplateFields(App::Connection(), key, {field});
+            else
+                WordListStore::ReplaceList(list, QStringLiteral("Towns"),
+                                           {{1, QStringLiteral("Bonn")}});
+            QFAIL("the refused statement went through");
+        } catch (const StoreError &error) {
+            QCOMPARE(error.message(), QStringLiteral("refused"));
+        }
+        QCOMPARE(TestDatabase::scalar(prepared).toInt(), before);
+        QVERIFY2(!logged.all().contains(QStringLiteral("Unable to free")),
+                 qPrintable(logged.all()));
+    }
+};
+
+OVERPRINT_TEST(ServerConnectionTest);
+#include "tst_serverconnection.moc"
