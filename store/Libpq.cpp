@@ -36,6 +36,9 @@ struct Functions
     int (*PQstatus)(const PGconn *) = nullptr;
 };
 
+// Each name once: the member is called as the function it holds.
+#define OVERPRINT_RESOLVE(name) resolve(functions.name, #name)
+
 struct Loaded
 {
     QLibrary library{QStringLiteral("pq"), 5};
@@ -46,25 +49,21 @@ struct Loaded
     {
         if (!library.load())
             return;
-        complete = resolve(functions.PQexecParams, "PQexecParams") &&
-                   resolve(functions.PQresultStatus, "PQresultStatus") &&
-                   resolve(functions.PQresultErrorMessage, "PQresultErrorMessage") &&
-                   resolve(functions.PQerrorMessage, "PQerrorMessage") &&
-                   resolve(functions.PQntuples, "PQntuples") &&
-                   resolve(functions.PQnfields, "PQnfields") &&
-                   resolve(functions.PQfformat, "PQfformat") &&
-                   resolve(functions.PQgetisnull, "PQgetisnull") &&
-                   resolve(functions.PQgetlength, "PQgetlength") &&
-                   resolve(functions.PQgetvalue, "PQgetvalue") &&
-                   resolve(functions.PQclear, "PQclear") && resolve(functions.PQstatus, "PQstatus");
+        complete = OVERPRINT_RESOLVE(PQexecParams) && OVERPRINT_RESOLVE(PQresultStatus) &&
+                   OVERPRINT_RESOLVE(PQresultErrorMessage) && OVERPRINT_RESOLVE(PQerrorMessage) &&
+                   OVERPRINT_RESOLVE(PQntuples) && OVERPRINT_RESOLVE(PQnfields) &&
+                   OVERPRINT_RESOLVE(PQfformat) && OVERPRINT_RESOLVE(PQgetisnull) &&
+                   OVERPRINT_RESOLVE(PQgetlength) && OVERPRINT_RESOLVE(PQgetvalue) &&
+                   OVERPRINT_RESOLVE(PQclear) && OVERPRINT_RESOLVE(PQstatus);
     }
 
     template <class Function> bool resolve(Function &function, const char *name)
     {
-        function = reinterpret_cast<Function>(library.resolve(name));
-        return function != nullptr;
+        return (function = reinterpret_cast<Function>(library.resolve(name))) != nullptr;
     }
 };
+
+#undef OVERPRINT_RESOLVE
 
 const Functions *functions()
 {
