@@ -4,8 +4,18 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <memory>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define OVERPRINT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OVERPRINT_ASAN 1
+#endif
 #endif
 
 class FreedMemoryTest : public QObject
@@ -26,6 +36,8 @@ private Q_SLOTS:
     {
 #if !defined(__GLIBC__)
         QSKIP("glibc's allocator only");
+#elif defined(OVERPRINT_ASAN)
+        QSKIP("the address sanitizer replaces glibc's allocator");
 #else
         QFETCH(int, largerFreedBeforeMiB);
         QFETCH(int, scanMiB);
@@ -37,11 +49,12 @@ private Q_SLOTS:
             std::free(larger);
         }
         const size_t mappedBefore = mallinfo2().hblkhd;
-        void *scan = std::malloc(size_t(scanMiB) << 20);
+        std::unique_ptr<void, decltype(&std::free)> scan(std::malloc(size_t(scanMiB) << 20),
+                                                         &std::free);
         QVERIFY(scan);
         // A mapping of its own: the block's pages leave with it.
         QVERIFY(mallinfo2().hblkhd >= mappedBefore + (size_t(scanMiB) << 20));
-        std::free(scan);
+        scan.reset();
         QCOMPARE(mallinfo2().hblkhd, mappedBefore);
 #endif
     }
