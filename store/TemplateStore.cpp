@@ -6,6 +6,7 @@
 #include "PictureFormat.h"
 #include "PngDecoder.h"
 #include "SqlDialect.h"
+#include "SqliteBlob.h"
 #include "StoreError.h"
 #include "StoreQuery.h"
 #include "Transaction.h"
@@ -106,6 +107,15 @@ void TemplateStore::fetchBytes()
 {
     if (picture_ != Picture::Deferred)
         return;
+    // On a SQLite file the bytes come straight from the file's pages into one buffer; where
+    // that cannot be done (a server, a value that is not a blob, any error) it is read
+    // as below.
+    if (std::optional<QByteArray> read =
+            SqliteBlob::Read(StoreConnection, "Template", "TemplatePicture", deferredID_)) {
+        bytes_ = std::move(*read);
+        picture_ = Picture::Encoded;
+        return;
+    }
     // From a server the bytes come as they are stored, not as text twice their size.
     switch (Libpq::ReadBytes(StoreConnection,
                              "SELECT TemplatePicture FROM Template WHERE DocumentID = $1",
