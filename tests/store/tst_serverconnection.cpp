@@ -8,6 +8,7 @@
 #include "Libpq.h"
 #include "PictureCache.h"
 #include "StoreError.h"
+#include "StoredBytes.h"
 #include "TemplateStore.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -45,28 +46,6 @@ int templateWith(const QImage &picture)
     store.setTemplatePicture(picture);
     store.Save();
     return key;
-}
-
-// A template whose row holds exactly bytes as its picture (or NULL), whatever they are.
-int templateHolding(const QVariant &bytes)
-{
-    const int key = TemplateStore::CreateBlank(QStringLiteral("Raw"), 0);
-    QSqlQuery q(App::Connection());
-    q.prepare(QStringLiteral("UPDATE Template SET TemplatePicture = ? WHERE DocumentID = ?"));
-    q.addBindValue(bytes);
-    q.addBindValue(key);
-    if (!q.exec())
-        qWarning("%s", qPrintable(q.lastError().text()));
-    return key;
-}
-
-QByteArray noise(qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator{quint32(size)};
-    for (char &byte : bytes)
-        byte = char(generator.bounded(256));
-    return bytes;
 }
 
 // The server's sessions on the test's database other than App's.
@@ -153,15 +132,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("stored");
         QTest::newRow("empty") << QByteArray("");
         QTest::newRow("one byte") << QByteArray(1, '\0');
-        QTest::newRow("every byte value") << noise(256 * 16);
+        QTest::newRow("every byte value") << StoredBytes::Noise(256 * 16, 1);
         QTest::newRow("backslashes and quotes") << QByteArray(5000, '\\') + QByteArray(5000, '\'');
-        QTest::newRow("a scan of 6 MB") << noise(6 * 1024 * 1024 + 7);
+        QTest::newRow("a scan of 6 MB") << StoredBytes::Noise(6 * 1024 * 1024 + 7, 2);
     }
     void pictureReadInBinaryIsTheStoredBytes()
     {
         QFETCH(QByteArray, stored);
         TestDatabase db;
-        const int key = templateHolding(stored);
+        const int key = StoredBytes::TemplateHolding(stored);
         QByteArray bytes;
         QCOMPARE(Libpq::ReadBytes(App::Connection(), kPictureQuery, key, &bytes),
                  Libpq::Outcome::Read);
@@ -186,7 +165,8 @@ private Q_SLOTS:
         QFETCH(bool, rowExists);
         TestDatabase db;
         const int key =
-            rowExists ? templateHolding(QVariant(QMetaType(QMetaType::QByteArray))) : 4711;
+            rowExists ? StoredBytes::TemplateHolding(QVariant(QMetaType(QMetaType::QByteArray)))
+                      : 4711;
         QByteArray bytes("untouched");
         QCOMPARE(Libpq::ReadBytes(App::Connection(), kPictureQuery, key, &bytes),
                  Libpq::Outcome::Missing);
@@ -211,8 +191,8 @@ private Q_SLOTS:
     void listeningConnectionReadsThroughTheDriver()
     {
         TestDatabase db;
-        const QByteArray stored = noise(3000);
-        const int key = templateHolding(stored);
+        const QByteArray stored = StoredBytes::Noise(3000, 3);
+        const int key = StoredBytes::TemplateHolding(stored);
         QVERIFY(App::Connection().driver()->subscribeToNotification(
             QStringLiteral("overprint_navigation")));
         QByteArray bytes;

@@ -1,5 +1,6 @@
 #include "App.h"
 #include "SqliteBlob.h"
+#include "StoredBytes.h"
 #include "TemplateStore.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -11,27 +12,8 @@
 
 namespace {
 
-// Bytes that no run of equal or counted values would hide a shifted or short read in.
-QByteArray noise(qsizetype size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator random(seed);
-    for (char &c : bytes)
-        c = char(random.generate() & 0xff);
-    return bytes;
-}
-
-int templateHolding(const QVariant &picture)
-{
-    const int key = TemplateStore::CreateBlank(QStringLiteral("Form"), 0);
-    QSqlQuery q(App::Connection());
-    q.prepare(QStringLiteral("UPDATE Template SET TemplatePicture = ? WHERE DocumentID = ?"));
-    q.addBindValue(picture);
-    q.addBindValue(key);
-    if (!q.exec())
-        qFatal("%s", qPrintable(q.lastError().text()));
-    return key;
-}
+using StoredBytes::Noise;
+using StoredBytes::TemplateHolding;
 
 QVariant storedByQuery(int key)
 {
@@ -58,8 +40,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasPicture");
         QTest::newRow("empty") << QVariant(QByteArray("")) << true;
         QTest::newRow("tiny") << QVariant(QByteArray("\x89P\0", 3)) << true;
-        QTest::newRow("one page") << QVariant(noise(4096, 1)) << true;
-        QTest::newRow("several MB") << QVariant(noise(6 * 1024 * 1024 + 123, 2)) << true;
+        QTest::newRow("one page") << QVariant(Noise(4096, 1)) << true;
+        QTest::newRow("several MB") << QVariant(Noise(6 * 1024 * 1024 + 123, 2)) << true;
         QTest::newRow("no picture") << QVariant(QMetaType(QMetaType::QByteArray)) << false;
     }
     void readsTheStoredBytesExactly()
@@ -67,7 +49,7 @@ private Q_SLOTS:
         QFETCH(QVariant, stored);
         QFETCH(bool, hasPicture);
         TestDatabase db;
-        const int key = templateHolding(stored);
+        const int key = TemplateHolding(stored);
         const QVariant byQuery = storedByQuery(key);
         const std::optional<QByteArray> read =
             SqliteBlob::Read(App::Connection(), "Template", "TemplatePicture", key);
@@ -110,7 +92,7 @@ private Q_SLOTS:
         QFETCH(QString, change);
         QFETCH(bool, pictureData);
         TestDatabase db;
-        const int key = templateHolding(noise(5000, 3));
+        const int key = TemplateHolding(Noise(5000, 3));
         TemplateStore store;
         store.OpenByID(key);
         QVERIFY(store.Read());
@@ -137,7 +119,7 @@ private Q_SLOTS:
                 picture.scanLine(y)[x] = uchar(random.generate() & 0xff);
         const QByteArray png = TemplateStore::EncodePng(picture);
         QVERIFY(png.size() > 1024 * 1024);
-        const int key = templateHolding(png);
+        const int key = TemplateHolding(png);
         TemplateStore store;
         store.OpenByID(key);
         QVERIFY(store.Read());
