@@ -4,17 +4,25 @@
 
 namespace PaperChoice {
 
-std::optional<Paper> Matching(const QList<QPageSize> &offered, const QSizeF &paperMM)
+std::optional<Paper> Own(const QSizeF &paperMM)
 {
     if (paperMM.isEmpty())
         return std::nullopt;
     const bool landscape = paperMM.width() > paperMM.height();
-    const QPageLayout::Orientation orientation =
-        landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-    const QSizeF portrait = landscape ? paperMM.transposed() : paperMM;
+    return Paper{QPageSize(landscape ? paperMM.transposed() : paperMM, QPageSize::Millimeter),
+                 landscape ? QPageLayout::Landscape : QPageLayout::Portrait};
+}
+
+std::optional<Paper> Matching(const QList<QPageSize> &offered, const QSizeF &paperMM)
+{
+    const std::optional<Paper> own = Own(paperMM);
+    if (!own)
+        return std::nullopt;
+    const QPageLayout::Orientation orientation = own->orientation;
+    const QSizeF portrait = orientation == QPageLayout::Landscape ? paperMM.transposed() : paperMM;
     // A driver may list one paper under several names (Letter and AnsiA); the name Qt gives
     // that size is the one people know.
-    const QString usual = QPageSize(portrait, QPageSize::Millimeter).key();
+    const QString usual = own->size.key();
     for (const QPageSize &size : offered) {
         if (size.key() == usual)
             return Paper{size, orientation};

@@ -23,6 +23,10 @@ struct Paper
 // whether it lies on its side; nothing when none is that size.
 std::optional<Paper> Matching(const QList<QPageSize> &offered, const QSizeF &paperMM);
 
+// The page's own paper: paperMM itself, upright or on its side as it is drawn. What a PDF,
+// which has no tray, is written on. Nothing for an empty size.
+std::optional<Paper> Own(const QSizeF &paperMM);
+
 // The paper printer takes a page of paperMM on: the matching one when it offers it, else the
 // paper its queue is set up with (what is in its tray), upright. Nothing for no printer.
 std::optional<Paper> For(const QPrinterInfo &printer, const QSizeF &paperMM);

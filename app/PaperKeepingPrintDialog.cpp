@@ -102,11 +102,13 @@ void PaperKeepingPrintDialog::accept()
     // Unseen page settings are made on accepting, from the driver's default paper or the
     // paper of the printer first shown; the user never saw that paper, so the page's own goes
     // on whichever printer was chosen.
-    if (seen || result() != QDialog::Accepted ||
-        printer()->outputFormat() != QPrinter::NativeFormat)
+    if (seen || result() != QDialog::Accepted)
         return;
+    // A PDF file chosen in the dialog has no tray; its page is the form's own paper.
     const auto paper =
-        PaperChoice::For(QPrinterInfo::printerInfo(printer()->printerName()), paperMM);
+        printer()->outputFormat() == QPrinter::PdfFormat
+            ? PaperChoice::Own(paperMM)
+            : PaperChoice::For(QPrinterInfo::printerInfo(printer()->printerName()), paperMM);
     if (!paper)
         return;
     printer()->setPageSize(paper->size);

@@ -66,6 +66,14 @@ bool SelectMatchingPaper(QPrinter &printer, const QSizeF &paperMM)
 
 bool SelectPaper(QPrinter &printer, const QSizeF &paperMM)
 {
+    // A PDF file has no tray: its page is the form's own paper, as overprint-print writes it,
+    // not the locale's A4 or Letter a new printer object starts with.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const auto own = PaperChoice::Own(paperMM);
+        if (own)
+            select(printer, *own);
+        return own.has_value();
+    }
     return selectPaper(printer, QPrinterInfo(printer), paperMM);
 }
 

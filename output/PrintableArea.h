@@ -35,7 +35,8 @@ bool SelectMatchingPaper(QPrinter &printer, const QSizeF &paperMM);
 
 // Selects in printer the paper a page of paperMM goes on: the matching one when the printer
 // offers it, else the paper its queue is set up with (what is in its tray), never a size the
-// printer was merely created with. False when printer is no queue (a PDF file, none set up).
+// printer was merely created with. A printer that writes a PDF file gets paperMM itself. False
+// when there is no paper to select (no queue, or an empty paperMM).
 bool SelectPaper(QPrinter &printer, const QSizeF &paperMM);
 
 // The fields (their names, or "field N" for an unnamed one) whose box, placed as profile

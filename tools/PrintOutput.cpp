@@ -3,6 +3,7 @@
 #include "App.h"
 #include "CalibrationSheet.h"
 #include "Document.h"
+#include "PaperChoice.h"
 #include "PrintableArea.h"
 #include "PrinterProfile.h"
 #include "Printing.h"
@@ -98,14 +99,13 @@ constexpr int kPdfResolution = 1200;
 // file does; without a template, the locale's A4 or Letter.
 QPageLayout templatePaper(const QSizeF &paperMM)
 {
-    if (paperMM.isEmpty())
+    const auto own = PaperChoice::Own(paperMM);
+    if (!own)
         return QPageLayout(QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem
                                          ? QPageSize::Letter
                                          : QPageSize::A4),
                            QPageLayout::Portrait, QMarginsF());
-    const bool landscape = paperMM.width() > paperMM.height();
-    return QPageLayout(QPageSize(landscape ? paperMM.transposed() : paperMM, QPageSize::Millimeter),
-                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+    return QPageLayout(own->size, own->orientation, QMarginsF());
 }
 
 // A PDF at a printer's high resolution on paper, straight into its file: no printer object,

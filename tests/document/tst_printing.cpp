@@ -18,6 +18,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -302,6 +303,53 @@ private Q_SLOTS:
                 std::abs(found.first().top - 20) < kToleranceMM,
             qPrintable(
                 QStringLiteral("at %1, %2 mm").arg(found.first().left).arg(found.first().top)));
+    }
+
+    // Without a printer the dialog can only write a PDF file, and the user just names the file:
+    // the page is then the form's own paper, as overprint-print writes it, not the A4 or Letter
+    // a new printer object starts with.
+    void aPdfFileIsOnTheFormsPaper_data()
+    {
+        QTest::addColumn<QSizeF>("paperMM");
+        QTest::addColumn<QSizeF>("expectedMM");
+        QTest::newRow("A5") << QSizeF(148, 210) << QSizeF(148, 210);
+        QTest::newRow("A5 landscape") << QSizeF(210, 148) << QSizeF(210, 148);
+        QTest::newRow("custom 100 x 150 mm") << QSizeF(100, 150) << QSizeF(100, 150);
+        QTest::newRow("long envelope on its side") << QSizeF(229, 114) << QSizeF(229, 114);
+    }
+    void aPdfFileIsOnTheFormsPaper()
+    {
+        QFETCH(QSizeF, paperMM);
+        QFETCH(QSizeF, expectedMM);
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            QSKIP("a printer is set up here, so the dialog does not start on a PDF file");
+        TestDatabase db;
+        ucDocument doc;
+        doc.DoGetDocumentField(newTemplate(
+            {field(QStringLiteral("Number"), 10, 20, 40, QStringLiteral("Alpha-1187"))}, paperMM));
+        PrintRun print;
+        print.dialogs->onPrint = [&](QPrinter &printer) {
+            // Qt's dialog with no printer: the output stays a PDF, only its file is named.
+            QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+            printer.setOutputFileName(print.pdf);
+        };
+        Printing::Job job;
+        job.paperMM = paperMM;
+        QVERIFY(Printing::PrintDrawing(&doc, doc.DoDrawField(0, 0), job));
+
+        const QString info = runTool(QStringLiteral("pdfinfo"), {print.pdf});
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
+                .match(info);
+        QVERIFY2(size.hasMatch(), qPrintable(info));
+        // Qt writes a standard paper at its rounded size in points: within a millimetre.
+        QVERIFY2(std::abs(size.captured(1).toDouble() * kPointInMM - expectedMM.width()) < 1 &&
+                     std::abs(size.captured(2).toDouble() * kPointInMM - expectedMM.height()) < 1,
+                 qPrintable(info));
+        const QList<PdfWord> found = named(wordsOf(print.pdf), QStringLiteral("Alpha-1187"));
+        QCOMPARE(found.size(), 1);
+        QVERIFY(std::abs(found.first().left - 10) < kToleranceMM &&
+                std::abs(found.first().top - 20) < kToleranceMM);
     }
 
     void wrapsIntoTheSameLinesAsThePreview_data()

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -366,6 +367,65 @@ private Q_SLOTS:
         QCOMPARE(cups->lastJobMedia(queue), expected);
         QCOMPARE(PdfProbe::pageSizeMM(pdf), driverPaper(expected) * PdfProbe::PointInMM);
         QCOMPARE(PdfProbe::infoOf(pdf, QStringLiteral("Page rot")), rotation);
+    }
+
+    // A PDF file picked in the real dialog instead of the queue it opened on has no tray: its
+    // page is the form's own paper, whatever paper the queue had for it.
+    void aPdfFilePickedInTheRealDialogIsOnTheTemplatesPaper_data()
+    {
+        QTest::addColumn<QSizeF>("templateMM");
+        QTest::newRow("A5, which the queue has") << QSizeF(148, 210);
+        QTest::newRow("A5 landscape") << QSizeF(210, 148);
+        QTest::newRow("a paper the queue lacks") << QSizeF(100, 100);
+        QTest::newRow("a long paper on its side") << QSizeF(229, 114);
+    }
+    void aPdfFilePickedInTheRealDialogIsOnTheTemplatesPaper()
+    {
+        QFETCH(QSizeF, templateMM);
+        TestDatabase db;
+        ucDocument doc;
+        doc.DoGetDocumentField(newTemplate(
+            {field(QStringLiteral("Number"), 10, 20, 60, QStringLiteral("X"))}, templateMM));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
+        Dialogs::install(std::make_unique<DesktopDialogs>());
+        QStringList seen;
+        bool done = false;
+        QTimer player;
+        player.setInterval(10);
+        connect(&player, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (QWidget *other = QApplication::activeModalWidget()) {
+                    seen << QString::fromLatin1(other->metaObject()->className());
+                    other->close();
+                }
+                return;
+            }
+            player.stop();
+            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+            auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            if (!printers || !file)
+                return dialog->reject();
+            // Qt lists its PDF writer after the queues.
+            printers->setCurrentIndex(printers->count() - 1);
+            file->setText(pdf);
+            done = true;
+            dialog->accept();
+        });
+        player.start();
+        Printing::Job job;
+        job.paperMM = templateMM;
+        const bool printed = Printing::PrintDrawing(&doc, doc.DoDrawField(0, 0), job);
+        player.stop();
+        ScriptedDialogs::installNew();
+        QVERIFY2(done, qPrintable(QStringLiteral("no print dialog with a PDF file came up")));
+        QVERIFY2(printed && seen.isEmpty(), qPrintable(seen.join(QLatin1Char(' '))));
+        QVERIFY(QFile::exists(pdf));
+        const QSizeF page = PdfProbe::pageSizeMM(pdf);
+        QVERIFY2(std::abs(page.width() - templateMM.width()) < 1 &&
+                     std::abs(page.height() - templateMM.height()) < 1,
+                 qPrintable(QStringLiteral("%1 x %2 mm").arg(page.width()).arg(page.height())));
     }
 
     // The calibration sheet from the window goes on the paper a document would: the open
