@@ -79,6 +79,14 @@ Failure refused(const QString &target)
 void writePdf(const QString &target, const std::function<bool(const QString &partial)> &write)
 {
     const QString partial = target + QStringLiteral(".partial");
+    // A folder that does not exist or may not be written in is the user's to fix, not a
+    // refusal of the job; QPdfWriter only says that it could not begin.
+    QFile probe(partial);
+    if (!probe.open(QIODevice::WriteOnly))
+        throw Failure{PrintOptions::PrintFailed,
+                      PrintTool::tr("%1: the PDF cannot be written there (%2)")
+                          .arg(QDir::toNativeSeparators(target), probe.errorString())};
+    probe.close();
     if (!write(partial)) {
         QFile::remove(partial);
         throw refused(QDir::toNativeSeparators(target));

@@ -1612,6 +1612,10 @@ aus den Optionen von Overprint.
             <numerusform>%n Felder</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1: the PDF cannot be written there (%2)</source>
+        <translation>%1: das PDF kann dort nicht geschrieben werden (%2)</translation>
+    </message>
 </context>
 <context>
     <name>PrintableArea</name>

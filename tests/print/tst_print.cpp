@@ -296,6 +296,10 @@ private Q_SLOTS:
                                         << QStringList{"NAME=VALUE"} << false;
         QTest::newRow("bad copies") << (sample + QStringList{"--copies", "0"}) << QByteArray() << 1
                                     << QStringList{"--copies"} << false;
+        QTest::newRow("PDF in a folder that does not exist")
+            << QStringList{"--template", kSample, "--pdf", "/nonexistent-folder/out.pdf"}
+            << QByteArray() << 4
+            << QStringList{"/nonexistent-folder/out.pdf", "cannot be written there"} << false;
         QTest::newRow("no such printer")
             << QStringList{"--template", kSample, "--printer", "No Such Printer 4711"}
             << QByteArray() << 4 << QStringList{"No Such Printer 4711"} << false;
