@@ -14,7 +14,7 @@ packages=(
     qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     desktop-file-utils appstream shared-mime-info dpkg-dev file
     libcups2-dev cups printer-driver-cups-pdf
-    postgresql libqt6sql6-psql libdeflate-dev
+    postgresql libqt6sql6-psql libdeflate-dev zlib1g-dev
 )
 
 install_missing() {

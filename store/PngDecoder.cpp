@@ -1,8 +1,13 @@
 #include "PngDecoder.h"
 
+#include "ParallelTasks.h"
+#include "PngRows.h"
+#include "PngSegments.h"
+
 #include <QImageReader>
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <libdeflate.h>
 #include <limits>
@@ -10,6 +15,7 @@
 #include <new>
 #include <sys/mman.h>
 #include <vector>
+#include <zlib.h>
 
 namespace {
 
@@ -38,6 +44,8 @@ struct Layout
     quint32 dotsPerMeterY = 0;
     std::vector<std::pair<const uchar *, size_t>> data; // the image data chunks, in order
     size_t dataBytes = 0;
+    const uchar *segmentTable = nullptr; // this program's list of segments (PngSegments.h)
+    size_t segmentTableBytes = 0;
 };
 
 bool readHeader(const uchar *chunk, quint32 length, Layout &layout)
@@ -69,9 +77,9 @@ bool readHeader(const uchar *chunk, quint32 length, Layout &layout)
     }
 }
 
-// Walks the chunks: the header first, at most one resolution before the image data, the image
-// data in one run, then the end. Every chunk's checksum is checked, the ancillary ones too
-// (libpng would drop a damaged one, which is Qt's reader's business).
+// Walks the chunks: the header first, at most one resolution and one list of segments before
+// the image data, the image data in one run, then the end. Every chunk's checksum is checked, the
+// ancillary ones too (libpng would drop a damaged one, which is Qt's reader's business).
 bool readLayout(const uchar *bytes, size_t size, Layout &layout)
 {
     if (size < sizeof Signature || std::memcmp(bytes, Signature, sizeof Signature) != 0)
@@ -113,6 +121,9 @@ bool readLayout(const uchar *bytes, size_t size, Layout &layout)
                 layout.dotsPerMeterX = x;
                 layout.dotsPerMeterY = y;
             }
+        } else if (isType(type, PngSegments::ChunkType) && !layout.segmentTable) {
+            layout.segmentTable = chunk;
+            layout.segmentTableBytes = length;
         } else {
             return false;
         }
@@ -131,71 +142,6 @@ bool allowedImageBytes(const Layout &layout, qint64 &bytes)
     bytes = bytesPerLine * qint64(layout.height);
     const int limitMB = QImageReader::allocationLimit();
     return limitMB <= 0 || bytes <= qint64(limitMB) * 1024 * 1024;
-}
-
-uchar paeth(uchar a, uchar b, uchar c)
-{
-    const int pa = std::abs(int(b) - int(c));
-    const int pb = std::abs(int(a) - int(c));
-    const int pc = std::abs(int(a) + int(b) - 2 * int(c));
-    return pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
-}
-
-// Undoes one row's filter: in holds the filtered bytes, prior the row above unfiltered (null
-// for the first row, whose row above counts as zeros), out receives the row and may be in.
-template <int Bpp>
-bool unfilterRow(int filter, const uchar *in, const uchar *prior, uchar *out, size_t n)
-{
-    switch (filter) {
-    case 0:
-        if (out != in)
-            std::memcpy(out, in, n);
-        return true;
-    case 1:
-        for (size_t i = 0; i < n; ++i)
-            out[i] = uchar(in[i] + (i >= Bpp ? out[i - Bpp] : 0));
-        return true;
-    case 2:
-        if (!prior)
-            return unfilterRow<Bpp>(0, in, prior, out, n);
-        for (size_t i = 0; i < n; ++i)
-            out[i] = uchar(in[i] + prior[i]);
-        return true;
-    case 3:
-        if (!prior) {
-            for (size_t i = 0; i < n; ++i)
-                out[i] = uchar(in[i] + (i >= Bpp ? out[i - Bpp] >> 1 : 0));
-            return true;
-        }
-        for (size_t i = 0; i < Bpp && i < n; ++i)
-            out[i] = uchar(in[i] + (prior[i] >> 1));
-        for (size_t i = Bpp; i < n; ++i)
-            out[i] = uchar(in[i] + ((int(out[i - Bpp]) + int(prior[i])) >> 1));
-        return true;
-    case 4:
-        // With zeros above, Paeth always picks the left byte: the Sub filter.
-        if (!prior)
-            return unfilterRow<Bpp>(1, in, prior, out, n);
-        for (size_t i = 0; i < Bpp && i < n; ++i)
-            out[i] = uchar(in[i] + prior[i]);
-        for (size_t i = Bpp; i < n; ++i)
-            out[i] = uchar(in[i] + paeth(out[i - Bpp], prior[i], prior[i - Bpp]));
-        return true;
-    default:
-        return false; // libpng refuses an unknown filter; Qt's reader will say so
-    }
-}
-
-bool unfilter(int channels, int filter, const uchar *in, const uchar *prior, uchar *out, size_t n)
-{
-    switch (channels) {
-    case 1:
-        return unfilterRow<1>(filter, in, prior, out, n);
-    case 3:
-        return unfilterRow<3>(filter, in, prior, out, n);
-    default:
-        return unfilterRow<4>(filter, in, prior, out, n);
-    }
 }
 
 // The unfiltered row, in the byte order of Qt's 32-bit formats (blue, green, red, alpha in
@@ -252,6 +198,126 @@ struct Decompressor
     ~Decompressor() { libdeflate_free_decompressor(d); }
 };
 
+// As Qt's reader: the resolution only where the file gives it, and no offset.
+bool withResolution(const Layout &layout, QImage &into)
+{
+    if (layout.dotsPerMeterX > 0)
+        into.setDotsPerMeterX(int(layout.dotsPerMeterX));
+    if (layout.dotsPerMeterY > 0)
+        into.setDotsPerMeterY(int(layout.dotsPerMeterY));
+    into.setOffset(QPoint(0, 0));
+    return true;
+}
+
+// The image data's bytes from offset on, wherever the chunks split them.
+void copyData(const Layout &layout, size_t offset, size_t length, uchar *out)
+{
+    for (const auto &[chunk, size] : layout.data) {
+        if (length == 0)
+            return;
+        if (offset >= size) {
+            offset -= size;
+            continue;
+        }
+        const size_t n = std::min(size - offset, length);
+        std::memcpy(out, chunk + offset, n);
+        out += n;
+        length -= n;
+        offset = 0;
+    }
+}
+
+// The zlib header as libdeflate and zlib accept it: deflate, a window of at most 32 KB, the
+// check bits right and no preset dictionary.
+bool zlibHeaderFine(const uchar *header)
+{
+    const unsigned value = unsigned(header[0]) << 8 | header[1];
+    return value % 31 == 0 && (header[0] & 0x0f) == 8 && header[0] >> 4 <= 7 && !(header[1] & 0x20);
+}
+
+// Decodes a picture through the segments its list names, each inflated and unfiltered on its
+// own core straight into the image. False when anything does not add up (a segment's data does
+// not inflate to exactly its rows, its first row looks at the row above, the checksum of the
+// whole differs): the caller then decodes the picture as one stream, which says whether the
+// file is damaged or merely the list.
+bool decodeSegments(const Layout &layout, const std::vector<PngSegments::Segment> &segments,
+                    QImage &into)
+{
+    // A sync flush leaves a segment on a byte boundary; an empty final stored block after a
+    // copy of its bytes makes it a complete deflate stream.
+    static constexpr uchar FinalBlock[] = {0x01, 0x00, 0x00, 0xff, 0xff};
+    const size_t count = segments.size();
+    const size_t stride = size_t(layout.width) * size_t(layout.channels) + 1;
+    uchar ends[6];
+    copyData(layout, 0, 2, ends);
+    copyData(layout, layout.dataBytes - 4, 4, ends + 2);
+    if (!zlibHeaderFine(ends))
+        return false;
+    Scratch input(layout.dataBytes + sizeof FinalBlock * count);
+    Scratch filtered(stride * layout.height);
+    if (!input.bytes || !filtered.bytes)
+        return false;
+    std::vector<size_t> firstRow(count + 1, 0);
+    for (size_t i = 0; i < count; ++i)
+        firstRow[i + 1] = firstRow[i] + segments[i].rows;
+    std::vector<uLong> adlers(count, 1);
+    std::atomic<bool> failed{false};
+    uchar *image = into.bits();
+    const size_t bytesPerLine = size_t(into.bytesPerLine());
+    const int channels = layout.channels;
+    const size_t rowBytes = stride - 1;
+
+    ParallelTasks::Run(int(count), [&](int i) {
+        if (failed.load(std::memory_order_relaxed))
+            return;
+        const PngSegments::Segment &segment = segments[size_t(i)];
+        const bool last = size_t(i) == count - 1;
+        uchar *in = input.bytes + segment.offset + sizeof FinalBlock * size_t(i);
+        copyData(layout, segment.offset, segment.length, in);
+        const size_t inBytes = segment.length + (last ? 0 : sizeof FinalBlock);
+        if (!last)
+            std::memcpy(in + segment.length, FinalBlock, sizeof FinalBlock);
+        uchar *rows = filtered.bytes + firstRow[size_t(i)] * stride;
+        const size_t rowsBytes = size_t(segment.rows) * stride;
+        libdeflate_decompressor *inflater = libdeflate_alloc_decompressor();
+        size_t consumed = 0;
+        const bool inflated =
+            inflater &&
+            libdeflate_deflate_decompress_ex(inflater, in, inBytes, rows, rowsBytes, &consumed,
+                                             nullptr) == LIBDEFLATE_SUCCESS &&
+            consumed == inBytes;
+        libdeflate_free_decompressor(inflater);
+        // The first row must not need the one above, which another core is unfiltering.
+        if (!inflated || rows[0] > 1) {
+            failed = true;
+            return;
+        }
+        adlers[size_t(i)] = libdeflate_adler32(1, rows, rowsBytes);
+        for (size_t r = 0; r < segment.rows; ++r) {
+            uchar *row = rows + r * stride;
+            const size_t y = firstRow[size_t(i)] + r;
+            uchar *line = image + y * bytesPerLine;
+            // Grey rows are unfiltered straight into the image against the line above there;
+            // other rows in place, then widened into the image.
+            const bool grey = channels == 1;
+            const uchar *prior = r == 0 ? nullptr : (grey ? line - bytesPerLine : row - stride + 1);
+            uchar *out = grey ? line : row + 1;
+            if (!PngRows::Unfilter(channels, row[0], row + 1, prior, out, rowBytes)) {
+                failed = true;
+                return;
+            }
+            if (!grey)
+                toArgb(out, channels, layout.width, reinterpret_cast<QRgb *>(line));
+        }
+    });
+    if (failed)
+        return false;
+    uLong adler = adlers[0];
+    for (size_t i = 1; i < count; ++i)
+        adler = adler32_combine(adler, adlers[i], z_off_t(size_t(segments[i].rows) * stride));
+    return adler == bigEndian32(ends + 2);
+}
+
 } // namespace
 
 bool PngDecoder::Decode(const QByteArray &png, QImage &into)
@@ -278,6 +344,14 @@ bool PngDecoder::Decode(const QByteArray &png, QImage &into)
         into = QImage(size, format);
     if (into.isNull() || into.sizeInBytes() != imageBytes)
         return false;
+
+    // This program's own pictures say where their segments are.
+    const std::vector<PngSegments::Segment> segments =
+        layout.segmentTable ? PngSegments::ReadTable(layout.segmentTable, layout.segmentTableBytes,
+                                                     layout.height, layout.dataBytes)
+                            : std::vector<PngSegments::Segment>();
+    if (!segments.empty() && decodeSegments(layout, segments, into))
+        return withResolution(layout, into);
 
     // The image data chunks are one zlib stream; libdeflate wants it in one piece. Qt's
     // writer makes chunks of 8 KB, so a scan is hundreds of them.
@@ -325,7 +399,7 @@ bool PngDecoder::Decode(const QByteArray &png, QImage &into)
         const uchar *in = filtered + size_t(y) * (rowBytes + 1);
         uchar *line = image + size_t(y) * bytesPerLine;
         uchar *out = direct ? line : rows.data() + (y % 2) * rowBytes;
-        if (!unfilter(channels, in[0], in + 1, prior, out, rowBytes))
+        if (!PngRows::Unfilter(channels, in[0], in + 1, prior, out, rowBytes))
             return false;
         if (channels > 1)
             toArgb(out, channels, layout.width, reinterpret_cast<QRgb *>(line));
@@ -333,11 +407,5 @@ bool PngDecoder::Decode(const QByteArray &png, QImage &into)
             std::memcpy(line, out, rowBytes);
         prior = out;
     }
-    // As Qt's reader: the resolution only where the file gives it, and no offset.
-    if (layout.dotsPerMeterX > 0)
-        into.setDotsPerMeterX(int(layout.dotsPerMeterX));
-    if (layout.dotsPerMeterY > 0)
-        into.setDotsPerMeterY(int(layout.dotsPerMeterY));
-    into.setOffset(QPoint(0, 0));
-    return true;
+    return withResolution(layout, into);
 }

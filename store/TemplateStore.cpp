@@ -5,6 +5,7 @@
 #include "Libpq.h"
 #include "PictureFormat.h"
 #include "PngDecoder.h"
+#include "PngEncoder.h"
 #include "SqlDialect.h"
 #include "SqliteBlob.h"
 #include "StoreError.h"
@@ -181,11 +182,16 @@ bool TemplateStore::IsPng(const QByteArray &bytes)
 
 QByteArray TemplateStore::EncodePng(const QImage &image)
 {
-    QByteArray bytes;
+    // The store's own writer for what pictures almost always are, so that they decode on
+    // several cores; Qt's writer for the rest (palettes, 1 and 16 bits, colour profiles).
+    const QImage storable = PictureFormat::Storable(image);
+    QByteArray bytes = PngEncoder::Encode(storable);
+    if (!bytes.isEmpty())
+        return bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(PictureFormat::Storable(image)))
+    if (!writer.write(storable))
         throw StoreError(QCoreApplication::translate("TemplateStore",
                                                      "The picture could not be stored as PNG: %1")
                              .arg(writer.errorString()));
