@@ -1,5 +1,7 @@
 #include "PictureFormat.h"
 
+#include "ParallelTasks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -161,13 +163,10 @@ QImage PictureFormat::ShrunkGrey(const QImage &picture, const QSize &size)
         const int columns = start[size_t(x) + 1] - start[size_t(x)];
         perColumn[size_t(x)] = columns ? 1.0 / columns : 0.0;
     }
-    std::vector<quint32> columnSums(static_cast<size_t>(sw));
-    std::vector<quint32> runningSums(static_cast<size_t>(sw) + 1);
     // The runs of columns are 3 or 4 long in no regular order; added up one by one they cost a
     // mispredicted branch per result pixel, and a division each. Running sums make each pixel's
     // sum one subtraction, and the division is a multiplication.
-    const auto averageColumns = [&](const auto *sums, int rows, uchar *out) {
-        quint32 *running = runningSums.data();
+    const auto averageColumns = [&](const auto *sums, int rows, quint32 *running, uchar *out) {
         quint32 total = 0;
         running[0] = 0;
         for (int x = 0; x < sw; ++x) {
@@ -190,22 +189,40 @@ QImage PictureFormat::ShrunkGrey(const QImage &picture, const QSize &size)
             out[x] = uchar((double(n) + 0.5) * perColumn[size_t(x)] * perRow);
         }
     };
+    // Result row r takes the source rows from firstRow[r] to firstRow[r + 1].
+    std::vector<int> firstRow(static_cast<size_t>(dh) + 1);
     int y = 0;
     for (int row = 0; row < dh; ++row) {
-        const int first = y;
+        firstRow[size_t(row)] = y;
         while (y < sh && int((qint64(y) * 2 + 1) * dh / (qint64(sh) * 2)) == row)
             ++y;
-        const int rows = y - first;
-        if (rows == 1) { // nothing to add up: the row itself
-            averageColumns(picture.constScanLine(first), 1, result.scanLine(row));
-            continue;
-        }
-        quint32 *sums = columnSums.data();
-        std::fill(sums, sums + sw, 0u);
-        for (int line = first; line < y; ++line)
-            addRow(picture.constScanLine(line), sums, sw);
-        averageColumns(static_cast<const quint32 *>(sums), rows, result.scanLine(row));
     }
+    firstRow[size_t(dh)] = y;
+    // Bands of result rows on several cores: the window waits for this copy before it shows
+    // the scan.
+    const int bands = std::clamp(dh / 32, 1, ParallelTasks::Threads());
+    uchar *const lines = result.bits(); // not scanLine() on the bands' threads: it counts
+    const qsizetype bytesPerLine = result.bytesPerLine();
+    ParallelTasks::Run(bands, [&](int band) {
+        std::vector<quint32> columnSums(static_cast<size_t>(sw));
+        std::vector<quint32> runningSums(static_cast<size_t>(sw) + 1);
+        const int from = int(qint64(dh) * band / bands), to = int(qint64(dh) * (band + 1) / bands);
+        for (int row = from; row < to; ++row) {
+            const int first = firstRow[size_t(row)], end = firstRow[size_t(row) + 1];
+            const int rows = end - first;
+            if (rows == 1) { // nothing to add up: the row itself
+                averageColumns(picture.constScanLine(first), 1, runningSums.data(),
+                               lines + row * bytesPerLine);
+                continue;
+            }
+            quint32 *sums = columnSums.data();
+            std::fill(sums, sums + sw, 0u);
+            for (int line = first; line < end; ++line)
+                addRow(picture.constScanLine(line), sums, sw);
+            averageColumns(static_cast<const quint32 *>(sums), rows, runningSums.data(),
+                           lines + row * bytesPerLine);
+        }
+    });
     return result;
 }
 

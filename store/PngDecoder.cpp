@@ -320,8 +320,10 @@ bool decodeSegments(const Layout &layout, const std::vector<PngSegments::Segment
 
 } // namespace
 
-bool PngDecoder::Decode(const QByteArray &png, QImage &into)
+bool PngDecoder::Decode(const QByteArray &png, QImage &into, bool *inSegments)
 {
+    if (inSegments)
+        *inSegments = false;
     const auto *bytes = reinterpret_cast<const uchar *>(png.constData());
     Layout layout;
     if (!readLayout(bytes, size_t(png.size()), layout))
@@ -350,8 +352,11 @@ bool PngDecoder::Decode(const QByteArray &png, QImage &into)
         layout.segmentTable ? PngSegments::ReadTable(layout.segmentTable, layout.segmentTableBytes,
                                                      layout.height, layout.dataBytes)
                             : std::vector<PngSegments::Segment>();
-    if (!segments.empty() && decodeSegments(layout, segments, into))
+    if (!segments.empty() && decodeSegments(layout, segments, into)) {
+        if (inSegments)
+            *inSegments = true;
         return withResolution(layout, into);
+    }
 
     // The image data chunks are one zlib stream; libdeflate wants it in one piece. Qt's
     // writer makes chunks of 8 KB, so a scan is hundreds of them.

@@ -19,6 +19,8 @@ public:
     // Decodes png into into, reusing its memory when it already has the size and format the
     // picture needs (Qt's reader does the same), and returns true. Returns false when the bytes
     // are not a picture it decodes or are damaged; into then holds no useful pixels, but Qt's
-    // reader can still be given it.
-    static bool Decode(const QByteArray &png, QImage &into);
+    // reader can still be given it. inSegments, when given, says whether the picture was
+    // decoded through its list of segments on several cores (PngSegments.h) rather than as one
+    // stream.
+    static bool Decode(const QByteArray &png, QImage &into, bool *inSegments = nullptr);
 };
