@@ -4,6 +4,7 @@
 
 #include "BenchWindow.h"
 #include "PngDecoder.h"
+#include "PngEncoder.h"
 #include "PreviewCanvas.h"
 #include "ucDocument.h"
 
@@ -26,8 +27,10 @@ namespace {
 
 using namespace BenchWindow;
 
-// Kind 0: the scan stored as 8-bit grey PNG; kind 1: the same scan stored as RGB PNG.
-enum Kind { Grey = 0, Rgb = 1 };
+// Kind 0: the scan stored as 8-bit grey PNG; kind 1: the same scan stored as RGB PNG by Qt's
+// writer, as templates stored before keep it; kind 2: no picture; kind 3: the scan as RGB PNG
+// by the store's own writer (PngEncoder), like for like with kind 0.
+enum Kind { Grey = 0, Rgb = 1, OwnRgb = 3 };
 
 QByteArray rgbPng(const QImage &scan)
 {
@@ -38,20 +41,22 @@ QByteArray rgbPng(const QImage &scan)
     return bytes;
 }
 
-// Six templates: 1 and 2 with grey PNG scans, 3 and 4 with the same scans as RGB PNG, 5 and 6
-// without a picture. Each kind has two, so that opening them in turn decodes a picture each
-// time.
+// Eight templates: 1 and 2 with grey PNG scans, 3 and 4 with the same scans as RGB PNG, 5 and
+// 6 without a picture, 7 and 8 with the scans as RGB PNG by the store's writer. Each kind has
+// two, so that opening them in turn decodes a picture each time.
 void makeDatabase()
 {
     newDatabase();
-    for (int id = 1; id <= 6; ++id) {
+    for (int id = 1; id <= 8; ++id) {
         const QImage scan = BenchForm::a4Scan(quint32((id - 1) % 2 + 1));
-        addForm(id, {210, 297}, id <= 4 ? scan : QImage()); // stored as grey PNG
-        if (id == 3 || id == 4) {
+        const bool rgb = id == 3 || id == 4 || id >= 7;
+        addForm(id, {210, 297}, id <= 4 || id >= 7 ? scan : QImage()); // stored as grey PNG
+        if (rgb) {
+            const QImage colour = scan.convertToFormat(QImage::Format_RGB32);
             QSqlQuery q(App::Connection());
             q.prepare(
                 QStringLiteral("UPDATE Template SET TemplatePicture = ? WHERE DocumentID = ?"));
-            q.addBindValue(rgbPng(scan));
+            q.addBindValue(id <= 4 ? rgbPng(scan) : PngEncoder::Encode(colour));
             q.addBindValue(id);
             q.exec();
         }
@@ -61,13 +66,14 @@ void makeDatabase()
 
 struct Fixture
 {
-    QByteArray png[2]; // template 1's picture as grey, and as RGB
+    QByteArray png[4]; // template 1's picture as grey, as RGB, none, as RGB by our writer
     std::unique_ptr<MainWindow> window;
     Fixture()
     {
         makeDatabase();
         png[Grey] = storedPicture(1);
         png[Rgb] = storedPicture(3);
+        png[OwnRgb] = storedPicture(7);
         window = openWindow();
     }
     ~Fixture()
@@ -161,7 +167,7 @@ int measureOpen(int kind)
 // Each decode of the grey and the RGB bytes, five times.
 void decodeArgs(benchmark::internal::Benchmark *b)
 {
-    b->ArgName("kind")->Arg(Grey)->Arg(Rgb)->Unit(benchmark::kMillisecond);
+    b->ArgName("kind")->Arg(Grey)->Arg(Rgb)->Arg(OwnRgb)->Unit(benchmark::kMillisecond);
     b->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
@@ -172,6 +178,7 @@ BENCHMARK(BM_OpenDocument)
     ->Arg(Grey)
     ->Arg(Rgb)
     ->Arg(2)
+    ->Arg(OwnRgb)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -3,17 +3,20 @@
 // the decoder gives up at the first check, long before the rows. Here most inputs stay
 // well-formed instead: the inflated rows are changed and deflated again, the header's fields
 // are changed, chunks are split, dropped, repeated or swapped, or bytes are changed and every
-// chunk's checksum set right afterwards. One input in eight gets libFuzzer's plain mutation,
+// chunk's checksum set right afterwards, or the image data is written again in segments with
+// their list. One input in eight gets libFuzzer's plain mutation,
 // so that damaged files are still tried.
 
 #include <QByteArray>
 #include <QList>
 #include <QtEndian>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <libdeflate.h>
 #include <random>
+#include <zlib.h>
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize);
 
@@ -103,6 +106,106 @@ void mutateRows(QList<Chunk> &chunks, std::mt19937 &random)
         chunks[data[k]].data = deflated.mid(k * part, part);
 }
 
+// The image data rows, inflated; empty when they do not inflate.
+QByteArray inflatedRows(const QList<Chunk> &chunks)
+{
+    QByteArray stream;
+    for (const Chunk &chunk : chunks)
+        if (chunk.type == "IDAT")
+            stream += chunk.data;
+    QByteArray rows(qsizetype(LargestRows), '\0');
+    size_t inflated = 0;
+    libdeflate_decompressor *inflater = libdeflate_alloc_decompressor();
+    if (libdeflate_zlib_decompress(inflater, stream.constData(), size_t(stream.size()), rows.data(),
+                                   LargestRows, &inflated) != LIBDEFLATE_SUCCESS)
+        inflated = 0;
+    libdeflate_free_decompressor(inflater);
+    return rows.left(qsizetype(inflated));
+}
+
+// The image data written again in segments with their list (PngSegments.h), as the store's
+// writer lays them out, mostly right: the rows perhaps changed, the segments of a random
+// number of rows, and now and then a list or a checksum that does not fit, so that the
+// decoder's checks of each are reached.
+void mutateSegments(QList<Chunk> &chunks, std::mt19937 &random)
+{
+    const qsizetype header = chunks.isEmpty() || chunks[0].type != "IHDR" ? -1 : 0;
+    if (header < 0 || chunks[0].data.size() != 13)
+        return;
+    static const int channelsOf[] = {1, 0, 3, 0, 2, 0, 4};
+    const auto *ihdr = reinterpret_cast<const uchar *>(chunks[0].data.constData());
+    const quint32 width = qFromBigEndian<quint32>(ihdr), height = qFromBigEndian<quint32>(ihdr + 4);
+    const int channels = ihdr[9] < 7 ? channelsOf[ihdr[9]] : 0;
+    if (channels == 0 || width == 0 || height == 0 || width > 4096 || height > 4096)
+        return;
+    QByteArray rows = inflatedRows(chunks);
+    if (random() % 4 == 0)
+        rows = mutated(rows, 64);
+    // Rows as the store writes them: a segment's first row not looking at the row above.
+    const qsizetype stride = qsizetype(width) * channels + 1;
+    // Mostly the segments the file lists already, whose first rows are the independent ones.
+    quint32 perSegment = quint32(random() % height) + 1;
+    for (const Chunk &chunk : chunks)
+        if (chunk.type == "ovSG" && chunk.data.size() >= 8 && random() % 4 != 0)
+            perSegment =
+                std::clamp<quint32>(qFromBigEndian<quint32>(chunk.data.constData() + 4), 1, height);
+    QByteArray stream("\x78\x9c", 2);
+    QByteArray table(4, '\0');
+    quint32 count = 0;
+    for (quint32 first = 0; first < height; first += perSegment, ++count) {
+        const quint32 end = std::min(height, first + perSegment);
+        const bool last = end == height;
+        const QByteArray part =
+            last ? rows.mid(first * stride) : rows.mid(first * stride, (end - first) * stride);
+        z_stream z{};
+        deflateInit2(&z, int(random() % 10), Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        QByteArray out(qsizetype(deflateBound(&z, uLong(part.size())) + 16), '\0');
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(part.constData()));
+        z.avail_in = uInt(part.size());
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = uInt(out.size());
+        deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+        out.truncate(qsizetype(z.total_out));
+        deflateEnd(&z);
+        QByteArray entry(12, '\0');
+        qToBigEndian(end - first, entry.data());
+        qToBigEndian(quint32(stream.size()), entry.data() + 4);
+        qToBigEndian(quint32(out.size()), entry.data() + 8);
+        table += entry;
+        stream += out;
+    }
+    qToBigEndian(count, table.data());
+    QByteArray checksum(4, '\0');
+    qToBigEndian(
+        quint32(adler32(1, reinterpret_cast<const Bytef *>(rows.constData()), uInt(rows.size()))),
+        checksum.data());
+    stream += checksum;
+    switch (random() % 6) {
+    case 0: // one number of the list off by a little
+        if (table.size() > 4) {
+            const qsizetype at = 4 + 4 * qsizetype(random() % ((table.size() - 4) / 4));
+            qToBigEndian(qFromBigEndian<quint32>(table.constData() + at) + quint32(random() % 5) -
+                             2,
+                         table.data() + at);
+        }
+        break;
+    case 1:
+        stream[stream.size() - 1 - qsizetype(random() % 4)] ^= char(1 << (random() % 8));
+        break;
+    default:
+        break;
+    }
+    QList<Chunk> rest;
+    for (const Chunk &chunk : chunks)
+        if (chunk.type != "IDAT" && chunk.type != "ovSG")
+            rest.append(chunk);
+    const qsizetype end =
+        rest.isEmpty() || rest.last().type != "IEND" ? rest.size() : rest.size() - 1;
+    rest.insert(end, {QByteArray("IDAT"), stream});
+    rest.insert(std::min<qsizetype>(1, rest.size()), {QByteArray("ovSG"), table});
+    chunks = rest;
+}
+
 // A small size, or another colour type or bit depth, in the header.
 void mutateHeader(QList<Chunk> &chunks, std::mt19937 &random)
 {
@@ -164,9 +267,12 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t max
     QList<Chunk> chunks = chunksOf(input);
     if (chunks.isEmpty() || random() % 8 == 0)
         return LLVMFuzzerMutate(data, size, maxSize);
-    switch (random() % 4) {
+    switch (random() % 5) {
     case 0:
         mutateRows(chunks, random);
+        break;
+    case 4:
+        mutateSegments(chunks, random);
         break;
     case 1:
         mutateHeader(chunks, random);
