@@ -72,40 +72,6 @@ QByteArray mutated(QByteArray bytes, size_t extra)
     return bytes;
 }
 
-// The rows changed, deflated again at a random level and spread over the same image data chunks.
-void mutateRows(QList<Chunk> &chunks, std::mt19937 &random)
-{
-    QByteArray stream;
-    QList<qsizetype> data;
-    for (qsizetype i = 0; i < chunks.size(); ++i) {
-        if (chunks[i].type == "IDAT") {
-            stream += chunks[i].data;
-            data.append(i);
-        }
-    }
-    if (data.isEmpty())
-        return;
-    QByteArray rows(qsizetype(LargestRows), '\0');
-    size_t inflated = 0;
-    libdeflate_decompressor *inflater = libdeflate_alloc_decompressor();
-    if (libdeflate_zlib_decompress(inflater, stream.constData(), size_t(stream.size()), rows.data(),
-                                   LargestRows, &inflated) != LIBDEFLATE_SUCCESS)
-        inflated = 0;
-    libdeflate_free_decompressor(inflater);
-    rows = mutated(rows.left(qsizetype(inflated)), 64);
-
-    libdeflate_compressor *deflater = libdeflate_alloc_compressor(int(random() % 13));
-    QByteArray deflated(qsizetype(libdeflate_zlib_compress_bound(deflater, size_t(rows.size()))),
-                        '\0');
-    deflated.resize(
-        qsizetype(libdeflate_zlib_compress(deflater, rows.constData(), size_t(rows.size()),
-                                           deflated.data(), size_t(deflated.size()))));
-    libdeflate_free_compressor(deflater);
-    const qsizetype part = deflated.size() / data.size() + 1;
-    for (qsizetype k = 0; k < data.size(); ++k)
-        chunks[data[k]].data = deflated.mid(k * part, part);
-}
-
 // The image data rows, inflated; empty when they do not inflate.
 QByteArray inflatedRows(const QList<Chunk> &chunks)
 {
@@ -121,6 +87,29 @@ QByteArray inflatedRows(const QList<Chunk> &chunks)
         inflated = 0;
     libdeflate_free_decompressor(inflater);
     return rows.left(qsizetype(inflated));
+}
+
+// The rows changed, deflated again at a random level and spread over the same image data chunks.
+void mutateRows(QList<Chunk> &chunks, std::mt19937 &random)
+{
+    QList<qsizetype> data;
+    for (qsizetype i = 0; i < chunks.size(); ++i)
+        if (chunks[i].type == "IDAT")
+            data.append(i);
+    if (data.isEmpty())
+        return;
+    const QByteArray rows = mutated(inflatedRows(chunks), 64);
+
+    libdeflate_compressor *deflater = libdeflate_alloc_compressor(int(random() % 13));
+    QByteArray deflated(qsizetype(libdeflate_zlib_compress_bound(deflater, size_t(rows.size()))),
+                        '\0');
+    deflated.resize(
+        qsizetype(libdeflate_zlib_compress(deflater, rows.constData(), size_t(rows.size()),
+                                           deflated.data(), size_t(deflated.size()))));
+    libdeflate_free_compressor(deflater);
+    const qsizetype part = deflated.size() / data.size() + 1;
+    for (qsizetype k = 0; k < data.size(); ++k)
+        chunks[data[k]].data = deflated.mid(k * part, part);
 }
 
 // The image data written again in segments with their list (PngSegments.h), as the store's
