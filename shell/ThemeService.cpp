@@ -1,17 +1,10 @@
 #include "ThemeService.h"
 
+#include "OwnThemeStyle.h"
+
 #include <QApplication>
-#include <QFile>
-#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QStyleOptionButton>
-#include <algorithm>
-
-static void initThemeResources()
-{
-    Q_INIT_RESOURCE(themes);
-}
 
 namespace ThemeService {
 
@@ -155,57 +148,6 @@ ThemeColours silver()
     return t;
 }
 
-// Fusion with one change: it edges check boxes and radio buttons in the window colour made
-// darker, which on a dark window is darker still, so that an unticked box was a dark square
-// with no edge, and on the light windows a faint one. Fusion is handed the window colour
-// that its darkening turns into ours.
-class OwnThemeStyle : public QProxyStyle
-{
-public:
-    explicit OwnThemeStyle(const QColor &outline)
-        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), outline_(outline)
-    {
-    }
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget) const override
-    {
-        if (option && (element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton)) {
-            if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
-                QStyleOptionButton edged(*button);
-                giveOutline(edged.palette);
-                QProxyStyle::drawPrimitive(element, &edged, painter, widget);
-            } else {
-                QStyleOption edged(*option);
-                giveOutline(edged.palette);
-                QProxyStyle::drawPrimitive(element, &edged, painter, widget);
-            }
-            return;
-        }
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-    }
-
-private:
-    void giveOutline(QPalette &palette) const
-    {
-        // QColor::darker(140) divides the value by 1.4; hue and saturation stay.
-        const int value = std::min(255, outline_.value() * 140 / 100);
-        palette.setColor(QPalette::Window,
-                         QColor::fromHsv(outline_.hsvHue(), outline_.hsvSaturation(), value));
-    }
-
-    QColor outline_;
-};
-
-QString styleSheetTemplate()
-{
-    initThemeResources();
-    QFile file(QStringLiteral(":/themes/office2007.qss"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
 } // namespace
 
 QStringList OwnThemes()
@@ -260,47 +202,13 @@ QPalette PaletteOf(const ThemeColours &t)
     return p;
 }
 
-QString StyleSheetOf(const ThemeColours &t)
-{
-    const std::pair<const char *, const QColor &> names[] = {
-        {"window", t.window},
-        {"windowText", t.windowText},
-        {"disabledWindowText", t.disabledWindowText},
-        {"mid", t.mid},
-        {"toolTipBase", t.toolTipBase},
-        {"toolTipText", t.toolTipText},
-        {"barTop", t.barTop},
-        {"barBottom", t.barBottom},
-        {"barText", t.barText},
-        {"barBorder", t.barBorder},
-        {"titleTop", t.titleTop},
-        {"titleBottom", t.titleBottom},
-        {"titleText", t.titleText},
-        {"hoverTop", t.hoverTop},
-        {"hoverBottom", t.hoverBottom},
-        {"hoverText", t.hoverText},
-        {"tabSelected", t.tabSelected},
-        {"tabSelectedText", t.tabSelectedText},
-        {"tabIdle", t.tabIdle},
-        {"tabIdleText", t.tabIdleText},
-        {"viewSurround", t.viewSurround},
-    };
-    QString sheet = styleSheetTemplate();
-    for (const auto &[name, colour] : names)
-        sheet.replace(QLatin1Char('@') + QLatin1String(name) + QLatin1Char('@'),
-                      colour.name(QColor::HexRgb));
-    return sheet;
-}
-
 bool Apply(const QString &name)
 {
     QStyle *style = nullptr;
     QPalette palette;
-    QString sheet;
     if (const std::optional<ThemeColours> colours = ColoursOf(name)) {
-        style = new OwnThemeStyle(colours->boxOutline);
+        style = new OwnThemeStyle(*colours);
         palette = PaletteOf(*colours);
-        sheet = StyleSheetOf(*colours);
     } else {
         const QStringList keys = QStyleFactory::keys();
         if (!keys.contains(name, Qt::CaseInsensitive))
@@ -312,15 +220,12 @@ bool Apply(const QString &name)
     if (!style)
         return false;
 
-    // The old sheet goes first: a sheet wraps the style it finds, and must wrap the new one.
-    // Taking a sheet away gives every widget back the palette it had when the sheet came,
-    // the old theme's, and a later application palette does not reach them again: the new
-    // palette is the application's before the sheet goes.
+    // No application style sheet: our style draws the themes' bars, titles and tabs itself, and
+    // every widget keeps this style instead of a sheet's wrapper of its own. The palette comes
+    // first, so that the widgets are polished once under the new style with their new colours;
+    // setting the style sets the application's palette again.
     QApplication::setPalette(palette);
-    qApp->setStyleSheet(QString());
     QApplication::setStyle(style);
-    QApplication::setPalette(palette);
-    qApp->setStyleSheet(sheet);
     current() = name;
     return true;
 }

@@ -6,12 +6,13 @@
 #include <QStringList>
 #include <optional>
 
-// The look of the whole program. Our three themes are a palette and a style sheet over Qt's
-// Fusion style; the name of any installed Qt style is also accepted and applied as it is.
+// The look of the whole program. Our three themes are a palette and a style of our own over
+// Qt's Fusion style (OwnThemeStyle); the name of any installed Qt style is also accepted and
+// applied as it is.
 namespace ThemeService {
 
 // The colours one of our themes is made of. The palette gives the widgets their colours; the
-// bar, title and tab colours go into the style sheet, which paints what a palette cannot
+// bar, title and tab colours are drawn by the theme's style, which paints what a palette cannot
 // (gradients of bars, dock titles and tool box tabs).
 struct ThemeColours
 {
@@ -31,9 +32,8 @@ QStringList OwnThemes(); // "Office2007Black", "Office2007Blue", "Office2007Silv
 // The colours of one of our themes; none for any other name.
 std::optional<ThemeColours> ColoursOf(const QString &name);
 QPalette PaletteOf(const ThemeColours &colours);
-QString StyleSheetOf(const ThemeColours &colours);
 
-// Applies a theme to the whole application at once (palette, style sheet and base style): one
+// Applies a theme to the whole application at once (palette and style): one
 // of our three, or the name of an installed Qt style (case-insensitive), applied as it is.
 // Returns false and changes nothing for any other name.
 bool Apply(const QString &name);

@@ -3,6 +3,7 @@
 #include "Contrast.h"
 #include "DatePlaceholders.h"
 #include "Help.h"
+#include "OwnThemeStyle.h"
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
 #include "ThemeService.h"
@@ -200,13 +201,17 @@ private Q_SLOTS:
         const ThemeService::ThemeColours colours = *ThemeService::ColoursOf(name);
         QCOMPARE(QApplication::palette().color(QPalette::Window), colours.window);
         QCOMPARE(QApplication::palette().color(QPalette::Highlight), colours.highlight);
-        const QString sheet = qApp->styleSheet();
-        QVERIFY(sheet.contains(QStringLiteral("QMenuBar")));
-        QVERIFY(sheet.contains(colours.barText.name()));
-        QVERIFY2(!sheet.contains(QLatin1Char('@')), "a colour name was left unreplaced");
+        // The bars and titles are drawn by the theme's own style, with this theme's colours;
+        // no application style sheet wraps the widgets' style.
+        QVERIFY(qApp->styleSheet().isEmpty());
+        const auto *style = dynamic_cast<const OwnThemeStyle *>(QApplication::style());
+        QVERIFY(style);
+        QCOMPARE(style->colours().barText, colours.barText);
+        QCOMPARE(style->colours().hoverBottom, colours.hoverBottom);
         // Every widget follows at once, also one that existed before.
         QWidget widget;
         QCOMPARE(widget.palette().color(QPalette::Base), colours.base);
+        QCOMPARE(widget.style(), QApplication::style());
     }
 
     void themesDiffer()
