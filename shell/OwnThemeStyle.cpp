@@ -181,7 +181,9 @@ bool OwnThemeStyle::drawToolBarButton(const QStyleOptionComplex *option, QPainte
         roundedGradient(painter, button->rect, t_.hoverTop, t_.hoverBottom, t_.barBorder, 3);
     QStyleOptionToolButton label(*button);
     label.rect = button->rect.adjusted(6, 4, -6, -4);
-    label.palette.setColor(QPalette::ButtonText, lit ? t_.hoverText : t_.barText);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        label.palette.setColor(group, QPalette::ButtonText, lit ? t_.hoverText : t_.barText);
+    label.palette.setColor(QPalette::Disabled, QPalette::ButtonText, t_.disabledWindowText);
     label.state &= ~(State_Sunken | State_On);
     proxy()->drawControl(CE_ToolButtonLabel, &label, painter, widget);
     return true;

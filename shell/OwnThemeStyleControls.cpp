@@ -105,8 +105,9 @@ bool OwnThemeStyle::drawBarControl(ControlElement element, const QStyleOption *o
             return false;
         const QRect r = title->rect;
         roundedGradient(painter, r, t_.titleTop, t_.titleBottom, t_.barBorder, 0);
-        // The text stands after the edge and six pixels of padding, beside any buttons.
-        QRect text = r.adjusted(7, 1, -7, -1);
+        // The text stands after the edge, six pixels of padding and the dock's own margin,
+        // beside any buttons.
+        QRect text = r.adjusted(11, 1, -7, -1);
         if (dock)
             for (const QObject *child : dock->children())
                 if (const auto *button = qobject_cast<const QWidget *>(child);
@@ -131,7 +132,7 @@ bool OwnThemeStyle::drawBarControl(ControlElement element, const QStyleOption *o
             return false;
         const bool selected = tab->state & State_Selected;
         const bool lit = selected || (tab->state & State_MouseOver);
-        QRect text = tab->rect.adjusted(7, 1, -7, -1);
+        QRect text = tab->rect.adjusted(12, 1, -7, -1);
         if (!tab->icon.isNull()) {
             const int extent = proxy()->pixelMetric(PM_SmallIconSize, option, widget);
             const QPixmap pixmap =

@@ -55,6 +55,9 @@ struct Chrome
         QAction *edit = toolBar->addAction(window.style()->standardIcon(QStyle::SP_FileIcon),
                                            QStringLiteral("Edit template"));
         edit->setCheckable(true);
+        toolBar
+            ->addAction(window.style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Save"))
+            ->setEnabled(false);
 
         dock = new QDockWidget(QStringLiteral("Navigation"), &window);
         dock->setFeatures(QDockWidget::DockWidgetMovable);
@@ -207,6 +210,12 @@ Painted paint(Chrome &c, const QString &part)
         p.topRow = 0;
         p.bottomRow = c.toolBar->height() - 2;
         p.text = c.toolButton(0)->geometry();
+    } else if (part == QLatin1String("switched off tool button")) {
+        p.image = grabbed(c.toolBar);
+        p.column = c.toolBar->width() - 5;
+        p.topRow = 0;
+        p.bottomRow = c.toolBar->height() - 2;
+        p.text = c.toolButton(2)->geometry();
     } else if (part == QLatin1String("status bar")) {
         QStatusBar *bar = c.window.statusBar();
         p.image = grabbed(bar);
@@ -347,6 +356,7 @@ private Q_SLOTS:
             };
             row("menu bar") << t.barTop << t.barBottom << t.barText;
             row("tool bar") << t.barTop << t.barBottom << t.barText;
+            row("switched off tool button") << t.barTop << t.barBottom << t.disabledWindowText;
             row("status bar") << t.barTop << t.barBottom << t.barText;
             row("dock title") << t.titleTop << t.titleBottom << t.titleText;
             row("header section") << t.titleTop << t.titleBottom << t.titleText;
