@@ -11,12 +11,7 @@ void MainWindow::LoadTemplateNav()
 {
     // One icon for all the entries: looking up the theme and the style's fallback per entry
     // was most of the start-up with a long list.
-    const QIcon icon = ShellIcons::Template();
-    TemplateStore store;
-    store.OpenAll();
-    while (store.Read())
-        navGroupTemplate->appendItem(store.DocumentName, store.DocumentID, icon);
-    store.Close();
+    navGroupTemplate->appendItems(TemplateStore::ListNames(), ShellIcons::Template());
     updateCommands();
 }
 

@@ -5,6 +5,43 @@
 #include <QSet>
 #include <utility>
 
+namespace {
+
+// An entry that holds its tag and shares its group's icon, and gives its caption as its tooltip
+// unless one is set: made in numbers at start-up, each of them stores nothing but its caption.
+// The icon and the tooltip set on it the usual way still take precedence.
+class NavItem : public QListWidgetItem
+{
+public:
+    NavItem(const QString &caption, int tag, const QIcon &icon)
+        : QListWidgetItem(caption, nullptr, QListWidgetItem::UserType), tag_(tag), icon_(icon)
+    {
+    }
+
+    QVariant data(int role) const override
+    {
+        QVariant value = QListWidgetItem::data(role);
+        if (value.isValid())
+            return value;
+        switch (role) {
+        case Qt::DecorationRole:
+            return icon_;
+        case Qt::ToolTipRole:
+            return text();
+        case Qt::UserRole:
+            return tag_;
+        default:
+            return value;
+        }
+    }
+
+private:
+    int tag_;
+    QIcon icon_;
+};
+
+} // namespace
+
 NavGroup::NavGroup(const QString &objectName, QWidget *parent) : QListWidget(parent)
 {
     setObjectName(objectName);
@@ -20,10 +57,15 @@ NavGroup::NavGroup(const QString &objectName, QWidget *parent) : QListWidget(par
 
 QListWidgetItem *NavGroup::appendItem(const QString &caption, int tag, const QIcon &icon)
 {
-    auto *item = new QListWidgetItem(icon, caption, this);
-    item->setData(Qt::UserRole, tag);
-    item->setToolTip(caption);
+    auto *item = new NavItem(caption, tag, icon);
+    addItem(item);
     return item;
+}
+
+void NavGroup::appendItems(const QList<std::pair<int, QString>> &tagsAndCaptions, const QIcon &icon)
+{
+    for (const auto &[tag, caption] : tagsAndCaptions)
+        addItem(new NavItem(caption, tag, icon));
 }
 
 int NavGroup::tagOf(const QListWidgetItem *item)

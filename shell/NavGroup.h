@@ -14,6 +14,8 @@ public:
     explicit NavGroup(const QString &objectName, QWidget *parent = nullptr);
 
     QListWidgetItem *appendItem(const QString &caption, int tag, const QIcon &icon);
+    // Appends many entries that share one icon, in one go: a long list is filled at start-up.
+    void appendItems(const QList<std::pair<int, QString>> &tagsAndCaptions, const QIcon &icon);
     static int tagOf(const QListWidgetItem *item);
     QListWidgetItem *itemWithTag(int tag) const;
     // Tag of the selected item, 0 when none is selected.

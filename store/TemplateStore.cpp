@@ -69,6 +69,16 @@ void TemplateStore::OpenByID(int documentID)
                          {documentID});
 }
 
+namespace {
+[[noreturn]] void throwNullColumn()
+{
+    throw StoreError(QCoreApplication::translate("TemplateStore",
+                                                 "The template table holds an empty "
+                                                 "(NULL) value in a column that needs "
+                                                 "one."));
+}
+} // namespace
+
 bool TemplateStore::Read()
 {
     if (!cursor_ || !Next(*cursor_))
@@ -76,10 +86,7 @@ bool TemplateStore::Read()
     const QSqlQuery &q = *cursor_;
     for (int column = 0; column < 7; ++column) {
         if (q.value(column).isNull())
-            throw StoreError(QCoreApplication::translate("TemplateStore",
-                                                         "The template table holds an empty "
-                                                         "(NULL) value in a column that needs "
-                                                         "one."));
+            throwNullColumn();
     }
     DocumentID = q.value(0).toInt();
     CategoryID = q.value(1).toInt();
@@ -173,6 +180,28 @@ void TemplateStore::setTemplatePicture(const QImage &picture)
     image_ = picture;
     bytes_.clear();
     picture_ = picture.isNull() ? Picture::None : Picture::Replaced;
+}
+
+QList<std::pair<int, QString>> TemplateStore::ListNames()
+{
+    // Two columns and a flag instead of the whole row: with a few hundred templates, turning
+    // every column of every row into values was most of filling the list.
+    const std::unique_ptr<QSqlQuery> cursor =
+        OpenCursor(App::Connection(),
+                   QStringLiteral("SELECT DocumentID, DocumentName, CategoryID IS NULL OR "
+                                  "DocumentOrder IS NULL OR Width IS NULL OR Height IS NULL OR "
+                                  "TemplatePictureFile IS NULL FROM Template "
+                                  "ORDER BY DocumentOrder, DocumentID"),
+                   {});
+    QList<std::pair<int, QString>> names;
+    while (Next(*cursor)) {
+        const QVariant id = cursor->value(0);
+        const QVariant name = cursor->value(1);
+        if (id.isNull() || name.isNull() || cursor->value(2).toBool())
+            throwNullColumn();
+        names.emplace_back(id.toInt(), name.toString());
+    }
+    return names;
 }
 
 bool TemplateStore::IsPng(const QByteArray &bytes)

@@ -61,6 +61,10 @@ public:
     static constexpr double NewTemplateWidth = 100.0;
     static constexpr double NewTemplateHeight = 100.0;
 
+    // Every template's key and name, in the order OpenAll() lists them; refuses the same rows
+    // Read() refuses. For the navigation, which needs nothing else of a row.
+    static QList<std::pair<int, QString>> ListNames();
+
     static bool IsPng(const QByteArray &bytes);
     // PNG bytes of the picture in its storable form (all-grey pictures as 8-bit grey).
     static QByteArray EncodePng(const QImage &image);

@@ -8,7 +8,11 @@
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTabWidget>
+
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -119,6 +123,70 @@ private Q_SLOTS:
         QCOMPARE(w.workspace()->widget(0), panel);
         QCOMPARE(typed->text(), QStringLiteral("typed, not saved"));
         QCOMPARE(f.dialogs->count(QStringLiteral("question")), 0);
+    }
+
+    // A long list, as start-up fills it: every template once, in the store's order (by
+    // DocumentOrder, then key), each entry with its key as tag, its name as caption and
+    // tooltip and the template icon; moving through it by keyboard asks before each change
+    // and opens each entry reached.
+    void longListFollowsTheStoreAndTheKeyboard()
+    {
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // Orders with many ties, so that the key has to break them; the sample is in it too.
+        std::vector<std::tuple<int, int, QString>> expected; // order, key, name
+        expected.emplace_back(
+            TestDatabase::scalar(QStringLiteral("SELECT DocumentOrder FROM Template")).toInt(), 1,
+            f.templates()->item(0)->text());
+        for (int i = 1; i <= 200; ++i) {
+            const int key = 1 + i;
+            const int order = (i * 37) % 23;
+            const QString name = QStringLiteral("Form %1").arg(201 - i);
+            TestDatabase::exec(QStringLiteral("INSERT INTO Template (DocumentID, CategoryID, "
+                                              "DocumentName, DocumentOrder, Width, Height, "
+                                              "TemplatePictureFile) VALUES (%1, 0, '%2', %3, "
+                                              "100, 100, '')")
+                                   .arg(key)
+                                   .arg(name)
+                                   .arg(order));
+            expected.emplace_back(order, key, name);
+        }
+        std::sort(expected.begin(), expected.end());
+        w.RefreshNavigation();
+
+        NavGroup *list = f.templates();
+        QCOMPARE(list->count(), int(expected.size()));
+        for (int row = 0; row < list->count(); ++row) {
+            const QListWidgetItem *item = list->item(row);
+            QCOMPARE(item->text(), std::get<2>(expected[row]));
+            QCOMPARE(NavGroup::tagOf(item), std::get<1>(expected[row]));
+            QCOMPARE(item->toolTip(), item->text());
+            QVERIFY(!item->icon().isNull());
+        }
+        QCOMPARE(list->itemWithTag(std::get<1>(expected[150])), list->item(150));
+
+        int asked = 0;
+        const std::function<bool()> ask = list->onSelecting;
+        list->onSelecting = [&] {
+            ++asked;
+            return ask();
+        };
+        QSignalSpy selected(list, &NavGroup::selectedItemChanged);
+        list->setFocus();
+        list->setCurrentItem(list->item(0), QItemSelectionModel::NoUpdate);
+        const std::vector<std::pair<Qt::Key, int>> moves = {
+            {Qt::Key_End, list->count() - 1}, {Qt::Key_Up, list->count() - 2}, {Qt::Key_Home, 0}};
+        for (const auto &[key, row] : moves) {
+            QTest::keyClick(list, key);
+            QCOMPARE(list->selectedItem(), list->item(row));
+            QCOMPARE(w.currentTemplate(), std::get<1>(expected[row]));
+            QCOMPARE(w.activeWindowMode(), ActiveWindow::Document);
+            QVERIFY(w.documentPanel());
+        }
+        QCOMPARE(asked, int(moves.size()));
+        QCOMPARE(selected.count(), int(moves.size()));
+        QCOMPARE(f.dialogs->calls.size(), 0);
     }
 
     // Enter on an entry that is current but not selected selects it, as a click would.

@@ -92,6 +92,9 @@ private Q_SLOTS:
                                         << "file is not a database";
         QTest::newRow("no FUW table") << "no-fuw"
                                       << "no such table: FUW";
+        // A file made elsewhere, whose table lets a template's height be empty.
+        QTest::newRow("empty column") << "null-height"
+                                      << "empty (NULL) value";
     }
     void failuresKeepTheWindowOpen()
     {
@@ -105,6 +108,16 @@ private Q_SLOTS:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray(4096, 'x'));
+        } else if (setup == QLatin1String("null-height")) {
+            App::OpenConnection(path);
+            TestDatabase::exec(QStringLiteral("ALTER TABLE Template RENAME TO Kept"));
+            TestDatabase::exec(QStringLiteral(
+                "CREATE TABLE Template (DocumentID INTEGER PRIMARY KEY, CategoryID INTEGER, "
+                "DocumentName TEXT, DocumentOrder INTEGER, Width DOUBLE, Height DOUBLE, "
+                "TemplatePictureFile TEXT, TemplatePicture BLOB)"));
+            TestDatabase::exec(QStringLiteral("INSERT INTO Template SELECT * FROM Kept"));
+            TestDatabase::exec(QStringLiteral("UPDATE Template SET Height = NULL"));
+            App::CloseConnection();
         } else {
             App::OpenConnection(path);
             TestDatabase::exec(QStringLiteral("DROP TABLE FUW"));
