@@ -111,7 +111,11 @@ void FileCommands::ImportDocumentDataFile(const QString &path)
     const DocumentDataFile::Contents &contents = *read.contents;
 
     NavGroup *templates = window_.navGroupTemplate;
-    QListWidgetItem *target = nullptr;
+    // Names need not be unique (a package imported twice gives two): the template the user has
+    // open keeps the values when it bears the name, rather than the first one of that name.
+    QListWidgetItem *target = templates->selectedItem();
+    if (target && target->text() != contents.TemplateName)
+        target = nullptr;
     for (int row = 0; row < templates->count() && !target; ++row) {
         if (templates->item(row)->text() == contents.TemplateName)
             target = templates->item(row);

@@ -122,6 +122,42 @@ private Q_SLOTS:
         QCOMPARE(w.documentPanel()->slotValue(3), QStringLiteral("c value"));
     }
 
+    // Two templates of one name (a package imported twice): the values go into the one that is
+    // open, the document or the design, not into the first of that name.
+    void importFillsTheOpenTemplateOfTwoWithItsName_data()
+    {
+        QTest::addColumn<bool>("designOpen");
+        QTest::newRow("its document open") << false;
+        QTest::newRow("its design open") << true;
+    }
+    void importFillsTheOpenTemplateOfTwoWithItsName()
+    {
+        QFETCH(bool, designOpen);
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        const int first = addThreeFieldTemplate(f);
+        const int second = addThreeFieldTemplate(f);
+        QVERIFY(first != second);
+        f.selectTemplate(2);
+        QCOMPARE(w.currentTemplate(), second);
+        setSlot(w, 2, QStringLiteral("typed into the second"));
+        if (designOpen)
+            f.trigger("bTemplateEdit");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("v.xml"));
+        DocumentDataFile::Write(path, QStringLiteral("Three"),
+                                {{QStringLiteral("A"), QStringLiteral("from the file")}});
+        f.dialogs->fileAnswers << path;
+        f.trigger("bDocumentImportData");
+        QCOMPARE(w.activeWindowMode(), ActiveWindow::Document);
+        QCOMPARE(w.currentTemplate(), second);
+        QCOMPARE(NavGroup::tagOf(f.templates()->selectedItem()), second);
+        QCOMPARE(w.documentPanel()->slotValue(1), QStringLiteral("from the file"));
+        if (!designOpen) // the open form is filled, not opened afresh
+            QCOMPARE(w.documentPanel()->slotValue(2), QStringLiteral("typed into the second"));
+        QCOMPARE(f.dialogs->count(QStringLiteral("warning")), 0);
+    }
+
     void unknownTemplateChangesNothing()
     {
         WindowFixture f;
