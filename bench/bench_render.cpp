@@ -4,6 +4,7 @@
 #include "App.h"
 #include "BenchForm.h"
 #include "FieldStore.h"
+#include "FieldTextRule.h"
 #include "Printing.h"
 #include "Schema.h"
 #include "TemplateStore.h"
@@ -79,6 +80,27 @@ void BM_PrintDocument100ToPdf(benchmark::State &state)
     }
 }
 
+// One wrapped field holding a long value, as a data file may bring: the text laid out afresh
+// (no cached layout), words of five letters on a 124 mm line.
+void BM_RenderLongWrappedValue(benchmark::State &state)
+{
+    FieldData field;
+    field.FieldName = QStringLiteral("Remarks");
+    field.FontName = QStringLiteral("Liberation Sans");
+    field.FontSize = 14;
+    field.ForeColor = QStringLiteral("#FF000000");
+    field.Width = 124;
+    field.Height = 12;
+    field.WordWrap = true;
+    const QString text = QStringLiteral("word ").repeated(state.range(0));
+    for (auto _ : state) {
+        FieldTextRule::ClearLayoutCache();
+        Drawing drawing;
+        FieldTextRule::Render(drawing, field, text);
+        benchmark::DoNotOptimize(drawing.texts().constData());
+    }
+}
+
 BENCHMARK(BM_OpenDocumentForm100)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
@@ -86,6 +108,13 @@ BENCHMARK(BM_OpenDocumentForm100)
 BENCHMARK(BM_RenderDocument100)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderLongWrappedValue)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(160000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PrintDocument100ToPdf)
     ->Arg(300)

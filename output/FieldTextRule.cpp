@@ -194,7 +194,11 @@ bool IsMadeUpFace(const QRawFont &font)
 
 std::shared_ptr<const QPainterPath> MadeUpFaceOutline(const QTextLayout &layout)
 {
-    const QList<QGlyphRun> runs = layout.glyphRuns();
+    // Line by line: the layout's own glyphRuns() merges each line's runs into the runs before
+    // it, copying them all again for every line, which takes minutes for a long wrapped text.
+    QList<QGlyphRun> runs;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        runs << layout.lineAt(i).glyphRuns();
     if (std::none_of(runs.cbegin(), runs.cend(),
                      [](const QGlyphRun &run) { return IsMadeUpFace(run.rawFont()); }))
         return nullptr;

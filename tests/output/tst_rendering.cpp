@@ -261,17 +261,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("bold");
         QTest::addColumn<bool>("italic");
         QTest::addColumn<bool>("madeUp");
-        QTest::newRow("real bold italic") << "Liberation Sans" << true << true << false;
-        QTest::newRow("real oblique") << "DejaVu Sans" << false << true << false;
-        QTest::newRow("real bold oblique") << "DejaVu Sans Mono" << true << true << false;
-        QTest::newRow("real regular") << "Liberation Serif" << false << false << false;
-        QTest::newRow("italic-only family, italic") << "Z003" << false << true << false;
-        QTest::newRow("italic-only family, bold") << "Z003" << true << false << true;
-        QTest::newRow("demibold as bold") << "URW Gothic" << true << false << true;
+        QTest::addColumn<bool>("wrapped"); // over several lines
+        QTest::newRow("real bold italic") << "Liberation Sans" << true << true << false << false;
+        QTest::newRow("real oblique") << "DejaVu Sans" << false << true << false << false;
+        QTest::newRow("real bold oblique") << "DejaVu Sans Mono" << true << true << false << false;
+        QTest::newRow("real regular") << "Liberation Serif" << false << false << false << false;
+        QTest::newRow("italic-only family, italic") << "Z003" << false << true << false << false;
+        QTest::newRow("italic-only family, bold") << "Z003" << true << false << true << false;
+        QTest::newRow("demibold as bold") << "URW Gothic" << true << false << true << false;
         QTest::newRow("regular-only family, italic")
-            << "DejaVu Math TeX Gyre" << false << true << true;
+            << "DejaVu Math TeX Gyre" << false << true << true << false;
         QTest::newRow("regular-only family, bold")
-            << "DejaVu Math TeX Gyre" << true << false << true;
+            << "DejaVu Math TeX Gyre" << true << false << true << false;
+        QTest::newRow("regular-only family, bold, wrapped")
+            << "DejaVu Math TeX Gyre" << true << false << true << true;
+        QTest::newRow("real regular, wrapped")
+            << "Liberation Serif" << false << false << false << true;
     }
     void madeUpFacesArePaintedFromOutlines()
     {
@@ -279,10 +284,16 @@ private Q_SLOTS:
         QFETCH(bool, bold);
         QFETCH(bool, italic);
         QFETCH(bool, madeUp);
+        QFETCH(bool, wrapped);
         FieldData f = field(family, 22);
         f.FontBold = bold;
         f.FontItalic = italic;
-        const Drawing::Text text = renderOne(f, QStringLiteral("Charlie 40"));
+        f.WordWrap = wrapped;
+        f.Width = 30;
+        const Drawing::Text text =
+            renderOne(f, wrapped ? QStringLiteral("Charlie 40 Delta 50 Echo 60 Foxtrot 70 Golf 80")
+                                 : QStringLiteral("Charlie 40"));
+        QCOMPARE(text.layout->lineCount() > 2, wrapped);
         QCOMPARE(FieldTextRule::IsMadeUpFace(firstFace(text)), madeUp);
         QCOMPARE(bool(text.outline), madeUp);
         if (!madeUp)
@@ -303,9 +314,10 @@ private Q_SLOTS:
             }
             return ink;
         };
-        const QRect outlined = inkOf(paintAt(fromOutline, QSize(800, 500), 4));
+        // Tall enough for every line of the wrapped text.
+        const QRect outlined = inkOf(paintAt(fromOutline, QSize(800, 1600), 4));
         QVERIFY(!outlined.isEmpty());
-        QCOMPARE(outlined, inkOf(paintAt(fromLayout, QSize(800, 500), 4)));
+        QCOMPARE(outlined, inkOf(paintAt(fromLayout, QSize(800, 1600), 4)));
     }
 
     void color_data()
