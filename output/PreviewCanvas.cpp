@@ -200,6 +200,17 @@ QImage PreviewCanvas::shownPicture() const
     return picture_->shownCopy();
 }
 
+QImage PreviewCanvas::standInPicture() const
+{
+    return picture_->standIn();
+}
+
+void PreviewCanvas::letGoOfPicture()
+{
+    picture_->letGoOfPicture(svwImage->mapToScene(svwImage->viewport()->rect()).boundingRect());
+    pictureImage_ = QImage();
+}
+
 const Drawing &PreviewCanvas::content() const
 {
     return texts_->drawing();

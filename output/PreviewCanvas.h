@@ -46,6 +46,10 @@ public:
     void setPage(const QSizeF &pageSize, const QImage &picture, const Drawing &texts,
                  const QImage &shownCopy = QImage());
     void clear();
+    // Lets go of the picture while the next one decodes into its memory: until the next
+    // setPage the page keeps its texts and shows the picture's copy at the size it is painted
+    // at (or, zoomed in beyond the picture's own pixels, the part in view), never the picture.
+    void letGoOfPicture();
     // Shades the edges of the page that the printer cannot print on (page pixels from each
     // edge); empty margins shade nothing.
     void setUnprintableMargins(const QMarginsF &margins);
@@ -99,6 +103,8 @@ public:
     // The picture's copy at the size it is painted at now (null before its first paint, and
     // while the page is shown larger than the picture).
     QImage shownPicture() const;
+    // What the page shows in the picture's place after letGoOfPicture (null otherwise).
+    QImage standInPicture() const;
 
 Q_SIGNALS:
     // A drag ended with the left button; the rectangle it swept, in page pixels. It may reach

@@ -23,10 +23,13 @@ void PictureItem::setPicture(const QImage &picture, const QSizeF &pageSize, cons
 {
     // Recomposing with the picture already shown, as Apply and every listener message do,
     // keeps its scaled copy: making it again costs more than composing all the texts.
-    if (picture.cacheKey() == source_.cacheKey() && pageSize == pageSize_)
+    if (picture.cacheKey() == source_.cacheKey() && pageSize == pageSize_ && standIn_.isNull())
         return;
     prepareGeometryChange();
     rescale_.stop();
+    standIn_ = QImage();
+    standInRect_ = QRectF();
+    enlarged_ = false;
     source_ = picture;
     pageSize_ = pageSize;
     cache_ = QImage();
@@ -34,22 +37,65 @@ void PictureItem::setPicture(const QImage &picture, const QSizeF &pageSize, cons
     update();
 }
 
+void PictureItem::letGoOfPicture(const QRectF &visible)
+{
+    if (source_.isNull())
+        return;
+    rescale_.stop();
+    if (!enlarged_) {
+        standIn_ = cache_.isNull() ? offered_ : cache_;
+        standInRect_ = boundingRect();
+    } else {
+        // Enlarged: what is in view, a pixel beyond it each way for the smooth scaling's
+        // neighbours, in the picture's own pixels.
+        const double sx = source_.width() / pageSize_.width();
+        const double sy = source_.height() / pageSize_.height();
+        const QRectF inView = visible & boundingRect();
+        const QRect pixels =
+            QRectF(inView.left() * sx, inView.top() * sy, inView.width() * sx, inView.height() * sy)
+                .toAlignedRect()
+                .adjusted(-1, -1, 1, 1) &
+            source_.rect();
+        if (!pixels.isEmpty()) {
+            standIn_ = source_.copy(pixels);
+            standInRect_ = QRectF(pixels.left() / sx, pixels.top() / sy, pixels.width() / sx,
+                                  pixels.height() / sy);
+        }
+    }
+    source_ = QImage();
+    cache_ = QImage();
+    offered_ = QImage();
+    update();
+}
+
 void PictureItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    if (source_.isNull() || pageSize_.isEmpty())
+    if (pageSize_.isEmpty())
         return;
     const QTransform &world = painter->worldTransform();
     const double ratio = painter->device()->devicePixelRatioF();
     const QSize shown = PictureFormat::ShownSize(pageSize_, world.m11(), world.m22(), ratio);
+    if (!standIn_.isNull()) {
+        if (standInRect_ == boundingRect() && standIn_.size() == shown &&
+            standIn_.devicePixelRatio() == ratio)
+            drawPixelForPixel(painter, standIn_);
+        else
+            drawStretched(painter, standIn_, standInRect_);
+        return;
+    }
+    if (source_.isNull())
+        return;
     const bool rotated = world.m12() != 0.0 || world.m21() != 0.0;
     // Enlarged, the picture is drawn straight from its own pixels; only the exposed part is
     // sampled, so that is cheap.
     if (rotated || shown.width() <= 0 || shown.height() <= 0 || shown.width() >= source_.width() ||
         shown.height() >= source_.height()) {
+        enlarged_ = true;
         offered_ = QImage();
-        drawStretched(painter, source_);
+        drawStretched(painter, source_, boundingRect());
         return;
     }
+    enlarged_ = false;
     if (cache_.isNull()) {
         // The copy made beside the decode fits unless the zoom has changed since.
         if (offered_.size() == shown && offered_.devicePixelRatio() == ratio)
@@ -59,15 +105,10 @@ void PictureItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
         offered_ = QImage();
     }
     if (cache_.size() == shown && cache_.devicePixelRatio() == ratio) {
-        const QPointF origin = world.map(QPointF(0, 0));
-        painter->save();
-        painter->setWorldTransform(QTransform::fromTranslate(
-            std::round(origin.x() * ratio) / ratio, std::round(origin.y() * ratio) / ratio));
-        painter->drawImage(QPointF(0, 0), cache_);
-        painter->restore();
+        drawPixelForPixel(painter, cache_);
         return;
     }
-    drawStretched(painter, cache_);
+    drawStretched(painter, cache_, boundingRect());
     if (pendingSize_ != shown || pendingRatio_ != ratio || !rescale_.isActive()) {
         pendingSize_ = shown;
         pendingRatio_ = ratio;
@@ -75,11 +116,22 @@ void PictureItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
     }
 }
 
-void PictureItem::drawStretched(QPainter *painter, const QImage &image) const
+void PictureItem::drawStretched(QPainter *painter, const QImage &image, const QRectF &target)
 {
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    painter->drawImage(boundingRect(), image, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    painter->drawImage(target, image, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    painter->restore();
+}
+
+void PictureItem::drawPixelForPixel(QPainter *painter, const QImage &image)
+{
+    const double ratio = painter->device()->devicePixelRatioF();
+    const QPointF origin = painter->worldTransform().map(QPointF(0, 0));
+    painter->save();
+    painter->setWorldTransform(QTransform::fromTranslate(std::round(origin.x() * ratio) / ratio,
+                                                         std::round(origin.y() * ratio) / ratio));
+    painter->drawImage(QPointF(0, 0), image);
     painter->restore();
 }
 

@@ -28,18 +28,32 @@ public:
                     const QImage &shownCopy = QImage());
     // The scaled copy painted now; null before the first paint and while enlarged.
     const QImage &shownCopy() const { return cache_; }
+    // Lets go of the picture, so that the next one can be decoded into its memory, and paints
+    // a stand-in until the next setPicture: its scaled copy (stretched should the zoom change),
+    // or, where the page is shown larger than the picture, a copy of the part in visible (page
+    // pixels). Without either, before its first paint, the page shows no picture.
+    void letGoOfPicture(const QRectF &visible);
+    // What letGoOfPicture left to paint, and where on the page (null when it paints the
+    // picture itself).
+    const QImage &standIn() const { return standIn_; }
+    QRectF standInRect() const { return standInRect_; }
 
     QRectF boundingRect() const override { return QRectF(QPointF(0, 0), pageSize_); }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
 private:
-    void drawStretched(QPainter *painter, const QImage &image) const;
+    static void drawStretched(QPainter *painter, const QImage &image, const QRectF &target);
+    static void drawPixelForPixel(QPainter *painter, const QImage &image);
     void rebuild(const QSize &size, double ratio);
 
     QImage source_;
     QSizeF pageSize_;
     QImage cache_;
     QImage offered_;
+    QImage standIn_;
+    QRectF standInRect_;
+    // Whether the last paint drew the picture itself, the page being shown larger than it.
+    bool enlarged_ = false;
     QTimer rescale_;
     QSize pendingSize_;
     double pendingRatio_ = 1.0;

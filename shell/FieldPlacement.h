@@ -29,6 +29,9 @@ public:
     void placeOnBox(const QPointF &pagePoint);
     // Hands the canvas the boxes of the fields being designed, or none outside the design.
     void showFields(bool design);
+    // Drops what was found on the scan shown so far, which holds the scan itself: the next
+    // one is about to be decoded into its memory.
+    void forgetScan() { finder_ = BoxFinder(); }
 
     // Whether moved and resized boxes land on whole millimetres; remembered between runs.
     static bool SnapToGrid();

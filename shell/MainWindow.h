@@ -107,6 +107,7 @@ public:
     QTabWidget *workspace() const { return dgMain; }
     QDockWidget *previewPanel() const { return panPreview; }
     PreviewCanvas *preview() const { return cvPreview; }
+    const PictureCache &pictureCache() const { return pictures_; }
     ZoomControl *zoomControl() const { return zoom_; }
     ucAD *tipsPanel() const { return TransferControalAD; }
     QTimer *tipsTimer() const { return adTimer; }
@@ -175,6 +176,9 @@ private:
     void forgetPicture(int templateID);
     // Starts decoding the template's picture, and scaling it for the preview as it is now.
     void prefetchPicture(int templateID);
+    // Before a picture other than the cached one is decoded: whatever holds the cached one lets
+    // go of it.
+    void letGoOfPictureFor(int templateID);
     void updateDragSelection();
     void onDragFinished(const QRectF &pagePixels);
     bool templateGroupActive() const;

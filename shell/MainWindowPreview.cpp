@@ -31,8 +31,19 @@ void MainWindow::forgetPicture(int templateID)
     pictures_.Forget(templateID);
 }
 
+void MainWindow::letGoOfPictureFor(int templateID)
+{
+    // The scan shown now becomes the memory the next one is decoded into, so nothing may hold
+    // it any more: the preview paints its shown-size copy until the new one is there.
+    if (pictures_.Holds(templateID))
+        return;
+    cvPreview->letGoOfPicture();
+    placement_->forgetScan();
+}
+
 void MainWindow::prefetchPicture(int templateID)
 {
+    letGoOfPictureFor(templateID);
     pictures_.Prefetch(
         templateID, WorkerConnection::Like(App::Connection()),
         PictureCache::View{cvPreview->zoom(), cvPreview->view()->viewport()->devicePixelRatioF()});
@@ -61,6 +72,7 @@ void MainWindow::composePreview(int templateID, bool design)
         } else if (ucDocument *document = documentPanel()) {
             texts = document->DoDrawField(0, 0);
         }
+        letGoOfPictureFor(templateID);
         const QImage picture = pictureFor(store);
         cvPreview->setPage(page, picture, texts, pictures_.TakeShownCopy());
         placement_->showFields(design);

@@ -142,8 +142,6 @@ void MainWindow::ShowDocumentPanel(int templateID)
     }
     DrawDocumentPreview(templateID);
     pictures_.TakePrefetched();
-    // The preview has let go of the old scan; when nothing else holds it, its memory is kept.
-    pictures_.RecycleReleased();
     activeWindow = ActiveWindow::Document;
     panPreview->show();
     updateTitle();

@@ -12,26 +12,47 @@
 #include <utility>
 
 namespace {
-// Long enough for a user stepping through documents, short enough that an idle window does
-// not keep a second scan's memory.
-constexpr std::chrono::milliseconds DefaultSpareLifetime{3000};
+
+// The format a PNG of that colour type and bit depth decodes to, by our decoder and by Qt's
+// reader alike; Format_Invalid where that is not known beforehand.
+QImage::Format decodedFormat(int colourType, int bitDepth)
+{
+    if (bitDepth != 8)
+        return QImage::Format_Invalid;
+    switch (colourType) {
+    case 0:
+        return QImage::Format_Grayscale8;
+    case 2:
+        return QImage::Format_RGB32;
+    case 6:
+        return QImage::Format_ARGB32;
+    default:
+        return QImage::Format_Invalid;
+    }
+}
+
+// Whether png decodes into memory of reuse's size and format, read from its header alone. A
+// decoder handed an image that does not fit makes a new one before it lets go of the old;
+// dropped first, the two are never held together.
+bool fits(const QImage &reuse, const QByteArray &png)
+{
+    // Signature, the header's length and type, then width, height, depth and colour type.
+    if (png.size() < 33 || !TemplateStore::IsPng(png) || png.mid(12, 4) != "IHDR")
+        return false;
+    const auto *header = reinterpret_cast<const uchar *>(png.constData()) + 16;
+    const auto big = [](const uchar *p) {
+        return qint64(p[0]) << 24 | qint64(p[1]) << 16 | qint64(p[2]) << 8 | qint64(p[3]);
+    };
+    return reuse.width() == big(header) && reuse.height() == big(header + 4) &&
+           reuse.format() == decodedFormat(header[9], header[8]);
+}
+
 } // namespace
 
 PictureCache::PictureCache()
 {
     // A scan let go of is to leave the resident size at once, not stay in a heap.
     FreedMemory::KeepLargeBlocksApart();
-    spareTimer_.setSingleShot(true);
-    spareTimer_.setInterval(DefaultSpareLifetime);
-    QObject::connect(&spareTimer_, &QTimer::timeout, &spareTimer_, [this] {
-        spare_ = QImage();
-        FreedMemory::GiveBack();
-    });
-}
-
-void PictureCache::setSpareLifetime(std::chrono::milliseconds lifetime)
-{
-    spareTimer_.setInterval(lifetime);
 }
 
 PictureCache::~PictureCache()
@@ -59,18 +80,22 @@ void PictureCache::Prefetch(int templateID, const WorkerConnection &database,
     // Made here: a store takes the window's connection first, which only this thread may use.
     auto store = std::make_unique<TemplateStore>();
     store->StoreConnection = QSqlDatabase();
-    std::promise<std::optional<Decoded>> delivered;
+    std::promise<Delivery> delivered;
     pending_ = delivered.get_future();
     pendingID_ = templateID;
-    spareTimer_.stop();
+    // The cached picture is the next one's memory from now on; its copy for the preview goes
+    // with it.
+    QImage reuse = std::exchange(picture_, QImage());
+    handedBytes_ = reuse.sizeInBytes();
+    returnedID_ = std::exchange(pictureID_, 0);
+    shown_ = QImage();
+    unreadable_ = false;
     // The worker before this one has handed its picture over already; at most its thread is
     // still ending.
     auto job = [store = std::move(store), database, templateID, view,
-                delivered = std::move(delivered),
-                reuse = std::exchange(spare_, QImage())]() mutable {
+                delivered = std::move(delivered), reuse = std::move(reuse)]() mutable {
         try {
-            std::optional<Decoded> result =
-                Decode(*store, database, templateID, view, std::move(reuse));
+            Delivery result = Decode(*store, database, templateID, view, std::move(reuse));
             // Its connection is gone, and once the store is, nothing here holds the picture:
             // the window need not wait for the thread to end as well.
             store.reset();
@@ -95,18 +120,20 @@ void PictureCache::Prefetch(int templateID, const WorkerConnection &database,
     }
 }
 
-std::optional<PictureCache::Decoded> PictureCache::Decode(TemplateStore &store,
-                                                          const WorkerConnection &database,
-                                                          int templateID, std::optional<View> view,
-                                                          QImage reuse)
+PictureCache::Delivery PictureCache::Decode(TemplateStore &store, const WorkerConnection &database,
+                                            int templateID, std::optional<View> view, QImage reuse)
 {
-    std::optional<Decoded> result;
+    Delivery result;
     database.Run([&](const QSqlDatabase &db) {
         try {
             store.StoreConnection = db;
             store.OpenByID(templateID);
             if (store.Read()) {
                 Decoded read;
+                // Memory that does not fit, or that something still holds, would only be
+                // copied or held beside the new picture: it goes before the new one is made.
+                if (!reuse.isDetached() || !fits(reuse, store.TemplatePictureBytes()))
+                    reuse = QImage();
                 read.picture = store.TemplatePicture(std::move(reuse));
                 read.unreadable = read.picture.isNull() && store.HasPictureData();
                 if (view && !read.picture.isNull()) {
@@ -117,13 +144,16 @@ std::optional<PictureCache::Decoded> PictureCache::Decode(TemplateStore &store,
                         PictureFormat::ShownSize(page, view->zoom, view->zoom, view->ratio),
                         view->ratio);
                 }
-                result = std::move(read);
+                result.read = std::move(read);
             }
         } catch (const StoreError &) {
         }
         store.Close();
         store.StoreConnection = QSqlDatabase();
     });
+    // Not read at all: the memory still holds the picture it was given as.
+    if (!result.read)
+        result.untouched = std::move(reuse);
     return result;
 }
 
@@ -137,13 +167,20 @@ void PictureCache::TakePrefetched()
 {
     if (!pending_.valid())
         return;
-    if (std::optional<Decoded> read = pending_.get()) {
-        previous_ = std::exchange(picture_, std::move(read->picture));
-        shown_ = std::move(read->shown);
-        unreadable_ = read->unreadable;
-        pictureID_ = pendingID_;
+    const int id = std::exchange(pendingID_, 0);
+    const int returned = std::exchange(returnedID_, 0);
+    handedBytes_ = 0;
+    Delivery delivery = pending_.get();
+    if (delivery.read) {
+        picture_ = std::move(delivery.read->picture);
+        shown_ = std::move(delivery.read->shown);
+        unreadable_ = delivery.read->unreadable;
+        pictureID_ = id;
+    } else if (returned != 0 && pictureID_ == 0 && !delivery.untouched.isNull()) {
+        // Nothing was decoded into it: the picture cached before is still what it was.
+        picture_ = std::move(delivery.untouched);
+        pictureID_ = returned;
     }
-    pendingID_ = 0;
 }
 
 QImage PictureCache::PictureFor(TemplateStore &store)
@@ -151,7 +188,7 @@ QImage PictureCache::PictureFor(TemplateStore &store)
     if (pending_.valid() && pendingID_ == store.DocumentID)
         TakePrefetched();
     if (pictureID_ != store.DocumentID) {
-        picture_ = store.TemplatePicture();
+        picture_ = store.TemplatePicture(std::exchange(picture_, QImage()));
         shown_ = QImage();
         unreadable_ = picture_.isNull() && store.HasPictureData();
         pictureID_ = store.DocumentID;
@@ -164,6 +201,17 @@ QImage PictureCache::TakeShownCopy()
     return std::exchange(shown_, QImage());
 }
 
+bool PictureCache::Holds(int templateID) const
+{
+    return templateID != 0 &&
+           (pictureID_ == templateID || (pending_.valid() && pendingID_ == templateID));
+}
+
+qint64 PictureCache::PictureBytes() const
+{
+    return picture_.sizeInBytes() + (pending_.valid() ? handedBytes_ : 0);
+}
+
 void PictureCache::Forget(int templateID)
 {
     if (pending_.valid() && pendingID_ == templateID) {
@@ -171,7 +219,12 @@ void PictureCache::Forget(int templateID)
         pending_.wait();
         pending_ = {};
         pendingID_ = 0;
+        returnedID_ = 0;
+        handedBytes_ = 0;
     }
+    // Handed to a decode under way, it is not to come back as this template's picture.
+    if (returnedID_ == templateID)
+        returnedID_ = 0;
     if (pictureID_ == templateID) {
         pictureID_ = 0;
         picture_ = QImage();
@@ -179,21 +232,4 @@ void PictureCache::Forget(int templateID)
         unreadable_ = false;
         FreedMemory::GiveBackSoon();
     }
-}
-
-void PictureCache::RecycleReleased()
-{
-    if (!previous_.isNull() && previous_.isDetached())
-        spare_ = std::move(previous_);
-    previous_ = QImage();
-    // A next scan of another size or format could not be decoded into it: a new image would
-    // be made beside it, and the two together would cost twice the scan. The size shown now
-    // is the best guess of the next one's.
-    if (spare_.size() != picture_.size() || spare_.format() != picture_.format()) {
-        if (!spare_.isNull())
-            FreedMemory::GiveBackSoon();
-        spare_ = QImage();
-    }
-    if (!spare_.isNull())
-        spareTimer_.start();
 }

@@ -5,8 +5,6 @@
 
 #include <QImage>
 #include <QString>
-#include <QTimer>
-#include <chrono>
 #include <future>
 #include <memory>
 #include <optional>
@@ -15,9 +13,11 @@ class TemplateStore;
 
 // The decoded picture of the template shown last, so that recomposing a preview never decodes
 // a large scan again, and the decoding of the next one on a worker thread while its caller
-// builds everything else. A scan that nothing shows any more gives its memory to the next
-// decode: a fresh 35 MB image costs thousands of page faults to fill. That memory is kept only
-// while it is likely to be used: for a next scan of the size now shown, and not for long.
+// builds everything else. The next scan is decoded into the memory of the one cached now: a
+// fresh 35 MB image costs thousands of page faults to fill, and keeping the old one beside
+// the new would cost a second scan. So whoever shows the cached picture lets go of it before
+// asking for another (the preview paints its shown-size copy meanwhile); memory something
+// else still holds is never written into, and the decode then makes an image of its own.
 class PictureCache
 {
 public:
@@ -35,9 +35,11 @@ public:
     };
     // Starts decoding the picture of templateID on a worker thread, through a read-only
     // connection of its own to database (the file or the server; a server's connection is
-    // kept for the next prefetch), unless it is the cached one or already under way. With a view,
-    // the worker also makes the copy the preview paints (PictureFormat::ShownCopy). Whatever goes
-    // wrong there only leaves the picture to PictureFor.
+    // kept for the next prefetch), unless it is the cached one or already under way. The cached
+    // picture goes to the worker to be decoded into when the next one has its size and format,
+    // and is freed before the decode otherwise. With a view, the worker also makes the copy the
+    // preview paints (PictureFormat::ShownCopy). Whatever goes wrong there only leaves the
+    // picture to PictureFor; when nothing was decoded, the cached picture comes back untouched.
     void Prefetch(int templateID, const WorkerConnection &database,
                   std::optional<View> view = std::nullopt);
     // The same from the database file databasePath.
@@ -49,7 +51,8 @@ public:
     void TakePrefetched();
 
     // The picture of the template whose row store has just read: the cached one when it is
-    // that template's, else decoded now and cached.
+    // that template's, else decoded now (into the cached one's memory when nothing else holds
+    // it) and cached.
     QImage PictureFor(TemplateStore &store);
     // The copy of the cached picture made beside its decode for the view given to Prefetch,
     // handed over once (null when none was made); the cache keeps none, so that a copy the
@@ -58,17 +61,15 @@ public:
     // Whether the cached picture's stored bytes did not decode.
     bool IsUnreadable() const { return unreadable_; }
     int CachedID() const { return pictureID_; }
+    // Whether PictureFor(templateID) hands out a picture decoded already or under way, rather
+    // than one decoded on the caller's thread.
+    bool Holds(int templateID) const;
+    // The bytes of full-size pictures in the cache's hands: the cached one and the memory a
+    // decode under way was given. One scan's worth after a switch, not two.
+    qint64 PictureBytes() const;
 
     // Drops the cached picture of templateID (it has been changed or deleted).
     void Forget(int templateID);
-    // Keeps the memory of the picture shown before the cached one for the next decode, once
-    // nothing else holds it and when it has the cached picture's size and format; call when
-    // the preview shows the new one. Unless a prefetch takes it, it is freed after a while.
-    void RecycleReleased();
-    // Whether such memory is kept now.
-    bool HoldsSpare() const { return !spare_.isNull(); }
-    // How long kept memory waits for the next prefetch (a few seconds unless set).
-    void setSpareLifetime(std::chrono::milliseconds lifetime);
 
 private:
     struct Decoded
@@ -77,20 +78,28 @@ private:
         QImage shown;
         bool unreadable = false;
     };
+    // What a worker hands back: the picture read, if the row was; and the memory it was given
+    // when it did not get as far as decoding into it.
+    struct Delivery
+    {
+        std::optional<Decoded> read;
+        QImage untouched;
+    };
 
     // Reads and decodes the picture on the calling thread, through a connection of its own.
-    static std::optional<Decoded> Decode(TemplateStore &store, const WorkerConnection &database,
-                                         int templateID, std::optional<View> view, QImage reuse);
+    static Delivery Decode(TemplateStore &store, const WorkerConnection &database, int templateID,
+                           std::optional<View> view, QImage reuse);
 
     int pictureID_ = 0;
     QImage picture_;
     QImage shown_;
     bool unreadable_ = false;
-    QImage previous_;
-    QImage spare_;
-    QTimer spareTimer_;
     int pendingID_ = 0;
-    std::future<std::optional<Decoded>> pending_;
+    // The template whose cached picture the decode under way was given.
+    int returnedID_ = 0;
+    // Bytes of the cached picture handed to the decode under way.
+    qint64 handedBytes_ = 0;
+    std::future<Delivery> pending_;
     // The worker's thread, which hands the picture over before it ends.
     std::future<void> worker_;
     // The thread that reads from a server, made with the first prefetch from one.

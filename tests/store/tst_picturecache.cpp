@@ -6,9 +6,24 @@
 #include "TestMain.h"
 #include "WorkerConnection.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImageWriter>
 #include <QPainter>
 #include <QSqlQuery>
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define OVERPRINT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OVERPRINT_ASAN 1
+#endif
+#endif
 
 Q_DECLARE_METATYPE(WorkerConnection)
 
@@ -71,15 +86,48 @@ QImage pictureOf(PictureCache &cache, int key)
     return picture;
 }
 
-// Shows key the way the window opens a document: prefetch, take, compose, recycle.
+// Shows key the way the window opens a document: prefetch, take, compose.
 QImage show(PictureCache &cache, int key, const QString &database)
 {
     cache.Prefetch(key, database);
     cache.TakePrefetched();
-    const QImage picture = pictureOf(cache, key);
-    cache.RecycleReleased();
-    return picture;
+    return pictureOf(cache, key);
 }
+
+#if defined(__GLIBC__)
+// The memory of one picture: where it is, whether it has been freed, and how much glibc had
+// mapped for large blocks at that moment.
+struct FreeWatch
+{
+    uchar *memory = nullptr;
+    bool freed = false;
+    size_t mappedWhenFreed = 0;
+};
+
+// Makes key's cached picture a white RGB32 image of that size in memory that watch follows,
+// cached as the cache caches any picture a store hands it.
+void cacheWatched(PictureCache &cache, int key, FreeWatch &watch, QSize size)
+{
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    watch.memory = static_cast<uchar *>(std::malloc(size_t(bytesPerLine) * size.height()));
+    QImage picture(
+        watch.memory, size.width(), size.height(), bytesPerLine, QImage::Format_RGB32,
+        [](void *info) {
+            auto *w = static_cast<FreeWatch *>(info);
+            w->mappedWhenFreed = mallinfo2().hblkhd;
+            w->freed = true;
+            std::free(w->memory);
+        },
+        &watch);
+    picture.fill(Qt::white);
+    TemplateStore store;
+    store.OpenByID(key);
+    store.Read();
+    store.Close();
+    store.setTemplatePicture(std::exchange(picture, QImage()));
+    cache.PictureFor(store);
+}
+#endif
 
 } // namespace
 
@@ -87,84 +135,186 @@ class PictureCacheTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    // The third scan is decoded into the memory of the first, once nothing shows the first.
-    void aReleasedScanGivesItsMemoryToTheNext_data()
+    // Switching A, B, A decodes each scan into the memory of the one before, once nothing else
+    // shows it: the cache never holds more than the scan shown.
+    void theNextScanIsDecodedIntoTheMemoryOfTheShownOne_data()
     {
-        QTest::addColumn<bool>("firstStillHeld");
-        QTest::newRow("released") << false;
+        QTest::addColumn<bool>("stillHeld");
+        QTest::newRow("let go of") << false;
         QTest::newRow("still held elsewhere") << true;
     }
-    void aReleasedScanGivesItsMemoryToTheNext()
+    void theNextScanIsDecodedIntoTheMemoryOfTheShownOne()
     {
-        QFETCH(bool, firstStillHeld);
+        QFETCH(bool, stillHeld);
         TestDatabase db;
-        const int a = templateWith(scan(10)), b = templateWith(scan(90)),
-                  c = templateWith(scan(170));
+        const int a = templateWith(scan(10)), b = templateWith(scan(90));
         PictureCache cache;
-        QImage held = show(cache, a, db.path());
-        QVERIFY(samePixels(held, scan(10)));
-        const uchar *memory = held.constBits();
-        const QImage heldBefore = firstStillHeld ? held.copy() : QImage();
-        if (!firstStillHeld)
-            held = QImage();
-        QVERIFY(samePixels(show(cache, b, db.path()), scan(90)));
-        // Memory let go of by then would go to this, not to the next scan.
-        QImage other(320, 200, QImage::Format_RGB32);
-        other.fill(Qt::white);
-        const QImage third = show(cache, c, db.path());
-        QVERIFY(samePixels(third, scan(170)));
-        QCOMPARE(third.constBits() == memory, !firstStillHeld);
-        if (firstStillHeld)
-            QCOMPARE(held, heldBefore); // never written into while something shows it
-        QCOMPARE(cache.CachedID(), c);
+        QImage shown = show(cache, a, db.path());
+        QVERIFY(samePixels(shown, scan(10)));
+        const uchar *memory = shown.constBits();
+        const QImage held = stillHeld ? shown : QImage();
+        for (int key : {b, a, b}) {
+            shown = QImage();
+            shown = show(cache, key, db.path());
+            QVERIFY(samePixels(shown, scan(key == a ? 10 : 90)));
+            QCOMPARE(cache.CachedID(), key);
+            QCOMPARE(cache.PictureBytes(), shown.sizeInBytes());
+            if (!stillHeld)
+                QCOMPARE(shown.constBits(), memory);
+            else
+                QVERIFY(shown.constBits() != memory);
+        }
+        // Never written into while something else shows it.
+        if (stillHeld)
+            QVERIFY(samePixels(held, scan(10)));
     }
 
-    // Memory kept for the next decode only when that can use it: a scan of the size shown now.
-    void aSpareIsKeptOnlyForTheSizeShownNow_data()
+    // A scan of another size or format cannot use the memory shown before: that is freed
+    // before the new one is made, so the two are never held at once.
+    void anotherSizeOrFormatIsMadeOnceTheOldIsFreed_data()
     {
-        QTest::addColumn<QSize>("secondSize");
-        QTest::addColumn<bool>("kept");
-        QTest::newRow("same size") << QSize(320, 200) << true;
-        QTest::newRow("smaller") << QSize(160, 100) << false;
-        QTest::newRow("larger") << QSize(640, 400) << false;
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("grey");
+        QTest::addColumn<bool>("reused");
+        QTest::newRow("same size and format") << QSize(1600, 1000) << false << true;
+        QTest::newRow("same size, grey") << QSize(1600, 1000) << true << false;
+        QTest::newRow("smaller") << QSize(800, 500) << false << false;
+        QTest::newRow("larger") << QSize(2000, 1250) << false << false;
     }
-    void aSpareIsKeptOnlyForTheSizeShownNow()
+    void anotherSizeOrFormatIsMadeOnceTheOldIsFreed()
     {
-        QFETCH(QSize, secondSize);
-        QFETCH(bool, kept);
+#if !defined(__GLIBC__)
+        QSKIP("glibc's allocator only");
+#elif defined(OVERPRINT_ASAN)
+        QSKIP("the address sanitizer replaces glibc's allocator");
+#else
+        QFETCH(QSize, size);
+        QFETCH(bool, grey);
+        QFETCH(bool, reused);
         TestDatabase db;
-        const int a = templateWith(scan(10)), b = templateWith(scan(90, secondSize));
+        QImage second(size, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        second.fill(grey ? QColor(90, 90, 90) : QColor(200, 40, 90));
+        const int a = templateWith(scan(10)), b = templateWith(second);
+        // The watch outlives the cache, whose picture may be the watched memory to the end.
+        FreeWatch watch;
         PictureCache cache;
-        show(cache, a, db.path());
-        QVERIFY(!cache.HoldsSpare());
-        QVERIFY(samePixels(show(cache, b, db.path()), scan(90, secondSize)));
-        QCOMPARE(cache.HoldsSpare(), kept);
-    }
-
-    // Kept memory that no prefetch takes goes after a while; one that comes in time takes it.
-    void anUnusedSpareIsFreedAfterAWhile()
-    {
-        TestDatabase db;
-        const int a = templateWith(scan(10)), b = templateWith(scan(90)),
-                  c = templateWith(scan(170));
-        PictureCache cache;
-        cache.setSpareLifetime(std::chrono::milliseconds(50));
-        show(cache, a, db.path());
-        show(cache, b, db.path());
-        QVERIFY(cache.HoldsSpare());
-        QTRY_VERIFY(!cache.HoldsSpare());
-        // Gone for good: the next scan is decoded into memory of its own, and correctly.
-        QVERIFY(samePixels(show(cache, c, db.path()), scan(170)));
-        QCOMPARE(cache.CachedID(), c);
-        // A prefetch takes the memory before its time runs out, so no timer takes it from
-        // the worker's decode.
-        cache.setSpareLifetime(std::chrono::milliseconds(20));
-        QVERIFY(cache.HoldsSpare());
-        cache.Prefetch(a, db.path());
-        QVERIFY(!cache.HoldsSpare());
-        QTest::qWait(60);
+        cacheWatched(cache, a, watch, QSize(1600, 1000));
+        const size_t mappedBefore = mallinfo2().hblkhd;
+        cache.Prefetch(b, db.path());
         cache.TakePrefetched();
-        QVERIFY(samePixels(pictureOf(cache, a), scan(10)));
+        const QImage picture = pictureOf(cache, b);
+        QVERIFY(samePixels(picture, second));
+        QCOMPARE(cache.PictureBytes(), picture.sizeInBytes());
+        QCOMPARE(picture.constBits() == watch.memory, reused);
+        QCOMPARE(watch.freed, !reused);
+        if (!reused) {
+            // Nothing of the new picture's size was mapped yet when the old one went.
+            QVERIFY2(watch.mappedWhenFreed < mappedBefore + size_t(picture.sizeInBytes()),
+                     qPrintable(QStringLiteral("%1 more bytes mapped")
+                                    .arg(qint64(watch.mappedWhenFreed - mappedBefore))));
+        }
+#endif
+    }
+
+    // A scan that does not decode, or a template without one, leaves no picture, and the
+    // memory of the one shown before goes.
+    void aFailedDecodeLeavesNoPicture_data()
+    {
+        QTest::addColumn<QByteArray>("stored"); // empty: no picture
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter(&buffer, "png").write(grainyScan(false).scaled(1600, 1000));
+        QTest::newRow("cut short after a good header") << png.left(png.size() / 2);
+        QTest::newRow("no header") << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10);
+        QTest::newRow("no picture") << QByteArray();
+    }
+    void aFailedDecodeLeavesNoPicture()
+    {
+#if !defined(__GLIBC__)
+        QSKIP("glibc's allocator only");
+#elif defined(OVERPRINT_ASAN)
+        QSKIP("the address sanitizer replaces glibc's allocator");
+#else
+        QFETCH(QByteArray, stored);
+        TestDatabase db;
+        const int a = templateWith(scan(10)), b = templateWith(scan(90));
+        QSqlQuery q(App::Connection());
+        q.prepare(QStringLiteral("UPDATE Template SET TemplatePicture = ? WHERE DocumentID = ?"));
+        q.addBindValue(stored.isEmpty() ? QVariant(QMetaType::fromType<QByteArray>()) : stored);
+        q.addBindValue(b);
+        QVERIFY(q.exec());
+        FreeWatch watch;
+        PictureCache cache;
+        cacheWatched(cache, a, watch, QSize(1600, 1000));
+        const size_t mappedBefore = mallinfo2().hblkhd;
+        cache.Prefetch(b, db.path());
+        cache.TakePrefetched();
+        QVERIFY(pictureOf(cache, b).isNull());
+        QCOMPARE(cache.IsUnreadable(), !stored.isEmpty());
+        QCOMPARE(cache.CachedID(), b);
+        QCOMPARE(cache.PictureBytes(), 0);
+        QVERIFY(watch.freed);
+        QVERIFY(mallinfo2().hblkhd < mappedBefore);
+#endif
+    }
+
+    // A prefetch that reads nothing (the row is gone) gives the cached picture back as it
+    // was, unless that template was forgotten meanwhile.
+    void aPrefetchThatReadsNothingGivesThePictureBack_data()
+    {
+        QTest::addColumn<bool>("forgotten");
+        QTest::newRow("kept") << false;
+        QTest::newRow("forgotten meanwhile") << true;
+    }
+    void aPrefetchThatReadsNothingGivesThePictureBack()
+    {
+        QFETCH(bool, forgotten);
+        TestDatabase db;
+        const int a = templateWith(scan(10)), gone = templateWith(scan(90));
+        TestDatabase::exec(QStringLiteral("DELETE FROM Template WHERE DocumentID = %1").arg(gone));
+        PictureCache cache;
+        const uchar *memory = show(cache, a, db.path()).constBits();
+        cache.Prefetch(gone, db.path());
+        if (forgotten)
+            cache.Forget(a);
+        cache.TakePrefetched();
+        QCOMPARE(cache.CachedID(), forgotten ? 0 : a);
+        QCOMPARE(cache.Holds(a), !forgotten);
+        if (!forgotten) {
+            const QImage back = pictureOf(cache, a);
+            QCOMPARE(back.constBits(), memory);
+            QVERIFY(samePixels(back, scan(10)));
+        }
+    }
+
+    // Switching on before the last decode was taken: every prefetch waits for the one before,
+    // and the picture asked for last is the one handed out, in the memory of the first.
+    void quickSwitchesEndWithThePictureAskedFor_data()
+    {
+        QTest::addColumn<QList<int>>("order"); // indexes into the three templates
+        QTest::newRow("there and back") << QList<int>{1, 0};
+        QTest::newRow("back and forth") << QList<int>{1, 0, 1, 0, 1};
+        QTest::newRow("through all") << QList<int>{1, 2, 0, 2};
+        QTest::newRow("the same twice") << QList<int>{1, 1, 2};
+    }
+    void quickSwitchesEndWithThePictureAskedFor()
+    {
+        QFETCH(QList<int>, order);
+        TestDatabase db;
+        const int keys[] = {templateWith(scan(10)), templateWith(scan(90)),
+                            templateWith(scan(170))};
+        PictureCache cache;
+        const uchar *memory = show(cache, keys[0], db.path()).constBits();
+        for (int i : order)
+            cache.Prefetch(keys[i], db.path(), PictureCache::View{0.5, 1.0});
+        const int last = order.last();
+        QVERIFY(cache.Holds(keys[last]));
+        const QImage picture = pictureOf(cache, keys[last]);
+        QVERIFY(samePixels(picture, scan(10 + 80 * last)));
+        QCOMPARE(picture.constBits(), memory);
+        QCOMPARE(cache.PictureBytes(), picture.sizeInBytes());
+        QVERIFY(!cache.TakeShownCopy().isNull());
     }
 
     // Told how the preview shows it, the worker also makes the copy the preview paints: at
