@@ -1,22 +1,11 @@
 #include "FreedMemory.h"
+#include "GlibcHeap.h"
 #include "TestMain.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include <memory>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
-#if defined(__SANITIZE_ADDRESS__)
-#define OVERPRINT_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OVERPRINT_ASAN 1
-#endif
-#endif
 
 class FreedMemoryTest : public QObject
 {

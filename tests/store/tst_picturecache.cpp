@@ -1,4 +1,5 @@
 #include "App.h"
+#include "GlibcHeap.h"
 #include "PictureCache.h"
 #include "PictureFormat.h"
 #include "TemplateStore.h"
@@ -12,18 +13,6 @@
 #include <QPainter>
 #include <QSqlQuery>
 #include <cstdlib>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
-#if defined(__SANITIZE_ADDRESS__)
-#define OVERPRINT_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OVERPRINT_ASAN 1
-#endif
-#endif
 
 Q_DECLARE_METATYPE(WorkerConnection)
 
