@@ -15,8 +15,10 @@
 
 namespace {
 
-// Marks a widget whose palette polish() set, so that unpolish() gives back only what it took.
+// Mark a widget whose palette or frame polish() set, so that unpolish() gives back only what it
+// took.
 constexpr char PolishedPalette[] = "overprintThemePalette";
+constexpr char PolishedFrame[] = "overprintThemeFrame";
 
 bool inToolBar(const QWidget *widget)
 {
@@ -274,6 +276,10 @@ QSize OwnThemeStyle::sizeFromContents(ContentsType type, const QStyleOption *opt
             return size + QSize(28 + (tab->icon.isNull() ? 0 : 12), 11);
         }
         break;
+    case CT_SpinBox:
+        // Spin boxes have always been a pixel lower than line edits in these themes; the forms
+        // are laid out for it.
+        return QProxyStyle::sizeFromContents(type, option, size, widget) - QSize(0, 1);
     case CT_HeaderSection:
         // Padding of six and three pixels and the edge on the right and at the bottom.
         return QProxyStyle::sizeFromContents(type, option, size, widget) + QSize(13, 7);
@@ -323,8 +329,13 @@ void OwnThemeStyle::polish(QWidget *widget)
     if (qobject_cast<QStatusBar *>(widget)) {
         palette.setColor(QPalette::WindowText, t_.barText);
         palette.setColor(QPalette::ButtonText, t_.barText);
-    } else if (qobject_cast<QGraphicsView *>(widget)) {
+    } else if (auto *view = qobject_cast<QGraphicsView *>(widget)) {
         palette.setColor(widget->backgroundRole(), t_.viewSurround);
+        // The view stands in an edge of the bars' border colour, also one made without a frame.
+        if (view->frameShape() == QFrame::NoFrame) {
+            view->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+            view->setProperty(PolishedFrame, true);
+        }
     } else if (tip) {
         palette.setColor(QPalette::ToolTipText, t_.toolTipText);
         palette.setColor(QPalette::ToolTipBase, t_.toolTipBase);
@@ -341,6 +352,10 @@ void OwnThemeStyle::polish(QWidget *widget)
 
 void OwnThemeStyle::unpolish(QWidget *widget)
 {
+    if (widget->property(PolishedFrame).toBool()) {
+        widget->setProperty(PolishedFrame, QVariant());
+        static_cast<QFrame *>(widget)->setFrameStyle(QFrame::NoFrame);
+    }
     if (widget->property(PolishedPalette).toBool()) {
         widget->setProperty(PolishedPalette, QVariant());
         widget->setPalette(QPalette());

@@ -305,18 +305,19 @@ bool OwnThemeStyle::drawTabControl(ControlElement element, const QStyleOption *o
                           : selected                    ? t_.tabSelectedText
                           : hovered                     ? t_.hoverText
                                                         : t_.tabIdleText;
-    // The icon and the text side by side in the middle of the tab, inside its padding.
     const QRect inside = r.adjusted(13, 6, -13, -5);
     const QFontMetrics &metrics = tab->fontMetrics;
     const int flags = Qt::TextSingleLine | mnemonicFlags(this, option, widget);
     const QSize iconSize = tab->icon.isNull() ? QSize() : tab->iconSize;
-    const int gap = tab->icon.isNull() ? 0 : 6;
+    const int gap = tab->icon.isNull() ? 0 : 8;
     const int textWidth = metrics.size(flags, tab->text).width();
     const int room = inside.width() - iconSize.width() - gap;
     const QString shown =
         textWidth > room ? metrics.elidedText(tab->text, Qt::ElideRight, room) : tab->text;
     const int used = iconSize.width() + gap + std::min(textWidth, room);
-    int x = inside.left() + std::max(0, (inside.width() - used) / 2);
+    // A text alone stands in the middle; an icon two pixels into the padding, its text after it.
+    int x = tab->icon.isNull() ? inside.left() + std::max(0, (inside.width() - used) / 2)
+                               : inside.left() + 2;
     if (!tab->icon.isNull()) {
         const QPixmap pixmap =
             tab->icon.pixmap(iconSize, painter->device()->devicePixelRatio(),
