@@ -5,8 +5,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QGraphicsView>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +23,7 @@
 #include <QToolBox>
 #include <QToolButton>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -34,6 +38,9 @@ struct Chrome
     QTabWidget *tabs = nullptr;
     QTableView *table = nullptr;
     QLabel *statusLabel = nullptr;
+    QDoubleSpinBox *spinBox = nullptr;
+    QLineEdit *lineEdit = nullptr;
+    QGraphicsView *preview = nullptr;
 
     Chrome()
     {
@@ -74,7 +81,17 @@ struct Chrome
         table->setModel(model);
         tabs->addTab(table, window.style()->standardIcon(QStyle::SP_FileIcon),
                      QStringLiteral("Fields"));
-        tabs->addTab(new QWidget, QStringLiteral("Delivery note (sample)"));
+        // A page like the template's: its inputs, and a preview made without a frame.
+        auto *page = new QWidget;
+        auto *layout = new QVBoxLayout(page);
+        spinBox = new QDoubleSpinBox;
+        lineEdit = new QLineEdit(QStringLiteral("Delivery note (sample)"));
+        preview = new QGraphicsView;
+        preview->setFrameShape(QFrame::NoFrame);
+        layout->addWidget(lineEdit);
+        layout->addWidget(spinBox);
+        layout->addWidget(preview);
+        tabs->addTab(page, QStringLiteral("Delivery note (sample)"));
         window.setCentralWidget(tabs);
 
         statusLabel = new QLabel(QStringLiteral("100%"));
@@ -131,6 +148,9 @@ QMap<QString, int> measure(Chrome &c)
     sizes[QStringLiteral("header height")] = c.table->horizontalHeader()->height();
     sizes[QStringLiteral("header section width")] = c.table->horizontalHeader()->sectionSizeHint(0);
     sizes[QStringLiteral("table frame")] = c.table->frameWidth();
+    sizes[QStringLiteral("preview frame")] = c.preview->frameWidth();
+    sizes[QStringLiteral("spin box height")] = c.spinBox->sizeHint().height();
+    sizes[QStringLiteral("line edit height")] = c.lineEdit->sizeHint().height();
     QMenu *menu = c.documentMenu;
     menu->ensurePolished();
     const QSize hint = menu->sizeHint();
@@ -309,6 +329,9 @@ private Q_SLOTS:
             {"header height", font + 11},
             {"header section width", textWidth(probe, "Name") + 20},
             {"table frame", 1},
+            {"preview frame", 1},
+            {"spin box height", font + 8},
+            {"line edit height", font + 8},
             {"menu item x", 1},
             {"menu item y", 4},
             {"menu item height", line + 10},
