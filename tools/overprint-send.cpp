@@ -248,6 +248,19 @@ int main(int argc, char **argv)
     if (reply.empty())
         fail("Overprint closed the connection without a reply");
     const std::string shown = convert(reply, encoding, localeCodeSet(), true, "?");
+    // Overprint answers each piece of a message with OK and nothing else. Anything other is
+    // another program on that port, which has not taken the values.
+    std::string text = convert(reply, encoding, "UTF-8", true, "?");
+    for (size_t bom; (bom = text.find("\xEF\xBB\xBF")) != std::string::npos;)
+        text.erase(bom, 3);
+    bool fromOverprint = !text.empty() && text.size() % 2 == 0;
+    for (size_t at = 0; fromOverprint && at < text.size(); at += 2)
+        fromOverprint = text.compare(at, 2, "OK") == 0;
+    if (!fromOverprint)
+        fail("the answer on port " + port +
+             " is not Overprint's, so the values were not taken: \"" +
+             shown.substr(0, shown.find_first_of("\r\n")).substr(0, 80) +
+             "\" (does another program use the port?)");
     printf("%s\n", shown.c_str());
     return 0;
 }

@@ -624,6 +624,58 @@ private Q_SLOTS:
                 result.err.startsWith(QStringLiteral("Usage:")));
     }
 
+    // Another program on the port answers something else than Overprint's OK: the values went
+    // nowhere, and the client says so instead of printing the answer as a success.
+    void sendFailsWhenAnotherProgramAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("code");
+        QTest::newRow("a web server") << QByteArray("HTTP/1.1 400 Bad Request\r\n\r\n") << 1;
+        QTest::newRow("OK and more") << QByteArray("OK, and who are you?") << 1;
+        QTest::newRow("half an OK") << QByteArray("O") << 1;
+        QTest::newRow("Overprint's answer") << QByteArray("OK") << 0;
+        QTest::newRow("Overprint's answer to two pieces") << QByteArray("OKOK") << 0;
+    }
+    void sendFailsWhenAnotherProgramAnswers()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, code);
+        const int server = socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(server >= 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        QVERIFY(bind(server, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0);
+        QVERIFY(listen(server, 1) == 0);
+        QVERIFY(getsockname(server, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+        std::thread other([server, answer] {
+            pollfd waiting{server, POLLIN, 0};
+            if (poll(&waiting, 1, 20000) != 1)
+                return;
+            const int client = accept(server, nullptr, nullptr);
+            char buffer[2048];
+            pollfd incoming{client, POLLIN, 0};
+            if (poll(&incoming, 1, 20000) == 1)
+                (void)!recv(client, buffer, sizeof buffer, 0);
+            (void)!send(client, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
+            close(client);
+        });
+        const SendResult result =
+            runSend({QStringLiteral("--port"), QString::number(ntohs(address.sin_port)),
+                     QStringLiteral("A=1")});
+        other.join();
+        close(server);
+        QCOMPARE(result.exitCode, code);
+        if (code == 0) {
+            QCOMPARE(result.out, QString::fromLatin1(answer + '\n'));
+        } else {
+            QVERIFY(result.out.isEmpty());
+            QVERIFY2(result.err.contains(QStringLiteral("not Overprint's")),
+                     qPrintable(result.err));
+        }
+    }
+
     void secondClientWaitsForTheFirst()
     {
         const quint16 port = startListener();
