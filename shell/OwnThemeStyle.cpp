@@ -38,6 +38,16 @@ bool isTopPane(const QStyleOption *option)
            (frame->shape == QTabBar::RoundedNorth || frame->shape == QTabBar::TriangularNorth);
 }
 
+// A one-pixel edge just inside rect.
+void edge(QPainter *painter, const QRect &rect, const QColor &colour)
+{
+    painter->save();
+    painter->setPen(colour);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
 } // namespace
 
 namespace OwnThemePaint {
@@ -117,36 +127,21 @@ void OwnThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *
     case PE_FrameMenu:
         if (qobject_cast<const QToolBar *>(widget))
             break; // an expanded tool bar's frame
-        painter->save();
-        painter->setPen(t_.barBorder);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-        painter->restore();
+        edge(painter, option->rect, t_.barBorder);
         return;
     case PE_PanelTipLabel:
         painter->fillRect(option->rect, t_.toolTipBase);
-        painter->save();
-        painter->setPen(t_.barBorder);
-        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-        painter->restore();
+        edge(painter, option->rect, t_.barBorder);
         return;
     case PE_FrameTabWidget:
         if (!isTopPane(option))
             break;
-        painter->save();
-        painter->setPen(t_.barBorder);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-        painter->restore();
+        edge(painter, option->rect, t_.barBorder);
         return;
     case PE_Frame:
         if (!qobject_cast<const QGraphicsView *>(widget))
             break;
-        painter->save();
-        painter->setPen(t_.barBorder);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-        painter->restore();
+        edge(painter, option->rect, t_.barBorder);
         return;
     case PE_IndicatorDockWidgetResizeHandle:
         if (!qobject_cast<const QMainWindow *>(widget))

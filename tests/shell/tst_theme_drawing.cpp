@@ -217,25 +217,21 @@ QImage grabbed(QWidget *widget, const QRect &rect = QRect())
 Painted paint(Chrome &c, const QString &part)
 {
     Painted p;
+    // A bar's gradient runs from its top row to the one above its edge at the bottom.
+    const auto bar = [&p](QWidget *widget, const QRect &text) {
+        p.image = grabbed(widget);
+        p.column = widget->width() - 5;
+        p.topRow = 0;
+        p.bottomRow = widget->height() - 2;
+        p.text = text;
+    };
     if (part == QLatin1String("menu bar")) {
-        QMenuBar *bar = c.window.menuBar();
-        p.image = grabbed(bar);
-        p.column = bar->width() - 5;
-        p.topRow = 0;
-        p.bottomRow = bar->height() - 2;
-        p.text = bar->actionGeometry(bar->actions().first());
+        QMenuBar *menuBar = c.window.menuBar();
+        bar(menuBar, menuBar->actionGeometry(menuBar->actions().first()));
     } else if (part == QLatin1String("tool bar")) {
-        p.image = grabbed(c.toolBar);
-        p.column = c.toolBar->width() - 5;
-        p.topRow = 0;
-        p.bottomRow = c.toolBar->height() - 2;
-        p.text = c.toolButton(0)->geometry();
+        bar(c.toolBar, c.toolButton(0)->geometry());
     } else if (part == QLatin1String("switched off tool button")) {
-        p.image = grabbed(c.toolBar);
-        p.column = c.toolBar->width() - 5;
-        p.topRow = 0;
-        p.bottomRow = c.toolBar->height() - 2;
-        p.text = c.toolButton(2)->geometry();
+        bar(c.toolBar, c.toolButton(2)->geometry());
     } else if (part == QLatin1String("status bar")) {
         QStatusBar *bar = c.window.statusBar();
         p.image = grabbed(bar);
@@ -276,6 +272,18 @@ Painted paint(Chrome &c, const QString &part)
         p.text = QRect(QPoint(0, 0), tab.size());
     }
     return p;
+}
+
+// The chrome made and shown under theme; none when that failed.
+std::unique_ptr<Chrome> shownUnder(const QString &theme)
+{
+    if (!ThemeService::Apply(theme))
+        return nullptr;
+    auto chrome = std::make_unique<Chrome>();
+    chrome->window.show();
+    if (!QTest::qWaitForWindowExposed(&chrome->window))
+        return nullptr;
+    return chrome;
 }
 
 } // namespace
@@ -354,10 +362,9 @@ private Q_SLOTS:
         QFETCH(QString, theme);
         QFETCH(QString, what);
         QFETCH(int, expected);
-        QVERIFY(ThemeService::Apply(theme));
-        Chrome c;
-        c.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&c.window));
+        const std::unique_ptr<Chrome> shown = shownUnder(theme);
+        QVERIFY(shown);
+        Chrome &c = *shown;
         const QMap<QString, int> sizes = measure(c);
         QVERIFY2(sizes.contains(what), qPrintable(what));
         QCOMPARE(sizes.value(what), expected);
@@ -396,10 +403,9 @@ private Q_SLOTS:
         QFETCH(QColor, top);
         QFETCH(QColor, bottom);
         QFETCH(QColor, text);
-        QVERIFY(ThemeService::Apply(theme));
-        Chrome c;
-        c.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&c.window));
+        const std::unique_ptr<Chrome> shown = shownUnder(theme);
+        QVERIFY(shown);
+        Chrome &c = *shown;
         QVERIFY(qApp->styleSheet().isEmpty());
         const Painted p = paint(c, part);
         QVERIFY(!p.image.isNull());
@@ -427,10 +433,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
-        QVERIFY(ThemeService::Apply(from));
-        Chrome c;
-        c.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&c.window));
+        const std::unique_ptr<Chrome> shown = shownUnder(from);
+        QVERIFY(shown);
+        Chrome &c = *shown;
         QVERIFY(ThemeService::Apply(to));
         QApplication::processEvents();
         const ThemeService::ThemeColours t = *ThemeService::ColoursOf(to);
