@@ -31,8 +31,8 @@ ucDocument::ucDocument(QWidget *parent) : QWidget(parent)
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("documentContent"));
-    // Placed before it is filled: moving a filled tree under the application's style sheet
-    // restyles every widget in it once more.
+    // Placed before it is filled, so that the rows are made where they stay instead of being
+    // moved with it.
     scrollArea_->setWidget(content);
     rows_ = new QVBoxLayout(content);
     rows_->setContentsMargins(12, 12, 12, 12);

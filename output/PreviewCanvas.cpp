@@ -54,8 +54,8 @@ PreviewCanvas::PreviewCanvas(QWidget *parent) : QWidget(parent)
     svwImage->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                              QPainter::SmoothPixmapTransform);
     // The surround is the view's own fill, not a background brush taken from the palette
-    // once: the fill follows every later theme, and a theme's style sheet background for the
-    // view lands in the role the view fills with.
+    // once: the fill follows every later theme, and the surround colour a theme's style gives
+    // the view lands in the role the view fills with.
     svwImage->setBackgroundRole(QPalette::Dark);
     svwImage->viewport()->setBackgroundRole(QPalette::Dark);
     svwImage->viewport()->installEventFilter(this);
