@@ -9,6 +9,7 @@
 #include "TemplatePackage.h"
 #include "WaitCursor.h"
 #include "ucDocument.h"
+#include "ucField.h"
 
 #include <QApplication>
 #include <QDir>
@@ -147,6 +148,22 @@ void FileCommands::ExportTemplate()
     QListWidgetItem *item = window_.navGroupTemplate->selectedItem();
     if (!item)
         return;
+    // A package is made from the stored template. Edits still open in its design would be
+    // missing from it without a word; saving them first is offered, and without it they stay
+    // open and unsaved as they were.
+    if (window_.activeWindow == ActiveWindow::Template &&
+        window_.currentTemplateID == NavGroup::tagOf(item)) {
+        if (ucField *fields = window_.fieldPanel())
+            fields->AskToApply();
+        if (window_.dirty() &&
+            Dialogs::instance().question(
+                &window_, tr("The template has changes that are not saved yet, and a package "
+                             "holds the saved template. Save the changes first?"))) {
+            bool saved = false;
+            if (!window_.guarded([&] { saved = window_.saveNow(); }) || !saved)
+                return;
+        }
+    }
     const QString path = Dialogs::instance().saveFileName(
         &window_, Dialogs::FileKind::Packages, tr("Export template"),
         tr("Overprint templates (*.opkg);;All files (*)"), item->text(), QStringLiteral("opkg"));

@@ -594,6 +594,10 @@
         <source>Filled “%1” with the values from %2.</source>
         <translation>„%1“ mit den Werten aus %2 gefüllt.</translation>
     </message>
+    <message>
+        <source>The template has changes that are not saved yet, and a package holds the saved template. Save the changes first?</source>
+        <translation>Die Vorlage hat noch nicht gespeicherte Änderungen, und ein Paket enthält die gespeicherte Vorlage. Die Änderungen zuerst speichern?</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>

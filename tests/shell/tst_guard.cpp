@@ -94,9 +94,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("state");
         QTest::addColumn<QStringList>("warns");
         QTest::newRow("template design")
-            << 0 << QStringList{"bDocumentWrite",      "bDocumentSave", "bDocumentExit",
-                                "bDocumentImportData", "bTemplateNew",  "bTemplateEdit",
-                                "bTemplateDelete"};
+            << 0 << QStringList{"bDocumentWrite",      "bDocumentSave",  "bDocumentExit",
+                                "bDocumentImportData", "bTemplateNew",   "bTemplateEdit",
+                                "bTemplateDelete",     "bTemplateExport"};
         QTest::newRow("word list")
             << 1 << QStringList{"bDocumentWrite",      "bDocumentSave", "bDocumentExit",
                                 "bDocumentImportData", "bFUWNew",       "bFUWDelete"};

@@ -8,6 +8,7 @@
 #include "ThemeService.h"
 #include "WindowFixture.h"
 #include "ucDocument.h"
+#include "ucTemplate.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -371,6 +372,44 @@ private Q_SLOTS:
         QVERIFY(!reply.isEmpty());
         QVERIFY(listenerAppliedUnderLoadingWindow);
         QCOMPARE(w.documentPanel()->slotValue(2), QStringLiteral("from the listener"));
+    }
+
+    // Exporting the template whose design holds unsaved edits: saving them first is offered, so
+    // the package is not silently the older stored template; declined, the edits stay unsaved.
+    void exportOffersToSaveTheOpenDesign_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved first") << true;
+        QTest::newRow("stored one exported") << false;
+    }
+    void exportOffersToSaveTheOpenDesign()
+    {
+        QFETCH(bool, save);
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        f.selectTemplate(0);
+        f.trigger("bTemplateEdit");
+        auto *name = w.templatePanel()->findChild<QLineEdit *>(QStringLiteral("txtTemplateName"));
+        QVERIFY(name);
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Renamed note"));
+        QVERIFY(w.dirty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("note.opkg"));
+        f.dialogs->questionAnswers << save;
+        f.dialogs->fileAnswers << path;
+        f.trigger("bTemplateExport");
+        QCOMPARE(f.dialogs->count(QStringLiteral("question")), 1);
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(w.dirty(), !save);
+        QCOMPARE(w.templatePanel()->templateName(), QStringLiteral("Renamed note"));
+
+        f.dialogs->fileAnswers << path;
+        f.trigger("bTemplateImport");
+        QCOMPARE(f.templates()->count(), 2);
+        QCOMPARE(f.templates()->item(1)->text(),
+                 save ? QStringLiteral("Renamed note") : QStringLiteral("Delivery note (sample)"));
+        QCOMPARE(f.dialogs->count(QStringLiteral("warning")), 0);
     }
 
     void packageRoundTripThroughTheWindow()
