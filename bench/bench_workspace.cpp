@@ -152,7 +152,7 @@ void BM_OpenDocument(benchmark::State &state)
 }
 
 // Resident memory right after switching between the two A4 documents, and what idling for 4 s
-// after the switch gives back (the memory kept for decoding the next scan).
+// after the switch gives back (nothing of a scan's size should be left to give).
 void BM_SwitchDocumentMemory(benchmark::State &state)
 {
     Fixture &f = fixture();

@@ -142,6 +142,10 @@ void MainWindow::ShowDocumentPanel(int templateID)
     }
     DrawDocumentPreview(templateID);
     pictures_.TakePrefetched();
+    // The preview's copy of the old scan has just gone; it was made on a decoding thread, whose
+    // heap keeps what is freed there until it is trimmed. Under a millisecond, and nothing of a
+    // scan's size is handed back, so the next switch pays no page faults for it.
+    FreedMemory::GiveBack();
     activeWindow = ActiveWindow::Document;
     panPreview->show();
     updateTitle();
