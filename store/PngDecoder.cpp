@@ -254,8 +254,14 @@ bool decodeSegments(const Layout &layout, const std::vector<PngSegments::Segment
     if (!zlibHeaderFine(ends))
         return false;
     Scratch input(layout.dataBytes + sizeof FinalBlock * count);
-    Scratch filtered(stride * layout.height);
-    if (!input.bytes || !filtered.bytes)
+    // Where a line of the image has room for a filtered row (RGB, RGBA, grey of a width that
+    // is no multiple of four), each segment is inflated into the end of its own rows' lines and
+    // unfiltered from there, as the one-stream decode does with the whole image; no segment
+    // then writes where another reads. Otherwise into memory of its own.
+    const size_t bytesPerLine = size_t(into.bytesPerLine());
+    const bool inPlace = bytesPerLine >= stride;
+    Scratch filtered(inPlace ? 0 : stride * layout.height);
+    if (!input.bytes || (!inPlace && !filtered.bytes))
         return false;
     std::vector<size_t> firstRow(count + 1, 0);
     for (size_t i = 0; i < count; ++i)
@@ -263,7 +269,6 @@ bool decodeSegments(const Layout &layout, const std::vector<PngSegments::Segment
     std::vector<uLong> adlers(count, 1);
     std::atomic<bool> failed{false};
     uchar *image = into.bits();
-    const size_t bytesPerLine = size_t(into.bytesPerLine());
     const int channels = layout.channels;
     const size_t rowBytes = stride - 1;
 
@@ -277,8 +282,9 @@ bool decodeSegments(const Layout &layout, const std::vector<PngSegments::Segment
         const size_t inBytes = segment.length + (last ? 0 : sizeof FinalBlock);
         if (!last)
             std::memcpy(in + segment.length, FinalBlock, sizeof FinalBlock);
-        uchar *rows = filtered.bytes + firstRow[size_t(i)] * stride;
         const size_t rowsBytes = size_t(segment.rows) * stride;
+        uchar *rows = inPlace ? image + firstRow[size_t(i) + 1] * bytesPerLine - rowsBytes
+                              : filtered.bytes + firstRow[size_t(i)] * stride;
         libdeflate_decompressor *inflater = libdeflate_alloc_decompressor();
         size_t consumed = 0;
         const bool inflated =
@@ -293,21 +299,27 @@ bool decodeSegments(const Layout &layout, const std::vector<PngSegments::Segment
             return;
         }
         adlers[size_t(i)] = libdeflate_adler32(1, rows, rowsBytes);
+        // In the image's memory a row is unfiltered into one of two rows of its own (this one
+        // and the one above), as writing its line overwrites the filtered bytes; in memory of
+        // its own, grey rows go straight into the image against the line above there.
+        std::vector<uchar> pair(inPlace ? 2 * rowBytes : 0);
         for (size_t r = 0; r < segment.rows; ++r) {
             uchar *row = rows + r * stride;
-            const size_t y = firstRow[size_t(i)] + r;
-            uchar *line = image + y * bytesPerLine;
-            // Grey rows are unfiltered straight into the image against the line above there;
-            // other rows in place, then widened into the image.
+            uchar *line = image + (firstRow[size_t(i)] + r) * bytesPerLine;
             const bool grey = channels == 1;
-            const uchar *prior = r == 0 ? nullptr : (grey ? line - bytesPerLine : row - stride + 1);
-            uchar *out = grey ? line : row + 1;
+            uchar *out = inPlace ? pair.data() + (r % 2) * rowBytes : grey ? line : row + 1;
+            const uchar *prior = r == 0    ? nullptr
+                                 : inPlace ? pair.data() + ((r + 1) % 2) * rowBytes
+                                 : grey    ? line - bytesPerLine
+                                           : row - stride + 1;
             if (!PngRows::Unfilter(channels, row[0], row + 1, prior, out, rowBytes)) {
                 failed = true;
                 return;
             }
             if (!grey)
                 toArgb(out, channels, layout.width, reinterpret_cast<QRgb *>(line));
+            else if (out != line)
+                std::memcpy(line, out, rowBytes);
         }
     });
     if (failed)

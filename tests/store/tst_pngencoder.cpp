@@ -214,6 +214,8 @@ private slots:
                 QTest::addRow("%s, %s", f.name, what) << image << rows << segments;
             };
             row("odd width", picture(f.format, 37, 23, Pixels::Scan), 5, 5);
+            // Grey lines of a multiple of four pixels have no room for a filtered row.
+            row("lines filled to the last byte", picture(f.format, 64, 50, Pixels::Scan), 7, 8);
             row("one row", picture(f.format, 41, 1, Pixels::Noise), 8, 1);
             row("one pixel", picture(f.format, 1, 1, Pixels::Noise), 0, 1);
             row("fewer rows than a segment", picture(f.format, 30, 3, Pixels::Scan), 10, 1);
