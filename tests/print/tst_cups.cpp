@@ -29,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -73,6 +74,36 @@ void confirmPrintDialog(QString *offered)
     dialogs->onPrint = [offered](QPrinter &printer) {
         *offered = printer.pageLayout().pageSize().key();
     };
+}
+
+// Prints doc's drawing for a page of templateMM through the real print dialog, playing on it
+// with play when it comes up. A modal dialog that is not the print dialog (a warning, say) is
+// closed and its class added to seen, so a fault fails the checks instead of hanging.
+bool printThroughRealDialog(ucDocument &doc, const QSizeF &templateMM,
+                            const std::function<void(QPrintDialog *)> &play, QStringList *seen)
+{
+    Dialogs::install(std::make_unique<DesktopDialogs>());
+    QTimer player;
+    player.setInterval(10);
+    QObject::connect(&player, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (QWidget *other = QApplication::activeModalWidget()) {
+                *seen << QString::fromLatin1(other->metaObject()->className());
+                other->close();
+            }
+            return;
+        }
+        player.stop();
+        play(dialog);
+    });
+    player.start();
+    Printing::Job job;
+    job.paperMM = templateMM;
+    const bool printed = Printing::PrintDrawing(&doc, doc.DoDrawField(0, 0), job);
+    player.stop();
+    ScriptedDialogs::installNew();
+    return printed;
 }
 
 const QString kFirst = QStringLiteral("overprint-first");
@@ -300,61 +331,43 @@ private Q_SLOTS:
             {field(QStringLiteral("Number"), 10, 20, 60, QStringLiteral("X"))}, templateMM));
         cups->clearOutput(kFirst);
         cups->clearOutput(kSecond);
-        Dialogs::install(std::make_unique<DesktopDialogs>());
-
-        // Played on the dialogs as they come up: a modal dialog that is not the expected one
-        // (a warning, say) is closed, so a fault fails the checks instead of hanging.
         QStringList seen;
         QString shownPaper;
         bool done = false;
-        QTimer player;
-        player.setInterval(10);
-        connect(&player, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-            if (!dialog) {
-                if (QWidget *other = QApplication::activeModalWidget()) {
-                    seen << QString::fromLatin1(other->metaObject()->className());
-                    other->close();
+        const bool printed = printThroughRealDialog(
+            doc, templateMM,
+            [&](QPrintDialog *dialog) {
+                auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+                if (printers && printers->currentText() != queue)
+                    printers->setCurrentIndex(printers->findText(queue));
+                if (!pageSettings.isEmpty()) {
+                    // The page settings are modal on top of the print dialog.
+                    QTimer::singleShot(0, [&] {
+                        auto *settings = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                        if (!settings || settings == dialog)
+                            return;
+                        auto *papers =
+                            settings->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+                        shownPaper =
+                            papers ? papers->currentData().value<QPageSize>().key() : QString();
+                        if (pageSettings == QLatin1String("cancel"))
+                            return settings->reject();
+                        for (int i = 0;
+                             papers && pageSettings != QLatin1String("ok") && i < papers->count();
+                             ++i) {
+                            if (papers->itemData(i).value<QPageSize>().key() == pageSettings)
+                                papers->setCurrentIndex(i);
+                        }
+                        settings->accept();
+                    });
+                    if (auto *properties =
+                            dialog->findChild<QPushButton *>(QStringLiteral("properties")))
+                        properties->click();
                 }
-                return;
-            }
-            player.stop();
-            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-            if (printers && printers->currentText() != queue)
-                printers->setCurrentIndex(printers->findText(queue));
-            if (!pageSettings.isEmpty()) {
-                // The page settings are modal on top of the print dialog.
-                QTimer::singleShot(0, [&] {
-                    auto *settings = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-                    if (!settings || settings == dialog)
-                        return;
-                    auto *papers =
-                        settings->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
-                    shownPaper =
-                        papers ? papers->currentData().value<QPageSize>().key() : QString();
-                    if (pageSettings == QLatin1String("cancel"))
-                        return settings->reject();
-                    for (int i = 0;
-                         papers && pageSettings != QLatin1String("ok") && i < papers->count();
-                         ++i) {
-                        if (papers->itemData(i).value<QPageSize>().key() == pageSettings)
-                            papers->setCurrentIndex(i);
-                    }
-                    settings->accept();
-                });
-                if (auto *properties =
-                        dialog->findChild<QPushButton *>(QStringLiteral("properties")))
-                    properties->click();
-            }
-            done = true;
-            dialog->accept();
-        });
-        player.start();
-        Printing::Job job;
-        job.paperMM = templateMM;
-        const bool printed = Printing::PrintDrawing(&doc, doc.DoDrawField(0, 0), job);
-        player.stop();
-        ScriptedDialogs::installNew();
+                done = true;
+                dialog->accept();
+            },
+            &seen);
         QVERIFY2(done, qPrintable(QStringLiteral("no print dialog came up")));
         QVERIFY2(printed, qPrintable(seen.join(QLatin1Char(' '))));
         QVERIFY2(seen.isEmpty(), qPrintable(seen.join(QLatin1Char(' '))));
@@ -388,37 +401,22 @@ private Q_SLOTS:
             {field(QStringLiteral("Number"), 10, 20, 60, QStringLiteral("X"))}, templateMM));
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("form.pdf"));
-        Dialogs::install(std::make_unique<DesktopDialogs>());
         QStringList seen;
         bool done = false;
-        QTimer player;
-        player.setInterval(10);
-        connect(&player, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-            if (!dialog) {
-                if (QWidget *other = QApplication::activeModalWidget()) {
-                    seen << QString::fromLatin1(other->metaObject()->className());
-                    other->close();
-                }
-                return;
-            }
-            player.stop();
-            auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
-            auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
-            if (!printers || !file)
-                return dialog->reject();
-            // Qt lists its PDF writer after the queues.
-            printers->setCurrentIndex(printers->count() - 1);
-            file->setText(pdf);
-            done = true;
-            dialog->accept();
-        });
-        player.start();
-        Printing::Job job;
-        job.paperMM = templateMM;
-        const bool printed = Printing::PrintDrawing(&doc, doc.DoDrawField(0, 0), job);
-        player.stop();
-        ScriptedDialogs::installNew();
+        const bool printed = printThroughRealDialog(
+            doc, templateMM,
+            [&](QPrintDialog *dialog) {
+                auto *printers = dialog->findChild<QComboBox *>(QStringLiteral("printers"));
+                auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+                if (!printers || !file)
+                    return dialog->reject();
+                // Qt lists its PDF writer after the queues.
+                printers->setCurrentIndex(printers->count() - 1);
+                file->setText(pdf);
+                done = true;
+                dialog->accept();
+            },
+            &seen);
         QVERIFY2(done, qPrintable(QStringLiteral("no print dialog with a PDF file came up")));
         QVERIFY2(printed && seen.isEmpty(), qPrintable(seen.join(QLatin1Char(' '))));
         QVERIFY(QFile::exists(pdf));
