@@ -2,6 +2,7 @@
 #include "DatePlaceholders.h"
 #include "FieldStore.h"
 #include "FieldTextRule.h"
+#include "PdfProbe.h"
 #include "Printing.h"
 #include "SampleData.h"
 #include "ScriptedDialogs.h"
@@ -311,16 +312,14 @@ private Q_SLOTS:
     void aPdfFileIsOnTheFormsPaper_data()
     {
         QTest::addColumn<QSizeF>("paperMM");
-        QTest::addColumn<QSizeF>("expectedMM");
-        QTest::newRow("A5") << QSizeF(148, 210) << QSizeF(148, 210);
-        QTest::newRow("A5 landscape") << QSizeF(210, 148) << QSizeF(210, 148);
-        QTest::newRow("custom 100 x 150 mm") << QSizeF(100, 150) << QSizeF(100, 150);
-        QTest::newRow("long envelope on its side") << QSizeF(229, 114) << QSizeF(229, 114);
+        QTest::newRow("A5") << QSizeF(148, 210);
+        QTest::newRow("A5 landscape") << QSizeF(210, 148);
+        QTest::newRow("custom 100 x 150 mm") << QSizeF(100, 150);
+        QTest::newRow("long envelope on its side") << QSizeF(229, 114);
     }
     void aPdfFileIsOnTheFormsPaper()
     {
         QFETCH(QSizeF, paperMM);
-        QFETCH(QSizeF, expectedMM);
         if (!QPrinterInfo::defaultPrinter().isNull())
             QSKIP("a printer is set up here, so the dialog does not start on a PDF file");
         TestDatabase db;
@@ -337,15 +336,11 @@ private Q_SLOTS:
         job.paperMM = paperMM;
         QVERIFY(Printing::PrintDrawing(&doc, doc.DoDrawField(0, 0), job));
 
-        const QString info = runTool(QStringLiteral("pdfinfo"), {print.pdf});
-        const QRegularExpressionMatch size =
-            QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"))
-                .match(info);
-        QVERIFY2(size.hasMatch(), qPrintable(info));
         // Qt writes a standard paper at its rounded size in points: within a millimetre.
-        QVERIFY2(std::abs(size.captured(1).toDouble() * kPointInMM - expectedMM.width()) < 1 &&
-                     std::abs(size.captured(2).toDouble() * kPointInMM - expectedMM.height()) < 1,
-                 qPrintable(info));
+        const QSizeF page = PdfProbe::pageSizeMM(print.pdf);
+        QVERIFY2(std::abs(page.width() - paperMM.width()) < 1 &&
+                     std::abs(page.height() - paperMM.height()) < 1,
+                 qPrintable(QStringLiteral("%1 x %2 mm").arg(page.width()).arg(page.height())));
         const QList<PdfWord> found = named(wordsOf(print.pdf), QStringLiteral("Alpha-1187"));
         QCOMPARE(found.size(), 1);
         QVERIFY(std::abs(found.first().left - 10) < kToleranceMM &&
