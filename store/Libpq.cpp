@@ -18,6 +18,7 @@ using Oid = unsigned int;
 constexpr int TuplesOk = 2;     // PGRES_TUPLES_OK
 constexpr int ConnectionOk = 0; // CONNECTION_OK
 constexpr int BinaryFormat = 1;
+constexpr int TransactionInError = 3; // PQTRANS_INERROR
 
 struct Functions
 {
@@ -34,6 +35,7 @@ struct Functions
     char *(*PQgetvalue)(const PGresult *, int, int) = nullptr;
     void (*PQclear)(PGresult *) = nullptr;
     int (*PQstatus)(const PGconn *) = nullptr;
+    int (*PQtransactionStatus)(const PGconn *) = nullptr;
 };
 
 // Each name once: the member is called as the function it holds.
@@ -54,7 +56,8 @@ struct Loaded
                    OVERPRINT_RESOLVE(PQntuples) && OVERPRINT_RESOLVE(PQnfields) &&
                    OVERPRINT_RESOLVE(PQfformat) && OVERPRINT_RESOLVE(PQgetisnull) &&
                    OVERPRINT_RESOLVE(PQgetlength) && OVERPRINT_RESOLVE(PQgetvalue) &&
-                   OVERPRINT_RESOLVE(PQclear) && OVERPRINT_RESOLVE(PQstatus);
+                   OVERPRINT_RESOLVE(PQclear) && OVERPRINT_RESOLVE(PQstatus) &&
+                   OVERPRINT_RESOLVE(PQtransactionStatus);
     }
 
     template <class Function> bool resolve(Function &function, const char *name)
@@ -129,6 +132,19 @@ bool IsBroken(const QSqlDatabase &db)
     PGconn *connection = connectionOf(db);
     const Functions *pq = connection ? functions() : nullptr;
     return pq && pq->PQstatus(connection) != ConnectionOk;
+}
+
+bool TransactionFailed(const QSqlDatabase &db, QString *why)
+{
+    PGconn *connection = connectionOf(db);
+    const Functions *pq = connection ? functions() : nullptr;
+    // Both are the connection's own bookkeeping: nothing is sent, nothing read, so a
+    // connection that listens for notifications is asked too.
+    if (!pq || pq->PQtransactionStatus(connection) != TransactionInError)
+        return false;
+    if (why)
+        *why = StoreError::serverWords(QString::fromUtf8(pq->PQerrorMessage(connection)).trimmed());
+    return true;
 }
 
 } // namespace Libpq

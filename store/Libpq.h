@@ -29,4 +29,10 @@ Outcome ReadBytes(const QSqlDatabase &db, const char *sql, int key, QByteArray *
 // did), as far as its last statement found. False when it cannot tell.
 bool IsBroken(const QSqlDatabase &db);
 
+// Whether db is a server connection whose open transaction a failed statement has spoiled. The
+// server takes no statement in it any more and answers COMMIT by rolling everything back,
+// which Qt's driver reports as success. *why gets the connection's last error, the server's
+// words for what failed, or stays empty when the connection keeps none.
+bool TransactionFailed(const QSqlDatabase &db, QString *why = nullptr);
+
 } // namespace Libpq

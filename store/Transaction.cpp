@@ -1,8 +1,10 @@
 #include "Transaction.h"
 
+#include "Libpq.h"
 #include "SqlDialect.h"
 #include "StoreError.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSqlQuery>
@@ -84,6 +86,16 @@ bool Transaction::IsOpenOn(const QSqlDatabase &db)
 
 void Transaction::commit()
 {
+    // A statement refused on the server spoils the whole transaction, and the server answers
+    // COMMIT with a rollback that the driver reports as done: the save would be reported as
+    // stored with nothing stored. The destructor rolls back.
+    QString why;
+    if (Libpq::TransactionFailed(db_, &why)) {
+        const QString undone = QCoreApplication::translate(
+            "Transaction", "The server refused a step of this change and so undid all of it; "
+                           "nothing of it was stored.");
+        throw StoreError(why.isEmpty() ? undone : why + QStringLiteral("\n\n") + undone);
+    }
     exec(SqlDialect::of(db_).commitStatement(depth_, name_));
     open_ = false;
     ended();

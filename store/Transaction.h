@@ -16,7 +16,8 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
-    // Makes the changes permanent; throws StoreError if the database refuses.
+    // Makes the changes permanent; throws StoreError if the database refuses, or if it refused
+    // a statement in the group before (whoever let that pass), since then nothing would stay.
     void commit();
 
     // Whether a transaction is open on db, so that what it changed could still be undone.

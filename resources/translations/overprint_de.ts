@@ -2045,6 +2045,13 @@ overprint-initdb --server %1</translation>
     </message>
 </context>
 <context>
+    <name>Transaction</name>
+    <message>
+        <source>The server refused a step of this change and so undid all of it; nothing of it was stored.</source>
+        <translation>Der Server hat einen Schritt dieser Änderung abgelehnt und daher die ganze Änderung zurückgenommen; nichts davon wurde gespeichert.</translation>
+    </message>
+</context>
+<context>
     <name>WordListStore</name>
     <message>
         <source>The word list %1 no longer exists.</source>

@@ -188,6 +188,63 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs->calls.size(), 1);
         QTRY_VERIFY(f.templateNames().contains(QStringLiteral("Mine after all")));
     }
+
+    // The server refuses a save, at one of its statements or at the commit (a check it defers
+    // to the end): the user is told in the server's words, nothing of the save is stored, and
+    // the edits are still in the window to be saved again.
+    void refusedSaveKeepsTheEdits_data()
+    {
+        QTest::addColumn<bool>("atCommit");
+        QTest::newRow("a statement refused") << false;
+        QTest::newRow("the commit refused") << true;
+    }
+    void refusedSaveKeepsTheEdits()
+    {
+        QFETCH(bool, atCommit);
+        ServerWindow f;
+        NavGroup *group = f.window->templateGroup();
+        group->selectItem(group->item(0));
+        const int key = NavGroup::tagOf(group->item(0));
+        const QString storedName =
+            QStringLiteral("SELECT DocumentName FROM Template WHERE DocumentID = %1").arg(key);
+        const QString before = TestDatabase::scalar(storedName).toString();
+        f.window->action(QStringLiteral("bTemplateEdit"))->trigger();
+        QVERIFY(f.window->templatePanel());
+        auto *name =
+            f.window->templatePanel()->findChild<QLineEdit *>(QStringLiteral("txtTemplateName"));
+        QVERIFY(name);
+        name->setText(QStringLiteral("Mine"));
+        const QString refusal = QStringLiteral("no forms of that name here");
+        if (atCommit) {
+            TestDatabase::exec(QStringLiteral("CREATE FUNCTION refuse_mine() RETURNS trigger "
+                                              "LANGUAGE plpgsql AS $$ BEGIN IF NEW.DocumentName "
+                                              "= 'Mine' THEN RAISE EXCEPTION '%1'; END IF; "
+                                              "RETURN NULL; END $$")
+                                   .arg(refusal));
+            TestDatabase::exec(QStringLiteral(
+                "CREATE CONSTRAINT TRIGGER refuse_mine AFTER UPDATE ON Template DEFERRABLE "
+                "INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION refuse_mine()"));
+        } else {
+            TestDatabase::refuse(QStringLiteral("Template"), QStringLiteral("UPDATE"),
+                                 QStringLiteral("NEW.DocumentName = 'Mine'"), refusal);
+        }
+
+        f.window->action(QStringLiteral("bDocumentSave"))->trigger();
+        QCOMPARE(f.dialogs->kinds(), QStringList{QStringLiteral("warning")});
+        const QString warning = f.dialogs->last(QStringLiteral("warning"))->text;
+        QVERIFY2(warning.contains(refusal), qPrintable(warning));
+        QCOMPARE(TestDatabase::scalar(storedName).toString(), before);
+        QVERIFY(f.window->templatePanel());
+        QCOMPARE(f.window->templatePanel()->templateName(), QStringLiteral("Mine"));
+        QVERIFY(f.window->dirty());
+
+        // A name the server takes saves over the same connection.
+        name->setText(QStringLiteral("Mine after all"));
+        f.window->action(QStringLiteral("bDocumentSave"))->trigger();
+        QCOMPARE(f.dialogs->count(QStringLiteral("warning")), 1);
+        QCOMPARE(TestDatabase::scalar(storedName).toString(), QStringLiteral("Mine after all"));
+        QVERIFY(!f.window->dirty());
+    }
 };
 
 OVERPRINT_TEST(ServerWindowTest);

@@ -404,6 +404,40 @@ private Q_SLOTS:
         QVERIFY2(!logged.all().contains(QStringLiteral("Unable to free")),
                  qPrintable(logged.all()));
     }
+
+    // Qt's driver lets some of its own statements fail without a word (freeing a prepared
+    // statement, reading the catalog), and code may let a failure pass. One refused statement
+    // spoils the server's transaction, and the server answers COMMIT with a rollback that the
+    // driver reports as done. The commit is then a failure in the server's words, nothing of
+    // the group stays, and the connection is ready for the next one.
+    void commitAfterAPassedOverRefusalFails()
+    {
+        TestDatabase db;
+        TestDatabase::refuse(QStringLiteral("Template"), QStringLiteral("INSERT"),
+                             QStringLiteral("NEW.DocumentName = 'Refused'"),
+                             QStringLiteral("no forms of that name here"));
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM Template");
+        try {
+            Transaction transaction(App::Connection());
+            TemplateStore::CreateBlank(QStringLiteral("Kept"), 0);
+            QSqlQuery passedOver(App::Connection());
+            QVERIFY(!passedOver.exec(QStringLiteral(
+                "INSERT INTO Template (DocumentID, DocumentName) VALUES (990, 'Refused')")));
+            transaction.commit();
+            QFAIL("the commit of a refused transaction was reported as done");
+        } catch (const StoreError &error) {
+            QVERIFY2(error.message().startsWith(QStringLiteral("no forms of that name here")),
+                     qPrintable(error.message()));
+        }
+        QVERIFY(!Transaction::IsOpenOn(App::Connection()));
+        QCOMPARE(TestDatabase::scalar(count).toInt(), 0);
+        const int key = TemplateStore::CreateBlank(QStringLiteral("Next"), 0);
+        QCOMPARE(TestDatabase::scalar(count).toInt(), 1);
+        TemplateStore stored;
+        stored.OpenByID(key);
+        QVERIFY(stored.Read());
+        QCOMPARE(stored.DocumentName, QStringLiteral("Next"));
+    }
 };
 
 OVERPRINT_TEST(ServerConnectionTest);
