@@ -123,11 +123,11 @@ void DesktopDialogs::message(QWidget *parent, Icon icon, const QString &text)
     box.exec();
 }
 
-bool DesktopDialogs::question(QWidget *parent, const QString &text)
+bool DesktopDialogs::question(QWidget *parent, const QString &text, Answer onEnter)
 {
     QMessageBox box(QMessageBox::Question, App::Title(), text, QMessageBox::Yes | QMessageBox::No,
                     parent);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(onEnter == Answer::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

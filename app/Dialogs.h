@@ -22,8 +22,11 @@ public:
 
     // A message box captioned App::Title() with one OK button.
     virtual void message(QWidget *parent, Icon icon, const QString &text) = 0;
+    // The answer Enter gives to a question: Yes where it keeps the user's work (save it, apply
+    // it), No where Yes deletes, drops or uses up something (a template, edits, a form).
+    enum class Answer { Yes, No };
     // A question captioned App::Title() with Yes and No; true means Yes.
-    virtual bool question(QWidget *parent, const QString &text) = 0;
+    virtual bool question(QWidget *parent, const QString &text, Answer onEnter) = 0;
     // The kinds of file the user picks, each with a folder of its own: the dialogs start in
     // the folder last used for that kind (kept in the settings), else in the documents folder.
     enum class FileKind { Pictures, DataFiles, Packages, Pdf };
@@ -90,7 +93,7 @@ class DesktopDialogs : public Dialogs
 {
 public:
     void message(QWidget *parent, Icon icon, const QString &text) override;
-    bool question(QWidget *parent, const QString &text) override;
+    bool question(QWidget *parent, const QString &text, Answer onEnter) override;
     QString askOpenFileName(QWidget *parent, const QString &title, const QString &folder,
                             const QString &filter) override;
     QString askSaveFileName(QWidget *parent, const QString &title, const QString &filter,

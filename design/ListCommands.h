@@ -17,7 +17,7 @@ bool Delete(QWidget *parent, List &list, int row, const QString &noSelection,
         Dialogs::instance().information(parent, noSelection);
         return false;
     }
-    if (!Dialogs::instance().question(parent, question))
+    if (!Dialogs::instance().question(parent, question, Dialogs::Answer::No))
         return false;
     list.removeAt(row);
     return true;

@@ -228,9 +228,11 @@ void ucField::AskToApply()
     const QString name = field.FieldName.isEmpty() ? tr("number %1").arg(row + 1)
                                                    : QStringLiteral("“%1”").arg(field.FieldName);
     if (Dialogs::instance().question(
-            this, tr("You changed the field %1 in the editors but did not apply the changes. "
-                     "Apply them to the field %1 now?")
-                      .arg(name))) {
+            this,
+            tr("You changed the field %1 in the editors but did not apply the changes. "
+               "Apply them to the field %1 now?")
+                .arg(name),
+            Dialogs::Answer::Yes)) {
         FieldData applied = field;
         if (fillFromEditors(applied, true)) {
             // The step goes back to the row being left, where the changes were made.

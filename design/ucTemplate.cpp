@@ -355,7 +355,8 @@ void ucTemplate::offerSize(const QSizeF &mm)
                          std::abs(mm.height() - sptHeight_->value()) < 0.05))
         return;
     if (!Dialogs::instance().question(
-            this, tr("Set the paper size to %1 from the picture?").arg(sizeText(mm))))
+            this, tr("Set the paper size to %1 from the picture?").arg(sizeText(mm)),
+            Dialogs::Answer::Yes))
         return;
     sptWidth_->setValue(mm.width());
     sptHeight_->setValue(mm.height());
@@ -375,7 +376,7 @@ bool ucTemplate::offerStraighten(QImage &picture, double angle)
     const QString text =
         angle > 0 ? tr("The picture is turned %1° clockwise. Straighten it?").arg(turn)
                   : tr("The picture is turned %1° anticlockwise. Straighten it?").arg(turn);
-    if (!Dialogs::instance().question(this, text))
+    if (!Dialogs::instance().question(this, text, Dialogs::Answer::Yes))
         return false;
     WaitCursor busy;
     const QImage straight = Deskew::Straighten(picture, angle);

@@ -165,10 +165,12 @@ bool PrintDrawing(QWidget *parent, const Drawing &drawing, const Job &job, QStri
         PrintableArea::FieldsOutside(job.fields, PrinterDriver::JobPaper(printer), profile);
     if (!outside.isEmpty() &&
         !Dialogs::instance().question(
-            parent, tr("These fields reach into the edge of the paper that the printer cannot "
-                       "print on, or beyond the paper, so some of their text may be missing:\n\n"
-                       "%1\n\nPrint anyway?")
-                        .arg(outside.join(QLatin1Char('\n')))))
+            parent,
+            tr("These fields reach into the edge of the paper that the printer cannot "
+               "print on, or beyond the paper, so some of their text may be missing:\n\n"
+               "%1\n\nPrint anyway?")
+                .arg(outside.join(QLatin1Char('\n'))),
+            Dialogs::Answer::No))
         return false;
     const QImage faint = job.faintPicture.isNull() ? QImage() : FaintPicture(job.faintPicture);
     QString refusal;

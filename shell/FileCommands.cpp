@@ -157,8 +157,10 @@ void FileCommands::ExportTemplate()
             fields->AskToApply();
         if (window_.dirty() &&
             Dialogs::instance().question(
-                &window_, tr("The template has changes that are not saved yet, and a package "
-                             "holds the saved template. Save the changes first?"))) {
+                &window_,
+                tr("The template has changes that are not saved yet, and a package "
+                   "holds the saved template. Save the changes first?"),
+                Dialogs::Answer::Yes)) {
             bool saved = false;
             if (!window_.guarded([&] { saved = window_.saveNow(); }) || !saved)
                 return;

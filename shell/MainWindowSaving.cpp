@@ -28,8 +28,9 @@ bool MainWindow::AskToSave()
         fields->AskToApply();
     if (!isDirty)
         return true;
-    if (Dialogs::instance().question(
-            this, tr("You have changes that are not saved yet. Save them now?"))) {
+    if (Dialogs::instance().question(this,
+                                     tr("You have changes that are not saved yet. Save them now?"),
+                                     Dialogs::Answer::Yes)) {
         bool saved = false;
         return guarded([&] { saved = saveNow(); }) && saved;
     }
@@ -144,7 +145,7 @@ int MainWindow::deleteSelected(NavGroup *group, const QString &question,
     QListWidgetItem *item = group->selectedItem();
     if (!item)
         return 0;
-    if (!Dialogs::instance().question(this, question.arg(item->text())))
+    if (!Dialogs::instance().question(this, question.arg(item->text()), Dialogs::Answer::No))
         return 0;
     const int key = NavGroup::tagOf(item);
     if (!guarded([&] { remove(key); }))

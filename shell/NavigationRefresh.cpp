@@ -82,10 +82,12 @@ void MainWindow::refuseConflictingSave(const SaveConflict &conflict,
         return;
     }
     if (!Dialogs::instance().question(
-            this, tr("%1\n\nYour changes are not saved, so that the other workstation's are not "
-                     "overwritten.\n\nLoad the saved version now? Your changes here are then "
-                     "dropped.")
-                      .arg(conflict.message())))
+            this,
+            tr("%1\n\nYour changes are not saved, so that the other workstation's are not "
+               "overwritten.\n\nLoad the saved version now? Your changes here are then "
+               "dropped.")
+                .arg(conflict.message()),
+            Dialogs::Answer::No))
         return;
     setDirty(false);
     reload();

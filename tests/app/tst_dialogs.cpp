@@ -1,8 +1,11 @@
 #include "Dialogs.h"
 #include "TestMain.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 // The desktop's opener is a real program that answers after it has started; a fake one on
 // PATH stands in for a desktop that has no handler for the address.
@@ -61,5 +64,48 @@ private Q_SLOTS:
 };
 
 OVERPRINT_TEST(DesktopOpenTest);
+
+// The real question box: Enter presses the button the caller named, so that a question whose
+// Yes deletes is not answered Yes by a hurried Enter.
+class DesktopQuestionTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void enterGivesTheNamedAnswer_data()
+    {
+        QTest::addColumn<Dialogs::Answer>("onEnter");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("No") << Dialogs::Answer::No << false;
+        QTest::newRow("Yes") << Dialogs::Answer::Yes << true;
+    }
+    void enterGivesTheNamedAnswer()
+    {
+        QFETCH(Dialogs::Answer, onEnter);
+        QFETCH(bool, answer);
+        bool pressed = false, stayed = false;
+        QTimer enter;
+        connect(&enter, &QTimer::timeout, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            enter.stop();
+            pressed = true;
+            QTest::keyClick(box, Qt::Key_Return);
+            // A box that Enter does not answer would wait for ever.
+            if (box->isVisible()) {
+                stayed = true;
+                box->done(-1);
+            }
+        });
+        enter.start(0);
+        DesktopDialogs dialogs;
+        const bool given = dialogs.question(nullptr, QStringLiteral("Delete it?"), onEnter);
+        QVERIFY(pressed);
+        QVERIFY(!stayed);
+        QCOMPARE(given, answer);
+    }
+};
+
+OVERPRINT_TEST(DesktopQuestionTest);
 
 #include "tst_dialogs.moc"

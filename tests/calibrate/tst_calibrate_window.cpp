@@ -88,6 +88,8 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs->count(QStringLiteral("question")), 1);
         const QString text = f.dialogs->last(QStringLiteral("question"))->text;
         QVERIFY2(text.contains(QStringLiteral("Customer")), qPrintable(text));
+        // Enter does not use up a form on a print with texts cut off.
+        QCOMPARE(f.dialogs->last(QStringLiteral("question"))->onEnter, Dialogs::Answer::No);
         QCOMPARE(QFileInfo::exists(pdf), printAnyway);
         Settings::instance().setOffsetX(0);
     }

@@ -177,6 +177,8 @@ private Q_SLOTS:
         QSignalSpy changed(editor.get(), &ucFUW::DataChanged);
         dialogs_->questionAnswers.enqueue(confirm);
         editor->Delete();
+        // Enter keeps the word.
+        QCOMPARE(dialogs_->last(QStringLiteral("question"))->onEnter, Dialogs::Answer::No);
         QCOMPARE(texts(), after);
         QList<int> expected;
         for (int i = 1; i <= after.size(); ++i)

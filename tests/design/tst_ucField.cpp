@@ -494,6 +494,8 @@ private Q_SLOTS:
         dialogs_->questionAnswers.enqueue(confirm);
         child<QAction>(*editor, "DeleteCmd")->trigger();
         QCOMPARE(dialogs_->kinds(), QStringList{QStringLiteral("question")});
+        // Enter keeps the field.
+        QCOMPARE(dialogs_->last(QStringLiteral("question"))->onEnter, Dialogs::Answer::No);
         QCOMPARE(names().join(QLatin1Char(' ')), after);
         QList<int> expected;
         for (int i = 1; i <= ucField::FieldList().size(); ++i)

@@ -170,6 +170,8 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs->calls.at(0).kind, QStringLiteral("question"));
         QVERIFY2(f.dialogs->calls.at(0).text.contains(QLatin1String("another workstation")),
                  qPrintable(f.dialogs->calls.at(0).text));
+        // Yes drops the edits here, so Enter does not.
+        QCOMPARE(f.dialogs->calls.at(0).onEnter, Dialogs::Answer::No);
         // Theirs is kept and now shown; nothing of "Mine" reached the database.
         QVERIFY(f.window->templatePanel());
         QCOMPARE(f.window->templatePanel()->templateName(), QStringLiteral("Theirs"));

@@ -375,6 +375,39 @@ private Q_SLOTS:
             QVERIFY2(!f.enabled(name), name);
     }
 
+    // Enter answers a question with its safe answer: No where Yes deletes something, Yes where
+    // it keeps the user's edits.
+    void enterGivesTheSafeAnswer_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<Dialogs::Answer>("onEnter");
+        QTest::newRow("delete a template") << "delete template" << Dialogs::Answer::No;
+        QTest::newRow("delete a word list") << "delete list" << Dialogs::Answer::No;
+        QTest::newRow("save before leaving") << "leave design" << Dialogs::Answer::Yes;
+    }
+    void enterGivesTheSafeAnswer()
+    {
+        QFETCH(QString, step);
+        QFETCH(Dialogs::Answer, onEnter);
+        WindowFixture f;
+        if (step == QLatin1String("delete template")) {
+            f.selectTemplate(0);
+            f.trigger("bTemplateDelete");
+        } else if (step == QLatin1String("delete list")) {
+            f.selectList(0);
+            f.trigger("bFUWDelete");
+        } else {
+            f.selectTemplate(0);
+            f.trigger("bTemplateEdit");
+            f.window->templatePanel()
+                ->findChild<QLineEdit *>(QStringLiteral("txtTemplateName"))
+                ->setText(QStringLiteral("Edited"));
+            f.selectList(0);
+        }
+        QCOMPARE(f.dialogs->count(QStringLiteral("question")), 1);
+        QCOMPARE(f.dialogs->last(QStringLiteral("question"))->onEnter, onEnter);
+    }
+
     void wordListLifecycle()
     {
         WindowFixture f;

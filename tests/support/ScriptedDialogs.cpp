@@ -13,9 +13,9 @@ void ScriptedDialogs::message(QWidget *, Icon icon, const QString &text)
     calls.append({kind, App::Title(), text});
 }
 
-bool ScriptedDialogs::question(QWidget *, const QString &text)
+bool ScriptedDialogs::question(QWidget *, const QString &text, Answer onEnter)
 {
-    calls.append({QStringLiteral("question"), App::Title(), text});
+    calls.append({QStringLiteral("question"), App::Title(), text, QString(), QString(), onEnter});
     return questionAnswers.isEmpty() ? false : questionAnswers.dequeue();
 }
 

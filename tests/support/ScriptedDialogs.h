@@ -23,10 +23,12 @@ public:
         // (save, and a PDF when printing), both as the real dialog gets them.
         QString folder;
         QString offeredName;
+        // A question: the answer Enter would give.
+        Answer onEnter = Answer::Yes;
     };
 
     void message(QWidget *parent, Icon icon, const QString &text) override;
-    bool question(QWidget *parent, const QString &text) override;
+    bool question(QWidget *parent, const QString &text, Answer onEnter) override;
     QString askOpenFileName(QWidget *parent, const QString &title, const QString &folder,
                             const QString &filter) override;
     QString askSaveFileName(QWidget *parent, const QString &title, const QString &filter,
