@@ -82,7 +82,9 @@ void paintCrosshair(QPainter &painter, const QPointF &c)
     painter.setFont(sheetFont(2.2, true));
     painter.drawText(QRectF(c.x() - px(26), c.y() + px(2.5), px(24), px(10)),
                      Qt::AlignRight | Qt::AlignTop,
-                     tr("X %1 mm\nY %2 mm").arg(millimetres(c.x()), millimetres(c.y())));
+                     // Outside the class, where lupdate needs the context spelled out.
+                     QCoreApplication::translate("CalibrationSheet", "X %1 mm\nY %2 mm")
+                         .arg(millimetres(c.x()), millimetres(c.y())));
 }
 
 // Paints text with the painter's font in lines as wide as the boxes, filling each box from its

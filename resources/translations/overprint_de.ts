@@ -166,6 +166,12 @@
 4. Machen Sie dasselbe am Fadenkreuz unten rechts.
 5. Tragen Sie die vier Werte in den Dialog ein, den Overprint nach dem Drucken zeigt. Die übrigen Fadenkreuze dienen zur Kontrolle.</translation>
     </message>
+    <message>
+        <source>X %1 mm
+Y %2 mm</source>
+        <translation>X %1 mm
+Y %2 mm</translation>
+    </message>
 </context>
 <context>
     <name>ColorButton</name>

@@ -95,9 +95,9 @@ QStringList placeholders(const QString &text)
 
 // Runs lupdate over the code into a copy of ts in folder, as the overprint_lupdate target does
 // but keeping the texts that went (marked vanished); returns the copy, or an empty text with
-// lupdate's output in problem.
+// lupdate's output in problem. said, where given, gets what lupdate said on the way.
 QString updatedCopy(const QString &ts, const QString &folder, const QString &locations,
-                    QString *problem)
+                    QString *problem, QString *said = nullptr)
 {
     const QString copy = QDir(folder).filePath(QFileInfo(ts).fileName());
     QFile::remove(copy);
@@ -124,10 +124,13 @@ QString updatedCopy(const QString &ts, const QString &folder, const QString &loc
                                   "makes it loop (translateCountsSuitLupdate names the call)");
         return QString();
     }
+    const QString output = QString::fromLocal8Bit(process.readAll());
     if (process.exitCode() != 0) {
-        *problem = QString::fromLocal8Bit(process.readAll());
+        *problem = output;
         return QString();
     }
+    if (said)
+        *said = output;
     return copy;
 }
 
@@ -269,9 +272,20 @@ private Q_SLOTS:
         if (!QFileInfo(lupdate).isExecutable())
             QSKIP("lupdate (qt6-l10n-tools) is not installed");
         QTemporaryDir work;
-        QString problem;
-        const QString copy = updatedCopy(ts, work.path(), QStringLiteral("none"), &problem);
+        QString problem, said;
+        const QString copy = updatedCopy(ts, work.path(), QStringLiteral("none"), &problem, &said);
         QVERIFY2(!copy.isEmpty(), qPrintable(problem));
+        // A tr() that lupdate finds outside any class is left out of the file, so its text
+        // never shows translated however complete the file looks.
+        QStringList lost;
+        for (const QString &line : said.split(QLatin1Char('\n'))) {
+            if (line.contains(QLatin1String("cannot be called without context")))
+                lost << QStringLiteral("  ") + line.trimmed();
+        }
+        QVERIFY2(lost.isEmpty(),
+                 qPrintable(QStringLiteral("Texts lupdate cannot file under a context (call "
+                                           "QCoreApplication::translate() with one):\n") +
+                            lost.join('\n')));
 
         QStringList untranslated, gone;
         for (const Message &m : readTs(copy)) {
