@@ -3,9 +3,11 @@
 #include "App.h"
 #include "Version.h"
 
+#include <QDate>
 #include <QEvent>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -39,10 +41,10 @@ QPixmap aboutPicture()
     p.drawText(QRect(10, 8, 102, 20), Qt::AlignLeft | Qt::AlignVCenter, AboutWindow::tr("INVOICE"));
     p.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 7));
     p.setPen(QColor(0x1a, 0x3f, 0x9a));
-    const char *values[] = {"ACME Ltd.", "2026-12-20", "40 x Bolts", "EUR 118.00"};
+    const QStringList values = AboutWindow::FormValues();
     for (int row = 0; row < 4; ++row)
         p.drawText(QRect(15, 34 + row * 31, 94, 21), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromLatin1(values[row]));
+                   values.value(row));
     p.restore();
 
     p.setPen(Qt::white);
@@ -56,6 +58,13 @@ QPixmap aboutPicture()
 }
 
 } // namespace
+
+QStringList AboutWindow::FormValues()
+{
+    const QLocale locale;
+    return {tr("ACME Ltd."), locale.toString(QDate(2026, 12, 20), QLocale::ShortFormat),
+            tr("40 x Bolts"), tr("EUR %1").arg(locale.toString(118.0, 'f', 2))};
+}
 
 AboutWindow::AboutWindow(QWidget *owner) : QDialog(owner)
 {

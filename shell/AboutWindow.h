@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QLabel;
 
@@ -13,6 +14,9 @@ public:
 
     // The version as the box shows it: three parts, without the build number.
     static QString VersionText();
+    // The values the picture's form shows in its boxes, top to bottom, in the user's language
+    // and with the user's date and number formats.
+    static QStringList FormValues();
 
     QLabel *picture() const { return imgAbout; }
     QLabel *versionLabel() const { return lblVersion; }

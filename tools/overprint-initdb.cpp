@@ -9,6 +9,7 @@
 #include "ServerSetup.h"
 #include "StoreError.h"
 #include "Transaction.h"
+#include "Translations.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -59,6 +60,9 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("overprint-initdb"));
+    // The sample's names, captions and values in the user's language, as the window shows its
+    // own texts: they are stored as they are made here.
+    Translations::Install(application);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

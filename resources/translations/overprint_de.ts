@@ -23,6 +23,18 @@
         <source>Click to close</source>
         <translation>Zum Schließen klicken</translation>
     </message>
+    <message>
+        <source>ACME Ltd.</source>
+        <translation>ACME GmbH</translation>
+    </message>
+    <message>
+        <source>40 x Bolts</source>
+        <translation>40 x Schrauben</translation>
+    </message>
+    <message>
+        <source>EUR %1</source>
+        <translation>%1 EUR</translation>
+    </message>
 </context>
 <context>
     <name>App</name>

@@ -1,7 +1,11 @@
+#include "AboutWindow.h"
+#include "App.h"
 #include "ChildProcess.h"
 #include "DataPaths.h"
 #include "Dialogs.h"
 #include "Help.h"
+#include "SampleData.h"
+#include "Schema.h"
 #include "TipCheck.h"
 #include "Translations.h"
 #include "WindowFixture.h"
@@ -12,6 +16,11 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
@@ -22,6 +31,32 @@ QStringList menuTitles(MainWindow &window)
     for (QAction *action : window.menuBar()->actions())
         titles << action->text();
     return titles;
+}
+
+// The names and values of the sample in the database file at path: the template's name, the
+// word list's, and each field's name and default value.
+QStringList sampleTexts(const QString &path)
+{
+    QStringList texts;
+    const QString name = QStringLiteral("sample-") + path;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            return {db.lastError().text()};
+        for (const char *sql :
+             {"SELECT DocumentName FROM Template", "SELECT FUWName FROM FUW",
+              "SELECT FieldName || ': ' || DefaultValue FROM Field ORDER BY DocumentID, FieldID",
+              "SELECT WordText FROM Word ORDER BY FUWID, WordID"}) {
+            QSqlQuery q(db);
+            if (!q.exec(QString::fromLatin1(sql)))
+                texts << q.lastError().text();
+            while (q.next())
+                texts << q.value(0).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return texts;
 }
 
 } // namespace
@@ -131,6 +166,38 @@ private Q_SLOTS:
         QVERIFY2(cut("word list").isEmpty(), qPrintable(cut("word list")));
     }
 
+    // The starter database's sample, as overprint-initdb installs it, reads as the one the
+    // program makes in German.
+    void starterSampleIsGerman()
+    {
+        QTemporaryDir dir;
+        const QString made = dir.filePath(QStringLiteral("made.db"));
+        App::OpenConnection(made);
+        Schema::Apply(App::Connection());
+        SampleData::Add();
+        App::CloseConnection();
+        const QStringList german = sampleTexts(made);
+        QVERIFY2(german.contains(QStringLiteral("Lieferschein (Muster)")),
+                 qPrintable(german.join(QLatin1Char('\n'))));
+
+        const QString installed = dir.filePath(QStringLiteral("installed.db"));
+        QProcess initdb;
+        initdb.setProcessChannelMode(QProcess::MergedChannels);
+        initdb.start(QCoreApplication::applicationDirPath() + QStringLiteral("/overprint-initdb"),
+                     {QStringLiteral("--path"), installed});
+        QVERIFY(initdb.waitForFinished(120000));
+        QVERIFY2(initdb.exitCode() == 0, initdb.readAll().constData());
+        QCOMPARE(sampleTexts(installed), german);
+    }
+
+    // The form on the about picture is filled in German, with German dates and numbers.
+    void aboutPictureIsGerman()
+    {
+        QCOMPARE(AboutWindow::FormValues(),
+                 (QStringList{QStringLiteral("ACME GmbH"), QStringLiteral("20.12.26"),
+                              QStringLiteral("40 x Schrauben"), QStringLiteral("118,00 EUR")}));
+    }
+
     void manualIsGerman()
     {
         QVERIFY2(Help::ManualPath().endsWith(QStringLiteral("/help/index.de.html")),
@@ -153,7 +220,7 @@ private Q_SLOTS:
             runChildTest("GermanWindow", {{QStringLiteral("LANG"), QStringLiteral("de_DE.UTF-8")}},
                          {QStringLiteral("LC_*"), QStringLiteral("LANGUAGE")});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-        QVERIFY2(run.output.contains(QStringLiteral("Totals: 8 passed, 0 failed")),
+        QVERIFY2(run.output.contains(QStringLiteral("Totals: 10 passed, 0 failed")),
                  qPrintable(run.output));
     }
 };
