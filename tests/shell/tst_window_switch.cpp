@@ -239,7 +239,6 @@ private Q_SLOTS:
             QVERIFY(q.exec());
         }
         f.selectTemplate(rows[0]);
-        const uchar *memory = w.preview()->picture().constBits();
         f.selectTemplate(rows[1]);
         const QImage shown = w.preview()->picture();
         QVERIFY(w.preview()->standInPicture().isNull());
@@ -253,8 +252,12 @@ private Q_SLOTS:
                 QPointF(260, 230) * w.preview()->pageSize().width() / ScanSize.width());
             QVERIFY(qGray(painted.pixel(box)) > 200);
         } else {
+            // The colour scan's memory is the wrong size and format for the grey one: the grey
+            // scan is a picture of its own format, and it is all the cache holds. Where its
+            // memory lands is the allocator's business (a freed mapping's address may well come
+            // back), so the address is not compared.
+            QCOMPARE(shown.format(), QImage::Format_Grayscale8);
             QVERIFY(samePixels(shown, formScan(160, true)));
-            QVERIFY(shown.constBits() != memory);
         }
     }
 
