@@ -120,6 +120,19 @@ private Q_SLOTS:
         const ToolHome::Result result = tool.run(arguments);
         QVERIFY2(result.code == 0, qPrintable(describe(result)));
 
+        // The same paper: the form's, whichever way the PDF was asked for.
+        const QSizeF windowPage = PdfProbe::pageSizeMM(windowPdf),
+                     toolPage = PdfProbe::pageSizeMM(toolPdf);
+        QVERIFY(std::abs(toolPage.width() - SampleData::PageWidthMM) < 1 &&
+                std::abs(toolPage.height() - SampleData::PageHeightMM) < 1);
+        QVERIFY2(std::abs(windowPage.width() - toolPage.width()) < 0.01 &&
+                     std::abs(windowPage.height() - toolPage.height()) < 0.01,
+                 qPrintable(QStringLiteral("%1 x %2 mm from the window, %3 x %4 mm from "
+                                           "overprint-print")
+                                .arg(windowPage.width())
+                                .arg(windowPage.height())
+                                .arg(toolPage.width())
+                                .arg(toolPage.height())));
         const QList<PdfWord> fromWindow = wordsOf(windowPdf), fromTool = wordsOf(toolPdf);
         QVERIFY(textsOf(fromWindow).contains(QStringLiteral("Quayside")));
         QCOMPARE(textsOf(fromTool), textsOf(fromWindow));
