@@ -48,9 +48,11 @@ bool PrintCommands::RefuseBarcodes(QWidget *parent, const Document &document)
     const QStringList problems = document.BarcodeProblems(DatePlaceholders::Now());
     if (problems.isEmpty())
         return false;
+    const int count = int(problems.size());
     Dialogs::instance().warning(
-        parent, tr("Nothing was printed: these barcodes cannot hold their values.\n\n%1\n\n"
-                   "Correct the values and print again.")
+        parent, tr("Nothing was printed: %n barcode(s) cannot hold their values.\n\n%1\n\n"
+                   "Correct the values and print again.",
+                   nullptr, count)
                     .arg(problems.join(QLatin1Char('\n'))));
     return true;
 }

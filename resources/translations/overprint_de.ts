@@ -1372,17 +1372,24 @@ Die gespeicherte Fassung jetzt laden? Ihre Änderungen hier gehen dann verloren.
         <source>The new corrections are kept for %1.</source>
         <translation>Die neuen Korrekturen sind für %1 gespeichert.</translation>
     </message>
-    <message>
-        <source>Nothing was printed: these barcodes cannot hold their values.
+    <message numerus="yes">
+        <source>Nothing was printed: %n barcode(s) cannot hold their values.
 
 %1
 
 Correct the values and print again.</source>
-        <translation>Es wurde nichts gedruckt: Diese Strichcodes können ihre Werte nicht aufnehmen.
+        <translation>
+            <numerusform>Es wurde nichts gedruckt: %n Strichcode kann seinen Wert nicht aufnehmen.
 
 %1
 
-Korrigieren Sie die Werte und drucken Sie erneut.</translation>
+Korrigieren Sie den Wert und drucken Sie erneut.</numerusform>
+            <numerusform>Es wurde nichts gedruckt: %n Strichcodes können ihre Werte nicht aufnehmen.
+
+%1
+
+Korrigieren Sie die Werte und drucken Sie erneut.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,28 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>PrintCommands</name>
+    <message numerus="yes">
+        <source>Nothing was printed: %n barcode(s) cannot hold their values.
+
+%1
+
+Correct the values and print again.</source>
+        <translation>
+            <numerusform>Nothing was printed: %n barcode cannot hold its value.
+
+%1
+
+Correct the value and print again.</numerusform>
+            <numerusform>Nothing was printed: %n barcodes cannot hold their values.
+
+%1
+
+Correct the values and print again.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>PrintTool</name>
     <message numerus="yes">
         <source>%1: %n row(s) do not match the header row; nothing was printed</source>

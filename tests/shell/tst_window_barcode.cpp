@@ -1,11 +1,13 @@
 #include "PreviewCanvas.h"
 #include "SlotInput.h"
 #include "TestMain.h"
+#include "Translations.h"
 #include "WindowFixture.h"
 #include "ucDocument.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 namespace {
 
@@ -28,6 +30,20 @@ class WindowBarcodeTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The program's English texts, as main() installs them: the refusal counts its barcodes.
+        Translations::Install(*QCoreApplication::instance(), QLocale(QLocale::English));
+    }
+    void cleanupTestCase()
+    {
+        for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>(
+                 QString(), Qt::FindDirectChildrenOnly)) {
+            QCoreApplication::removeTranslator(translator);
+            translator->deleteLater();
+        }
+    }
+
     void printRefusesABarcodeThatCannotHoldItsValue()
     {
         WindowFixture f;
@@ -57,6 +73,9 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs->count(QStringLiteral("warning")), 1);
         const QString warning = f.dialogs->last(QStringLiteral("warning"))->text;
         QVERIFY2(warning.contains(QStringLiteral("Note barcode: Code 128 holds only")),
+                 qPrintable(warning));
+        QVERIFY2(warning.startsWith(
+                     QStringLiteral("Nothing was printed: 1 barcode cannot hold its value.")),
                  qPrintable(warning));
         f.trigger("bDocumentTestPrint");
         QCOMPARE(f.dialogs->count(QStringLiteral("print")), 0);
