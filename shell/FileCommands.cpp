@@ -200,6 +200,9 @@ void FileCommands::ImportTemplateFile(const QString &path)
         window_.setStatusText(
             tr("Imported “%1”; it is at the end of the list.").arg(imported.DocumentName));
     } catch (const StoreError &error) {
+        // The status bar may still tell of an earlier import; it must not seem to be this one.
+        window_.setStatusText(
+            tr("No template was imported from %1.").arg(QDir::toNativeSeparators(path)));
         Dialogs::instance().warning(
             &window_, tr("The template could not be imported:\n\n%1").arg(error.message()));
     }

@@ -616,6 +616,10 @@ Y %2 mm</translation>
         <source>The template has changes that are not saved yet, and a package holds the saved template. Save the changes first?</source>
         <translation>Die Vorlage hat noch nicht gespeicherte Änderungen, und ein Paket enthält die gespeicherte Vorlage. Die Änderungen zuerst speichern?</translation>
     </message>
+    <message>
+        <source>No template was imported from %1.</source>
+        <translation>Aus %1 wurde keine Vorlage importiert.</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>

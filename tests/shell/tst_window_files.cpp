@@ -415,6 +415,7 @@ private Q_SLOTS:
     void packageRoundTripThroughTheWindow()
     {
         WindowFixture f;
+        MainWindow &w = *f.window;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("note.opkg"));
         f.selectTemplate(0);
@@ -437,9 +438,14 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("hello");
         file.close();
+        QVERIFY(w.statusText().startsWith(QStringLiteral("Imported")));
         f.dialogs->fileAnswers << text;
         f.trigger("bTemplateImport");
         QCOMPARE(f.dialogs->count(QStringLiteral("warning")), 1);
+        // The status bar no longer tells of the import before.
+        QVERIFY2(!w.statusText().startsWith(QStringLiteral("Imported")),
+                 qPrintable(w.statusText()));
+        QVERIFY(w.statusText().contains(QStringLiteral("notes.txt")));
         QVERIFY(
             f.dialogs->last(QStringLiteral("warning"))->text.contains(QStringLiteral("notes.txt")));
         QCOMPARE(f.templates()->count(), 3);
