@@ -1,13 +1,12 @@
+#include "EnglishTexts.h"
 #include "PreviewCanvas.h"
 #include "SlotInput.h"
 #include "TestMain.h"
-#include "Translations.h"
 #include "WindowFixture.h"
 #include "ucDocument.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <QTranslator>
 
 namespace {
 
@@ -30,19 +29,9 @@ class WindowBarcodeTest : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        // The program's English texts, as main() installs them: the refusal counts its barcodes.
-        Translations::Install(*QCoreApplication::instance(), QLocale(QLocale::English));
-    }
-    void cleanupTestCase()
-    {
-        for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>(
-                 QString(), Qt::FindDirectChildrenOnly)) {
-            QCoreApplication::removeTranslator(translator);
-            translator->deleteLater();
-        }
-    }
+    // The refusal counts its barcodes in the program's English texts.
+    void initTestCase() { EnglishTexts::install(); }
+    void cleanupTestCase() { EnglishTexts::remove(); }
 
     void printRefusesABarcodeThatCannotHoldItsValue()
     {

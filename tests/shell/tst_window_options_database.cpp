@@ -3,6 +3,7 @@
 // password never gets stored or shown, and that OK makes the next start use the server.
 
 #include "App.h"
+#include "EnglishTexts.h"
 #include "MainWindow.h"
 #include "NavGroup.h"
 #include "OptionsDatabasePage.h"
@@ -11,7 +12,6 @@
 #include "Settings.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
-#include "Translations.h"
 #include "WindowFixture.h"
 #include "frmOptions.h"
 
@@ -26,7 +26,6 @@
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTimer>
-#include <QTranslator>
 #include <functional>
 #include <memory>
 
@@ -150,16 +149,11 @@ private Q_SLOTS:
     void initTestCase()
     {
         TestDatabase::setBackend(TestDatabase::Backend::Postgres);
-        // The program's English texts, as main() installs them.
-        Translations::Install(*QCoreApplication::instance(), QLocale(QLocale::English));
+        EnglishTexts::install();
     }
     void cleanupTestCase()
     {
-        for (QTranslator *translator : QCoreApplication::instance()->findChildren<QTranslator *>(
-                 QString(), Qt::FindDirectChildrenOnly)) {
-            QCoreApplication::removeTranslator(translator);
-            translator->deleteLater();
-        }
+        EnglishTexts::remove();
         TestDatabase::setBackend(TestDatabase::Backend::Sqlite);
         QFile::remove(Settings::FilePath());
         Settings::instance().Reload();
