@@ -235,6 +235,33 @@ bool zlibHeaderFine(const uchar *header)
     return value % 31 == 0 && (header[0] & 0x0f) == 8 && header[0] >> 4 <= 7 && !(header[1] & 0x20);
 }
 
+// Inflates one non-final run of deflate blocks (last false) or the stream's closing run (last
+// true) into exactly out's bytes. zlib, not libdeflate: only zlib says where in the bits it
+// stopped, and a segment is taken only when its blocks end exactly at its last byte, on a block
+// boundary, with no final block before the stream's end. Otherwise a hostile list could cut the
+// stream where a block runs on (a stored block, or a final one taking the bytes after it): each
+// segment would inflate on its own to rows that the one stream, which every other reader sees,
+// does not hold.
+bool inflateSegment(const uchar *in, size_t inBytes, uchar *out, size_t outBytes, bool last)
+{
+    if (inBytes > std::numeric_limits<uInt>::max() || outBytes > std::numeric_limits<uInt>::max())
+        return false;
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK)
+        return false;
+    z.next_in = const_cast<Bytef *>(in);
+    z.avail_in = uInt(inBytes);
+    z.next_out = out;
+    z.avail_out = uInt(outBytes);
+    const int result = inflate(&z, Z_NO_FLUSH);
+    // data_type: the bits left over in the last byte read, 64 within the final block, 128 on a
+    // block boundary.
+    const bool ended = last ? result == Z_STREAM_END : result == Z_OK && z.data_type == 128;
+    const bool exact = ended && z.avail_in == 0 && z.avail_out == 0;
+    inflateEnd(&z);
+    return exact;
+}
+
 // Decodes a picture through the segments its list names, each inflated and unfiltered on its
 // own core straight into the image. False when anything does not add up (a segment's data does
 // not inflate to exactly its rows, its first row looks at the row above, the checksum of the
@@ -243,9 +270,6 @@ bool zlibHeaderFine(const uchar *header)
 bool decodeSegments(const Layout &layout, const std::vector<PngSegments::Segment> &segments,
                     QImage &into)
 {
-    // A sync flush leaves a segment on a byte boundary; an empty final stored block after a
-    // copy of its bytes makes it a complete deflate stream.
-    static constexpr uchar FinalBlock[] = {0x01, 0x00, 0x00, 0xff, 0xff};
     const size_t count = segments.size();
     const size_t stride = size_t(layout.width) * size_t(layout.channels) + 1;
     uchar ends[6];
@@ -253,7 +277,7 @@ bool decodeSegments(const Layout &layout, const std::vector<PngSegments::Segment
     copyData(layout, layout.dataBytes - 4, 4, ends + 2);
     if (!zlibHeaderFine(ends))
         return false;
-    Scratch input(layout.dataBytes + sizeof FinalBlock * count);
+    Scratch input(layout.dataBytes);
     // Where a line of the image has room for a filtered row (RGB, RGBA, grey of a width that
     // is no multiple of four), each segment is inflated into the end of its own rows' lines and
     // unfiltered from there, as the one-stream decode does with the whole image; no segment
@@ -276,25 +300,14 @@ bool decodeSegments(const Layout &layout, const std::vector<PngSegments::Segment
         if (failed.load(std::memory_order_relaxed))
             return;
         const PngSegments::Segment &segment = segments[size_t(i)];
-        const bool last = size_t(i) == count - 1;
-        uchar *in = input.bytes + segment.offset + sizeof FinalBlock * size_t(i);
+        uchar *in = input.bytes + segment.offset;
         copyData(layout, segment.offset, segment.length, in);
-        const size_t inBytes = segment.length + (last ? 0 : sizeof FinalBlock);
-        if (!last)
-            std::memcpy(in + segment.length, FinalBlock, sizeof FinalBlock);
         const size_t rowsBytes = size_t(segment.rows) * stride;
         uchar *rows = inPlace ? image + firstRow[size_t(i) + 1] * bytesPerLine - rowsBytes
                               : filtered.bytes + firstRow[size_t(i)] * stride;
-        libdeflate_decompressor *inflater = libdeflate_alloc_decompressor();
-        size_t consumed = 0;
-        const bool inflated =
-            inflater &&
-            libdeflate_deflate_decompress_ex(inflater, in, inBytes, rows, rowsBytes, &consumed,
-                                             nullptr) == LIBDEFLATE_SUCCESS &&
-            consumed == inBytes;
-        libdeflate_free_decompressor(inflater);
         // The first row must not need the one above, which another core is unfiltering.
-        if (!inflated || rows[0] > 1) {
+        if (!inflateSegment(in, segment.length, rows, rowsBytes, size_t(i) == count - 1) ||
+            rows[0] > 1) {
             failed = true;
             return;
         }

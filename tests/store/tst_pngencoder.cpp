@@ -145,6 +145,22 @@ QImage picture(QImage::Format format, int width, int height, Pixels pixels)
     return image;
 }
 
+// Raw deflate of bytes in one call, as the last segment (finish) or not (a sync flush).
+QByteArray rawDeflate(const QByteArray &bytes, bool finish)
+{
+    z_stream z{};
+    deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(bytes.size() * 2 + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    z.avail_in = uInt(bytes.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, finish ? Z_FINISH : Z_SYNC_FLUSH);
+    out.truncate(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
 // A segmented file written here row by row: every row unfiltered but the first row of the
 // second segment, which is filtered against the row above when upFilter is set.
 QByteArray segmentedByHand(const QImage &grey, int rowsPerSegment, bool upFilter)
@@ -162,16 +178,7 @@ QByteArray segmentedByHand(const QImage &grey, int rowsPerSegment, bool upFilter
             for (int x = 0; x < width; ++x)
                 rows += char(grey.constScanLine(y)[x] - (up ? grey.constScanLine(y - 1)[x] : 0));
         }
-        z_stream z{};
-        deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-        QByteArray out(rows.size() * 2 + 64, '\0');
-        z.next_in = reinterpret_cast<Bytef *>(rows.data());
-        z.avail_in = uInt(rows.size());
-        z.next_out = reinterpret_cast<Bytef *>(out.data());
-        z.avail_out = uInt(out.size());
-        deflate(&z, end == grey.height() ? Z_FINISH : Z_SYNC_FLUSH);
-        out.truncate(qsizetype(z.total_out));
-        deflateEnd(&z);
+        const QByteArray out = rawDeflate(rows, end == grey.height());
         table.append({quint32(end - first), quint32(stream.size()), quint32(out.size())});
         stream += out;
         all += rows;
@@ -185,6 +192,48 @@ QByteArray segmentedByHand(const QImage &grey, int rowsPerSegment, bool upFilter
         chunks.removeLast();
     chunks.append({"IDAT", stream + checksum});
     chunks.append({"IEND", QByteArray()});
+    return withTable(fileOf(chunks), table);
+}
+
+// A grey picture in two segments whose list and checksum fit, but whose first segment ends in
+// a final stored block of five bytes: inflated on its own with the five-byte empty block a
+// decoder may put after it, the segment gives its rows; in the one stream that final block
+// takes the start of the second segment instead and the stream ends there.
+QByteArray finalBlockInAFirstSegment(int width)
+{
+    QImage grey(width, 12, QImage::Format_Grayscale8);
+    grey.fill(200);
+    QByteArray first, second;
+    for (int y = 0; y < grey.height(); ++y) {
+        QByteArray &rows = y < 4 ? first : second;
+        rows += '\0';
+        rows += QByteArray(reinterpret_cast<const char *>(grey.constScanLine(y)), width);
+    }
+    const QByteArray marker("\x01\x00\x00\xff\xff", 5);
+    first.replace(first.size() - marker.size(), marker.size(), marker);
+    const auto stored = [](bool final, const QByteArray &data) {
+        QByteArray block(1, char(final ? 1 : 0));
+        block += char(data.size() & 0xff);
+        block += char(data.size() >> 8);
+        block += char(~data.size() & 0xff);
+        block += char((~data.size() >> 8) & 0xff);
+        return block + data;
+    };
+    const QByteArray one = stored(false, first.left(first.size() - marker.size())) +
+                           stored(true, QByteArray(marker.size(), '\0')).left(5);
+    const QByteArray two = rawDeflate(second, true);
+    const QByteArray all = first + second;
+    QByteArray checksum(4, '\0');
+    qToBigEndian(
+        quint32(adler32(1, reinterpret_cast<const Bytef *>(all.constData()), uInt(all.size()))),
+        checksum.data());
+    QList<Chunk> chunks = chunksOf(PngEncoder::Encode(grey, 4));
+    while (chunks.size() > 3) // the header, the resolution, the list
+        chunks.removeLast();
+    chunks.append({"IDAT", QByteArray("\x78\x01", 2) + one + two + checksum});
+    chunks.append({"IEND", QByteArray()});
+    const Table table{{4, 2, quint32(one.size())},
+                      {8, quint32(2 + one.size()), quint32(two.size())}};
     return withTable(fileOf(chunks), table);
 }
 
@@ -324,6 +373,10 @@ private slots:
         QByteArray &last = chunks[chunks.size() - 2].data;
         last[last.size() - 1] = char(last.at(last.size() - 1) ^ 1);
         QTest::newRow("the checksum of the whole wrong") << fileOf(chunks) << false;
+
+        // Segments that inflate on their own to their rows, but not as the one stream does.
+        QTest::newRow("a final block in the first segment")
+            << finalBlockInAFirstSegment(61) << false;
     }
     void fallsBackFromADamagedList()
     {
