@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 
@@ -33,12 +34,26 @@ struct Work
     std::mutex mutex;
     std::condition_variable finished;
     int done = 0;
+    // The first exception a piece threw, given to Run's caller once no piece is running; the
+    // pieces not yet begun are then passed over. Out of a helper it would end the process, and
+    // out of the caller's own piece it would leave helpers running on its freed frame.
+    std::exception_ptr error;
+    std::atomic<bool> thrown{false};
 
     void take()
     {
         int mine = 0;
         for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
-            task(i);
+            if (!thrown.load(std::memory_order_relaxed)) {
+                try {
+                    task(i);
+                } catch (...) {
+                    const std::lock_guard lock(mutex);
+                    if (!error)
+                        error = std::current_exception();
+                    thrown = true;
+                }
+            }
             ++mine;
         }
         if (mine == 0)
@@ -71,4 +86,6 @@ void ParallelTasks::Run(int count, const std::function<void(int)> &task)
     work->take();
     std::unique_lock lock(work->mutex);
     work->finished.wait(lock, [&] { return work->done == count; });
+    if (work->error)
+        std::rethrow_exception(work->error);
 }

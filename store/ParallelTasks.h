@@ -8,7 +8,8 @@
 // for one that has not started, so on a busy or a one-core machine this is a plain loop.
 namespace ParallelTasks {
 // Calls task(i) for every i from 0 to count - 1, each exactly once, in no given order, and
-// returns when all have returned. task must not throw.
+// returns when all have returned. When a call of task throws, the calls not yet begun are left
+// out and Run throws that exception again once none is running any more.
 void Run(int count, const std::function<void(int)> &task);
 // The threads Run may use at most, the caller's included.
 int Threads();

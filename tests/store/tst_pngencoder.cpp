@@ -14,6 +14,8 @@
 #include <array>
 #include <atomic>
 #include <libdeflate.h>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 #include <zlib.h>
 
@@ -481,6 +483,43 @@ private slots:
             ParallelTasks::Run(count, [&](int i) { runs[size_t(i)].fetch_add(1); });
         for (int i = 0; i < count; ++i)
             QCOMPARE(runs[size_t(i)].load(), 20);
+    }
+
+    // A piece that throws (a picture's band running out of memory) neither ends the process
+    // from a helper nor leaves pieces running after Run is left: its exception reaches the
+    // caller once none is running.
+    void passesAThrownExceptionOn_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("everyOne");
+        QTest::newRow("every piece of many") << 1000 << true;
+        QTest::newRow("the last piece of many") << 1000 << false;
+        QTest::newRow("every piece, as many as threads") << ParallelTasks::Threads() << true;
+    }
+    void passesAThrownExceptionOn()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, everyOne);
+        for (int round = 0; round < 20; ++round) {
+            std::atomic<int> running{0}, begun{0};
+            bool caught = false;
+            try {
+                ParallelTasks::Run(count, [&](int i) {
+                    ++running;
+                    ++begun;
+                    std::this_thread::yield();
+                    --running;
+                    if (everyOne || i == count - 1)
+                        throw std::runtime_error("no memory for the band");
+                });
+            } catch (const std::runtime_error &) {
+                caught = true;
+            }
+            QVERIFY(caught);
+            QCOMPARE(running.load(), 0);
+            QVERIFY(begun.load() >= 1);
+            QVERIFY(begun.load() <= count);
+        }
     }
 };
 
