@@ -1,4 +1,5 @@
 #include "CommandIcons.h"
+#include "DrawnIcon.h"
 
 #include <QIconEngine>
 #include <QPainter>
@@ -13,7 +14,7 @@ namespace CommandIcons {
 
 namespace {
 
-using Paint = std::function<void(QPainter &)>;
+using Paint = DrawnIcon::Paint;
 
 // The sizes the icons are drawn at.
 constexpr int Sides[] = {16, 20, 24, 32, 48};
@@ -109,12 +110,16 @@ private:
     std::shared_ptr<Shared> shared_;
 };
 
+} // namespace
+
+} // namespace CommandIcons
+
+namespace DrawnIcon {
+
 QIcon drawn(Paint paint)
 {
-    return QIcon(new DrawnOnUse(std::move(paint)));
+    return QIcon(new CommandIcons::DrawnOnUse(std::move(paint)));
 }
-
-const QColor edge(0x2b, 0x3a, 0x55);
 
 void page(QPainter &painter)
 {
@@ -124,7 +129,24 @@ void page(QPainter &painter)
     painter.drawPolyline(QPolygonF({{10, 1.5}, {10, 5}, {13.5, 5}})); // the folded corner
 }
 
-} // namespace
+void infoDisc(QPainter &painter)
+{
+    painter.setPen(QPen(edge, 1.0));
+    painter.setBrush(blue);
+    painter.drawEllipse(QPointF(8, 8), 6.5, 6.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QPointF(8, 4.8), 1.2, 1.2);
+    painter.drawRoundedRect(QRectF(6.9, 7.0, 2.2, 5.8), 0.6, 0.6);
+}
+
+} // namespace DrawnIcon
+
+namespace CommandIcons {
+
+using DrawnIcon::drawn;
+using DrawnIcon::edge;
+using DrawnIcon::page;
 
 QIcon Apply()
 {
@@ -188,7 +210,7 @@ void pageTakingIn(QPainter &painter)
     painter.drawPolygon(arrow);
 }
 
-const QColor blue(0x1a, 0x5f, 0xb4);
+using DrawnIcon::blue;
 
 } // namespace
 
@@ -255,15 +277,7 @@ QIcon Web()
 
 QIcon About()
 {
-    return drawn([](QPainter &painter) {
-        painter.setPen(QPen(edge, 1.0));
-        painter.setBrush(blue);
-        painter.drawEllipse(QPointF(8, 8), 6.5, 6.5);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::white);
-        painter.drawEllipse(QPointF(8, 4.8), 1.2, 1.2);
-        painter.drawRoundedRect(QRectF(6.9, 7.0, 2.2, 5.8), 0.6, 0.6);
-    });
+    return drawn(DrawnIcon::infoDisc);
 }
 
 } // namespace CommandIcons

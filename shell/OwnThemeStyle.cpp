@@ -1,5 +1,7 @@
 #include "OwnThemeStyle.h"
+#include "StandardIcons.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QGraphicsView>
 #include <QMainWindow>
@@ -311,6 +313,11 @@ QIcon OwnThemeStyle::standardIcon(StandardPixmap icon, const QStyleOption *optio
         (qobject_cast<const QDockWidget *>(widget) ||
          qobject_cast<const QDockWidget *>(widget->parentWidget())))
         return QIcon();
+    // The ones the window asks for while it starts are drawn, not read from Qt's picture files.
+    const Qt::LayoutDirection direction =
+        option ? option->direction : (widget ? widget->layoutDirection() : qApp->layoutDirection());
+    if (QIcon drawn = StandardIcons::Drawn(icon, direction); !drawn.isNull())
+        return drawn;
     return QProxyStyle::standardIcon(icon, option, widget);
 }
 
