@@ -11,7 +11,8 @@ namespace {
 using DrawnIcon::blue;
 using DrawnIcon::edge;
 
-const QColor chevron(0x40, 0x40, 0x40);
+// Qt's own bar and view pictures are drawn in a dark grey.
+const QColor chevron(0x30, 0x30, 0x30);
 
 // Two chevrons pointing along the bar to the commands that did not fit: right (or left, from
 // right to left) on a horizontal bar, down on a vertical one.
@@ -33,21 +34,23 @@ DrawnIcon::Paint extension(bool vertical, bool mirrored)
     };
 }
 
-// Rows of a list: a small square and a line of text each; with columns, two narrower lines.
-DrawnIcon::Paint listRows(bool columns)
+// A framed white box, as Qt's own pictures of the file dialog's views: with lines of text for
+// the detailed view, with four squares for the list.
+DrawnIcon::Paint viewBox(bool squares)
 {
-    return [columns](QPainter &painter) {
-        for (double y : {3.5, 7.5, 11.5}) {
-            painter.setPen(QPen(edge, 1.0));
-            painter.setBrush(Qt::white);
-            painter.drawRect(QRectF(1.5, y - 1.0, 3, 3));
-            painter.setPen(QPen(blue, 1.2));
-            if (columns) {
-                painter.drawLine(QPointF(6.5, y + 0.5), QPointF(10.0, y + 0.5));
-                painter.drawLine(QPointF(11.5, y + 0.5), QPointF(14.5, y + 0.5));
-            } else {
-                painter.drawLine(QPointF(6.5, y + 0.5), QPointF(14.5, y + 0.5));
-            }
+    return [squares](QPainter &painter) {
+        painter.setPen(QPen(chevron, 1.4));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2, 2);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(chevron);
+        if (squares) {
+            for (double x : {4.5, 8.5})
+                for (double y : {4.5, 8.5})
+                    painter.drawRect(QRectF(x, y, 3, 3));
+        } else {
+            for (double y : {4.3, 6.8, 9.3, 11.8})
+                painter.drawRect(QRectF(4.0, y - 0.5, 8, 1.1));
         }
     };
 }
@@ -88,9 +91,9 @@ QIcon Drawn(QStyle::StandardPixmap which, Qt::LayoutDirection direction)
     case QStyle::SP_FileIcon:
         return DrawnIcon::drawn(filePage);
     case QStyle::SP_FileDialogDetailedView:
-        return DrawnIcon::drawn(listRows(true));
+        return DrawnIcon::drawn(viewBox(false));
     case QStyle::SP_FileDialogListView:
-        return DrawnIcon::drawn(listRows(false));
+        return DrawnIcon::drawn(viewBox(true));
     case QStyle::SP_FileDialogContentsView:
         return DrawnIcon::drawn(pageWithText);
     case QStyle::SP_FileDialogInfoView:

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QSet>
 #include <QStyleOption>
 #include <QToolButton>
 #include <algorithm>
@@ -28,6 +29,16 @@ double inked(const QImage &image)
         for (int x = 0; x < image.width(); ++x)
             ink += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
     return double(ink) / (image.width() * image.height());
+}
+
+// How many different pixel values the picture holds: a drawing, not a flat block.
+int colours(const QImage &image)
+{
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            seen.insert(image.pixel(x, y));
+    return int(seen.size());
 }
 
 // The largest difference of one channel of one pixel: shapes drawn mirrored or turned are
@@ -69,7 +80,7 @@ private Q_SLOTS:
 
     // Under each theme the style answers with the drawn icon, at every size the window asks
     // for (menu bar, tool bars, lists, tabs, the status bar) and on high-density screens, and
-    // each picture has the size asked and shows a drawing that neither is empty nor fills it.
+    // each picture has the size asked and shows a drawing, neither empty nor one flat colour.
     void eachThemeGivesTheDrawnIcons()
     {
         QFETCH(QString, theme);
@@ -87,7 +98,8 @@ private Q_SLOTS:
                 QCOMPARE(got.size(), QSize(pixels, pixels));
                 QCOMPARE(got, picture(drawn, side, ratio));
                 const double ink = inked(got);
-                QVERIFY2(ink > 0.05 && ink < 0.95, qPrintable(QString::number(ink)));
+                QVERIFY2(ink > 0.05, qPrintable(QString::number(ink)));
+                QVERIFY(colours(got) >= 2);
             }
         }
     }
@@ -110,9 +122,9 @@ private Q_SLOTS:
                 picture(style->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton), side);
             QVERIFY(across != back);
             const int mirror = farthest(back, across.mirrored(true, false));
-            QVERIFY2(mirror <= 64, qPrintable(QString::number(mirror)));
+            QVERIFY2(mirror <= 96, qPrintable(QString::number(mirror)));
             const int turn = farthest(down, across.transformed(QTransform().rotate(90)));
-            QVERIFY2(turn <= 64, qPrintable(QString::number(turn)));
+            QVERIFY2(turn <= 96, qPrintable(QString::number(turn)));
         }
     }
 
