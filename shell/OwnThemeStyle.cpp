@@ -314,10 +314,17 @@ QIcon OwnThemeStyle::standardIcon(StandardPixmap icon, const QStyleOption *optio
          qobject_cast<const QDockWidget *>(widget->parentWidget())))
         return QIcon();
     // The ones the window asks for while it starts are drawn, not read from Qt's picture files.
-    const Qt::LayoutDirection direction =
-        option ? option->direction : (widget ? widget->layoutDirection() : qApp->layoutDirection());
-    if (QIcon drawn = StandardIcons::Drawn(icon, direction); !drawn.isNull())
-        return drawn;
+    // Where the desktop has an icon theme, Qt answers from it for all but the bars' extension
+    // buttons, and those icons stay the desktop's.
+    const bool extension =
+        icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton;
+    if (extension || !QGuiApplication::desktopSettingsAware() || QIcon::themeName().isEmpty()) {
+        const Qt::LayoutDirection direction =
+            option ? option->direction
+                   : (widget ? widget->layoutDirection() : qApp->layoutDirection());
+        if (QIcon drawn = StandardIcons::Drawn(icon, direction); !drawn.isNull())
+            return drawn;
+    }
     return QProxyStyle::standardIcon(icon, option, widget);
 }
 

@@ -128,6 +128,26 @@ private Q_SLOTS:
         }
     }
 
+    // Under a desktop's icon theme the icons Qt takes from the theme stay the desktop's; the
+    // bars' extension buttons, which Qt never takes from a theme, are drawn all the same.
+    void aDesktopIconThemeKeepsItsIcons()
+    {
+        QVERIFY(ThemeService::Apply(QStringLiteral("Office2007Blue")));
+        const QString iconTheme = QIcon::themeName();
+        QIcon::setThemeName(QStringLiteral("overprint-test-icons"));
+        QStyle *style = qApp->style();
+        for (const QStyle::StandardPixmap which : StandardIcons::All()) {
+            const bool extension = which == QStyle::SP_ToolBarHorizontalExtensionButton ||
+                                   which == QStyle::SP_ToolBarVerticalExtensionButton;
+            const bool drawn =
+                picture(style->standardIcon(which), 16) == picture(StandardIcons::Drawn(which), 16);
+            QVERIFY2(drawn == extension, qPrintable(QString::number(int(which))));
+        }
+        QIcon::setThemeName(iconTheme);
+        QCOMPARE(picture(style->standardIcon(QStyle::SP_FileIcon), 16),
+                 picture(StandardIcons::Drawn(QStyle::SP_FileIcon), 16));
+    }
+
     // The menu bar's extension button, made with the bar, shows the drawn icon: it is the first
     // icon of the window, and Qt's own is a picture file.
     void menuBarShowsTheDrawnExtension()
