@@ -1,5 +1,7 @@
 #include "NavGroup.h"
 
+#include "NavRowDelegate.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSet>
@@ -48,6 +50,7 @@ NavGroup::NavGroup(const QString &objectName, QWidget *parent) : QListWidget(par
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(20, 20));
     setUniformItemSizes(true);
+    setItemDelegate(new NavRowDelegate(this));
     QItemSelectionModel *old = selectionModel();
     setSelectionModel(new NavSelectionModel(model(), this));
     old->deleteLater();
