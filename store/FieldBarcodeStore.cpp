@@ -58,10 +58,10 @@ QHash<int, FieldBarcode> ReadTemplate(const QSqlDatabase &db, int documentID)
     QHash<int, FieldBarcode> barcodes;
     if (!HasTable(db))
         return barcodes;
-    QSqlQuery q = Run(db,
-                      QStringLiteral("SELECT FieldID, Symbology, ShowText, ErrorCorrection, "
-                                     "SourceFieldID FROM FieldBarcode WHERE DocumentID = ?"),
-                      {documentID});
+    QSqlQuery q = Select(db,
+                         QStringLiteral("SELECT FieldID, Symbology, ShowText, ErrorCorrection, "
+                                        "SourceFieldID FROM FieldBarcode WHERE DocumentID = ?"),
+                         {documentID});
     while (Next(q)) {
         const std::optional<BarcodeKind> kind = BarcodeKinds::FromStoredName(q.value(1).toString());
         if (!kind || *kind == BarcodeKind::None)

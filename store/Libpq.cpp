@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QSqlDriver>
+#include <QSqlResult>
 #include <QVariant>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -18,6 +21,7 @@ using Oid = unsigned int;
 constexpr int TuplesOk = 2;     // PGRES_TUPLES_OK
 constexpr int ConnectionOk = 0; // CONNECTION_OK
 constexpr int BinaryFormat = 1;
+constexpr int TextFormat = 0;
 constexpr int TransactionInError = 3; // PQTRANS_INERROR
 
 struct Functions
@@ -30,6 +34,7 @@ struct Functions
     int (*PQntuples)(const PGresult *) = nullptr;
     int (*PQnfields)(const PGresult *) = nullptr;
     int (*PQfformat)(const PGresult *, int) = nullptr;
+    Oid (*PQftype)(const PGresult *, int) = nullptr;
     int (*PQgetisnull)(const PGresult *, int, int) = nullptr;
     int (*PQgetlength)(const PGresult *, int, int) = nullptr;
     char *(*PQgetvalue)(const PGresult *, int, int) = nullptr;
@@ -54,10 +59,10 @@ struct Loaded
         complete = OVERPRINT_RESOLVE(PQexecParams) && OVERPRINT_RESOLVE(PQresultStatus) &&
                    OVERPRINT_RESOLVE(PQresultErrorMessage) && OVERPRINT_RESOLVE(PQerrorMessage) &&
                    OVERPRINT_RESOLVE(PQntuples) && OVERPRINT_RESOLVE(PQnfields) &&
-                   OVERPRINT_RESOLVE(PQfformat) && OVERPRINT_RESOLVE(PQgetisnull) &&
-                   OVERPRINT_RESOLVE(PQgetlength) && OVERPRINT_RESOLVE(PQgetvalue) &&
-                   OVERPRINT_RESOLVE(PQclear) && OVERPRINT_RESOLVE(PQstatus) &&
-                   OVERPRINT_RESOLVE(PQtransactionStatus);
+                   OVERPRINT_RESOLVE(PQfformat) && OVERPRINT_RESOLVE(PQftype) &&
+                   OVERPRINT_RESOLVE(PQgetisnull) && OVERPRINT_RESOLVE(PQgetlength) &&
+                   OVERPRINT_RESOLVE(PQgetvalue) && OVERPRINT_RESOLVE(PQclear) &&
+                   OVERPRINT_RESOLVE(PQstatus) && OVERPRINT_RESOLVE(PQtransactionStatus);
     }
 
     template <class Function> bool resolve(Function &function, const char *name)
@@ -87,16 +92,225 @@ PGconn *connectionOf(const QSqlDatabase &db)
     return nullptr;
 }
 
-} // namespace
+// The column types the stores read, by the server's type numbers, as Qt's driver turns them
+// into values. Any other type is left to the driver.
+QMetaType::Type metaTypeOf(Oid type)
+{
+    switch (type) {
+    case 16: // bool
+        return QMetaType::Bool;
+    case 20: // int8
+        return QMetaType::LongLong;
+    case 21: // int2
+    case 23: // int4
+        return QMetaType::Int;
+    case 700: // float4
+    case 701: // float8
+        return QMetaType::Double;
+    case 19:   // name
+    case 25:   // text
+    case 1042: // bpchar
+    case 1043: // varchar
+        return QMetaType::QString;
+    default:
+        return QMetaType::UnknownType;
+    }
+}
 
-namespace Libpq {
+double doubleOf(const char *text)
+{
+    if (qstrcmp(text, "Infinity") == 0)
+        return INFINITY;
+    if (qstrcmp(text, "-Infinity") == 0)
+        return -INFINITY;
+    if (qstrcmp(text, "NaN") == 0)
+        return NAN;
+    return QByteArray(text).toDouble();
+}
 
-Outcome ReadBytes(const QSqlDatabase &db, const char *sql, int key, QByteArray *bytes)
+// A finished result as Qt's query reads it: rows in text, each value turned on demand.
+class Rows final : public QSqlResult
+{
+public:
+    Rows(const QSqlDriver *driver, const Functions *pq, PGresult *result,
+         std::vector<QMetaType::Type> types)
+        : QSqlResult(driver), pq_(pq), result_(result), types_(std::move(types)),
+          rows_(pq->PQntuples(result))
+    {
+        setSelect(true);
+        setActive(true);
+        setForwardOnly(true);
+        setAt(QSql::BeforeFirstRow);
+    }
+    ~Rows() override { pq_->PQclear(result_); }
+
+protected:
+    QVariant data(int column) override
+    {
+        if (column < 0 || column >= int(types_.size()))
+            return QVariant();
+        const QMetaType type(types_[column]);
+        if (pq_->PQgetisnull(result_, at(), column))
+            return QVariant(type);
+        const char *text = pq_->PQgetvalue(result_, at(), column);
+        switch (types_[column]) {
+        case QMetaType::Bool:
+            return QVariant(text[0] == 't');
+        case QMetaType::LongLong:
+            // As the driver has it: unsigned unless negative.
+            if (text[0] == '-')
+                return QVariant(QByteArray(text).toLongLong());
+            return QVariant(QByteArray(text).toULongLong());
+        case QMetaType::Int:
+            return QVariant(QByteArray(text).toInt());
+        case QMetaType::Double:
+            return QVariant(doubleOf(text));
+        default:
+            return QVariant(QString::fromUtf8(text));
+        }
+    }
+    bool isNull(int column) override
+    {
+        return column < 0 || column >= int(types_.size()) ||
+               pq_->PQgetisnull(result_, at(), column);
+    }
+    bool reset(const QString &) override { return false; }
+    bool fetch(int row) override
+    {
+        if (row < 0 || row >= rows_)
+            return false;
+        setAt(row);
+        return true;
+    }
+    bool fetchFirst() override { return fetch(0); }
+    bool fetchLast() override { return fetch(rows_ - 1); }
+    int size() override { return rows_; }
+    int numRowsAffected() override { return -1; }
+
+private:
+    const Functions *pq_;
+    PGresult *result_;
+    std::vector<QMetaType::Type> types_;
+    int rows_;
+};
+
+// The parameter's text as the server reads it, or nothing for a type left to the driver.
+std::optional<QByteArray> parameterText(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toByteArray();
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number))
+            return std::nullopt;
+        return QByteArray::number(number, 'g', 17);
+    }
+    case QMetaType::QString:
+        // As the driver's way stores it: an absent text is an empty one.
+        return value.toString().toUtf8();
+    default:
+        return std::nullopt;
+    }
+}
+
+// sql with its ? placeholders numbered as the server wants them ($1, $2, ...), outside quoted
+// names and texts; nothing when their count is not count.
+std::optional<QByteArray> numbered(const QString &sql, qsizetype count)
+{
+    QString out;
+    out.reserve(sql.size() + 8);
+    qsizetype n = 0;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'?') {
+            out += u'$' + QString::number(++n);
+            continue;
+        }
+        out += c;
+    }
+    if (n != count || !quote.isNull())
+        return std::nullopt;
+    return out.toUtf8();
+}
+
+[[noreturn]] void throwServerError(const Functions *pq, PGconn *connection, PGresult *result)
+{
+    throw StoreError(StoreError::serverWords(QString::fromUtf8(
+        result ? pq->PQresultErrorMessage(result) : pq->PQerrorMessage(connection))));
+}
+
+// The connection for a statement of ours, or null where the driver has to ask.
+PGconn *openConnection(const QSqlDatabase &db)
 {
     PGconn *connection = connectionOf(db);
     // The driver takes notifications from the connection after each of its own statements; a
     // statement of ours in between would leave one waiting until the next of the driver's.
     if (!connection || !db.driver()->subscribedToNotifications().isEmpty())
+        return nullptr;
+    return connection;
+}
+
+} // namespace
+
+namespace Libpq {
+
+std::optional<QSqlQuery> Select(const QSqlDatabase &db, const QString &sql,
+                                std::initializer_list<QVariant> values)
+{
+    PGconn *connection = openConnection(db);
+    const Functions *pq = connection ? functions() : nullptr;
+    if (!pq)
+        return std::nullopt;
+    const std::optional<QByteArray> statement = numbered(sql, qsizetype(values.size()));
+    if (!statement)
+        return std::nullopt;
+    std::vector<QByteArray> texts;
+    std::vector<const char *> pointers;
+    texts.reserve(values.size());
+    for (const QVariant &value : values) {
+        if (value.isNull() && value.metaType().id() != QMetaType::QString) {
+            texts.emplace_back();
+            continue;
+        }
+        std::optional<QByteArray> text = parameterText(value);
+        if (!text)
+            return std::nullopt;
+        texts.push_back(std::move(*text));
+    }
+    qsizetype i = 0;
+    for (const QVariant &value : values) {
+        const bool null = value.isNull() && value.metaType().id() != QMetaType::QString;
+        pointers.push_back(null ? nullptr : texts[i].constData());
+        ++i;
+    }
+    std::unique_ptr<PGresult, void (*)(PGresult *)> result(
+        pq->PQexecParams(connection, statement->constData(), int(pointers.size()), nullptr,
+                         pointers.data(), nullptr, nullptr, TextFormat),
+        pq->PQclear);
+    if (!result || pq->PQresultStatus(result.get()) != TuplesOk)
+        throwServerError(pq, connection, result.get());
+    std::vector<QMetaType::Type> types;
+    for (int column = 0; column < pq->PQnfields(result.get()); ++column) {
+        types.push_back(metaTypeOf(pq->PQftype(result.get(), column)));
+        if (types.back() == QMetaType::UnknownType)
+            return std::nullopt;
+    }
+    return QSqlQuery(new Rows(db.driver(), pq, result.release(), std::move(types)));
+}
+
+Outcome ReadBytes(const QSqlDatabase &db, const char *sql, int key, QByteArray *bytes)
+{
+    PGconn *connection = openConnection(db);
+    if (!connection)
         return Outcome::Unavailable;
     const Functions *pq = functions();
     if (!pq)
@@ -106,12 +320,8 @@ Outcome ReadBytes(const QSqlDatabase &db, const char *sql, int key, QByteArray *
     const std::unique_ptr<PGresult, void (*)(PGresult *)> result(
         pq->PQexecParams(connection, sql, 1, nullptr, values, nullptr, nullptr, BinaryFormat),
         pq->PQclear);
-    if (!result)
-        throw StoreError(
-            StoreError::serverWords(QString::fromUtf8(pq->PQerrorMessage(connection))));
-    if (pq->PQresultStatus(result.get()) != TuplesOk)
-        throw StoreError(
-            StoreError::serverWords(QString::fromUtf8(pq->PQresultErrorMessage(result.get()))));
+    if (!result || pq->PQresultStatus(result.get()) != TuplesOk)
+        throwServerError(pq, connection, result.get());
     if (pq->PQnfields(result.get()) != 1 || pq->PQfformat(result.get(), 0) != BinaryFormat)
         throw StoreError(QCoreApplication::translate(
             "Libpq", "The server answered the picture's query with something other than one "

@@ -2,6 +2,10 @@
 
 #include <QByteArray>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+#include <initializer_list>
+#include <optional>
 
 // The few things Overprint asks of libpq itself, beside Qt's PostgreSQL driver, on the
 // driver's own connection. Qt's driver asks for every value as text, so a scan of 7 MB arrives
@@ -24,6 +28,16 @@ enum class Outcome {
 // (sent apart from the statement, never written into it), and puts the first row's value into
 // *bytes. Throws StoreError with the server's words when the server refuses the statement.
 Outcome ReadBytes(const QSqlDatabase &db, const char *sql, int key, QByteArray *bytes);
+
+// Runs sql, a query with ? placeholders, in one round trip with values bound as its parameters
+// (sent apart from the statement, never written into it), and returns the finished query with
+// its rows, typed as Qt's driver types them. Qt's driver takes three round trips for the same
+// (PREPARE, EXECUTE, DEALLOCATE). Nothing when this way is closed (as ReadBytes), a value or
+// a column is of a type the driver would read in its own way, or the placeholders do not
+// match the values; the caller then asks through the driver. Throws StoreError with the
+// server's words when the server refuses the statement.
+std::optional<QSqlQuery> Select(const QSqlDatabase &db, const QString &sql,
+                                std::initializer_list<QVariant> values);
 
 // Whether db is a server connection that has been lost (the server ended it, or the network
 // did), as far as its last statement found. False when it cannot tell.

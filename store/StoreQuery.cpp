@@ -1,5 +1,6 @@
 #include "StoreQuery.h"
 
+#include "Libpq.h"
 #include "SqlDialect.h"
 #include "StoreError.h"
 #include "Transaction.h"
@@ -60,10 +61,20 @@ QSqlQuery Run(const QSqlDatabase &db, const QString &sql, std::initializer_list<
     return query;
 }
 
+QSqlQuery Select(const QSqlDatabase &db, const QString &sql, std::initializer_list<QVariant> values)
+{
+    // Without values the driver's own way is one round trip already.
+    if (values.size() > 0 && db.isOpen()) {
+        if (std::optional<QSqlQuery> rows = Libpq::Select(db, sql, values))
+            return std::move(*rows);
+    }
+    return Run(db, sql, values);
+}
+
 std::unique_ptr<QSqlQuery> OpenCursor(const QSqlDatabase &db, const QString &sql,
                                       std::initializer_list<QVariant> values)
 {
-    return std::make_unique<QSqlQuery>(Run(db, sql, values));
+    return std::make_unique<QSqlQuery>(Select(db, sql, values));
 }
 
 bool Next(QSqlQuery &cursor)

@@ -15,6 +15,10 @@ QSqlQuery Prepare(const QSqlDatabase &db, const QString &sql);
 void Exec(QSqlQuery &query);
 // Prepares, binds the values in order and executes; returns the finished query.
 QSqlQuery Run(const QSqlDatabase &db, const QString &sql, std::initializer_list<QVariant> values);
+// Run for a query that only reads: on a server, one round trip instead of the driver's three
+// where the values allow it (Libpq::Select).
+QSqlQuery Select(const QSqlDatabase &db, const QString &sql,
+                 std::initializer_list<QVariant> values);
 // Opens a forward-only cursor with the values bound, ready for next().
 std::unique_ptr<QSqlQuery> OpenCursor(const QSqlDatabase &db, const QString &sql,
                                       std::initializer_list<QVariant> values);

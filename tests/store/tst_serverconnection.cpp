@@ -1,6 +1,7 @@
 // What the program does with its connections to a PostgreSQL server beyond what the file
 // does: the picture read in libpq's binary format, the picture worker's kept connection, the
-// barcode table asked for once, and a refused statement that leaves nothing prepared behind.
+// barcode table asked for once, a refused statement that leaves nothing prepared behind, and
+// reads in one round trip that give the rows the driver gives.
 
 #include "App.h"
 #include "FieldBarcodeStore.h"
@@ -8,6 +9,7 @@
 #include "Libpq.h"
 #include "PictureCache.h"
 #include "StoreError.h"
+#include "StoreQuery.h"
 #include "StoredBytes.h"
 #include "TemplateStore.h"
 #include "TestDatabase.h"
@@ -105,10 +107,13 @@ public:
             const QString read = QString::fromUtf8(log_.readAll());
             logged_ = read.left(read.indexOf(QLatin1String("end of the statements")));
         }
-        // A prepared statement's EXECUTE repeats it on a DETAIL line of its own.
+        // A prepared statement's EXECUTE repeats it on a DETAIL line of its own; a statement
+        // sent with its parameters in one message is logged as an unnamed one's execution.
         const QStringList lines = logged_.split(QLatin1Char('\n'));
         return int(std::count_if(lines.cbegin(), lines.cend(), [&](const QString &line) {
-            return line.contains(QLatin1String("LOG:  statement:")) && line.contains(text);
+            return (line.contains(QLatin1String("LOG:  statement:")) ||
+                    line.contains(QLatin1String("LOG:  execute <unnamed>:"))) &&
+                   line.contains(text);
         }));
     }
 
@@ -336,6 +341,112 @@ private Q_SLOTS:
             FieldStore::ReadTemplateFields(App::Connection(), key);
         QCOMPARE(log.count(QStringLiteral("FROM pg_class")), 1);
         QCOMPARE(log.count(QStringLiteral("FROM FieldBarcode")), 3);
+    }
+
+    // Opening a template reads its row, its fields and their barcodes: each one statement sent
+    // once, with nothing prepared or freed around it.
+    void openReadsEachTableInOneStatement()
+    {
+        TestDatabase db;
+        const int key = TemplateStore::CreateBlank(QStringLiteral("Form"), 0);
+        FieldData field;
+        field.FieldName = QStringLiteral("Name");
+        FieldStore::ReplaceTemplateFields(App::Connection(), key, {field, field});
+        FieldBarcodeStore::EnsureTable(App::Connection());
+        QVERIFY(FieldBarcodeStore::HasTable(App::Connection()));
+        StatementLog log;
+        TemplateStore store;
+        store.OpenByID(key);
+        QVERIFY(store.Read());
+        store.Close();
+        QCOMPARE(FieldStore::ReadTemplateFields(App::Connection(), key).size(), 2);
+        QCOMPARE(log.count(QStringLiteral("FROM Template WHERE")), 1);
+        QCOMPARE(log.count(QStringLiteral("FROM Field WHERE")), 1);
+        QCOMPARE(log.count(QStringLiteral("FROM FieldBarcode WHERE")), 1);
+        QCOMPARE(log.count(QStringLiteral("PREPARE")), 0);
+        QCOMPARE(log.count(QStringLiteral("DEALLOCATE")), 0);
+    }
+
+    void readInOneTripGivesTheDriversRows_data()
+    {
+        QTest::addColumn<QVariant>("text");
+        QTest::addColumn<QVariant>("whole");
+        QTest::addColumn<QVariant>("big");
+        QTest::addColumn<QVariant>("fraction");
+        QTest::addColumn<QVariant>("flag");
+        const auto nullOf = [](QMetaType::Type type) { return QVariant(QMetaType(type)); };
+        QTest::newRow("all NULL") << nullOf(QMetaType::QString) << nullOf(QMetaType::Int)
+                                  << nullOf(QMetaType::LongLong) << nullOf(QMetaType::Double)
+                                  << nullOf(QMetaType::Bool);
+        QTest::newRow("quotes and a placeholder")
+            << QVariant(QStringLiteral("O'Brien's \"?\" -- ; $1 \\")) << QVariant(-2147483647 - 1)
+            << QVariant(Q_INT64_C(9007199254740993)) << QVariant(0.1) << QVariant(true);
+        QTest::newRow("non-ASCII")
+            << QVariant(QStringLiteral("Grüße – 東京 ✓ 𝄞")) << QVariant(2147483647)
+            << QVariant(Q_INT64_C(-1)) << QVariant(-2.5e-300) << QVariant(false);
+        QTest::newRow("empty text, long fraction")
+            << QVariant(QStringLiteral("")) << QVariant(0) << QVariant(Q_INT64_C(0))
+            << QVariant(123456.78901234567) << QVariant(true);
+    }
+    void readInOneTripGivesTheDriversRows()
+    {
+        QFETCH(QVariant, text);
+        QFETCH(QVariant, whole);
+        QFETCH(QVariant, big);
+        QFETCH(QVariant, fraction);
+        QFETCH(QVariant, flag);
+        TestDatabase db;
+        TestDatabase::exec(QStringLiteral("CREATE TABLE Sample (K INTEGER, T TEXT, V VARCHAR(40), "
+                                          "I INTEGER, B BIGINT, D DOUBLE PRECISION, F BOOLEAN)"));
+        QSqlQuery insert(App::Connection());
+        QVERIFY(insert.prepare(QStringLiteral("INSERT INTO Sample VALUES (?, ?, ?, ?, ?, ?, ?)")));
+        for (const QVariant &value : {QVariant(7), text, text, whole, big, fraction, flag})
+            insert.addBindValue(value);
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+        const QString sql = QStringLiteral("SELECT T, V, I, B, D, F, K FROM Sample WHERE K = ?");
+        QSqlQuery driver = StoreQuery::Run(App::Connection(), sql, {7});
+        std::optional<QSqlQuery> ours = Libpq::Select(App::Connection(), sql, {7});
+        QVERIFY(ours.has_value());
+        QVERIFY(driver.next());
+        QVERIFY(ours->next());
+        for (int column = 0; column < 7; ++column) {
+            const QVariant expected = driver.value(column);
+            const QVariant read = ours->value(column);
+            QVERIFY2(read.metaType() == expected.metaType(),
+                     qPrintable(QStringLiteral("column %1: %2 against the driver's %3")
+                                    .arg(column)
+                                    .arg(QString::fromLatin1(read.metaType().name()),
+                                         QString::fromLatin1(expected.metaType().name()))));
+            QCOMPARE(read.isNull(), expected.isNull());
+            QCOMPARE(ours->isNull(column), driver.isNull(column));
+            QCOMPARE(read, expected);
+        }
+        QVERIFY(!ours->next());
+        // A text is a value of the statement, never part of it.
+        if (!text.isNull()) {
+            std::optional<QSqlQuery> byText = Libpq::Select(
+                App::Connection(), QStringLiteral("SELECT K FROM Sample WHERE T = ? AND V = ?"),
+                {text, text});
+            QVERIFY(byText.has_value());
+            QVERIFY(byText->next());
+            QCOMPARE(byText->value(0).toInt(), 7);
+        }
+    }
+
+    void refusedOneTripReadKeepsTheServersWords()
+    {
+        TestDatabase db;
+        TemplateStore::CreateBlank(QStringLiteral("Form"), 0);
+        try {
+            Libpq::Select(App::Connection(),
+                          QStringLiteral("SELECT 1 / (DocumentID - DocumentID) FROM Template "
+                                         "WHERE DocumentID > ?"),
+                          {0});
+            QFAIL("the division by zero went through");
+        } catch (const StoreError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("division by zero")),
+                     qPrintable(error.message()));
+        }
     }
 
     void barcodeTableAddedElsewhereOrUndoneIsSeen()
