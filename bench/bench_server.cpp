@@ -4,6 +4,7 @@
 // cluster on a loopback port, started here the way the tests start theirs.
 
 #include "BenchWindow.h"
+#include "FieldStore.h"
 #include "PgServer.h"
 #include "PreviewCanvas.h"
 #include "SqlDialect.h"
@@ -121,6 +122,23 @@ void BM_ListTemplates(benchmark::State &state)
     App::CloseConnection();
 }
 
+// The rows an open reads before the picture: the template's own, its 100 fields and their
+// barcodes. On the server these are the statements whose round trips count.
+void BM_ReadTemplateRows(benchmark::State &state)
+{
+    theFixture->connect(Backend(state.range(0)));
+    for (auto _ : state) {
+        TemplateStore store;
+        store.OpenByID(1);
+        if (!store.Read())
+            state.SkipWithError("the template is missing");
+        store.Close();
+        if (FieldStore::ReadTemplateFields(App::Connection(), 1).size() != 100)
+            state.SkipWithError("wrong number of fields");
+    }
+    App::CloseConnection();
+}
+
 // Selecting the other A4 form in the navigation: its fields read into the form, its scan read
 // and decoded, the preview composed and painted.
 void BM_OpenDocument(benchmark::State &state)
@@ -140,6 +158,13 @@ void BM_OpenDocument(benchmark::State &state)
 }
 
 BENCHMARK(BM_ListTemplates)
+    ->ArgName("backend")
+    ->Arg(File)
+    ->Arg(Server)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadTemplateRows)
     ->ArgName("backend")
     ->Arg(File)
     ->Arg(Server)
