@@ -25,6 +25,20 @@ int checkDigitOf(const QString &digits)
     return (10 - sum % 10) % 10;
 }
 
+// The first character of value that fits is false for, whole (both halves of a surrogate pair,
+// so an emoji is named as itself); empty when every character fits.
+template <typename Fits> QString firstMisfit(const QString &value, Fits fits)
+{
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (fits(value.at(i)))
+            continue;
+        const bool pair = value.at(i).isHighSurrogate() && i + 1 < value.size() &&
+                          value.at(i + 1).isLowSurrogate();
+        return value.mid(i, pair ? 2 : 1);
+    }
+    return QString();
+}
+
 } // namespace
 
 // zxing's encoders refuse bad values with messages of their own; these checks come first so the
@@ -34,24 +48,23 @@ QString BarcodeSymbol::Check(BarcodeKind kind, const QString &value, QString *te
     *text = value;
     switch (kind) {
     case BarcodeKind::Code128:
-        for (QChar c : value) {
-            if (c.unicode() < 32 || c.unicode() > 126)
-                return tr("Code 128 holds only the letters, digits and signs of plain ASCII; "
-                          "\"%1\" is not one of them")
-                    .arg(c);
-        }
+        if (const QString misfit =
+                firstMisfit(value, [](QChar c) { return c.unicode() >= 32 && c.unicode() <= 126; });
+            !misfit.isEmpty())
+            return tr("Code 128 holds only the letters, digits and signs of plain ASCII; "
+                      "\"%1\" is not one of them")
+                .arg(misfit);
         if (value.size() > 80)
             return tr("Code 128 holds at most 80 characters");
         return QString();
     case BarcodeKind::Code39: {
         static const QString allowed =
             QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%");
-        for (QChar c : value) {
-            if (!allowed.contains(c))
-                return tr("Code 39 holds only capital letters, digits, spaces and - . $ / + %; "
-                          "\"%1\" is not one of them")
-                    .arg(c);
-        }
+        if (const QString misfit = firstMisfit(value, [](QChar c) { return allowed.contains(c); });
+            !misfit.isEmpty())
+            return tr("Code 39 holds only capital letters, digits, spaces and - . $ / + %; "
+                      "\"%1\" is not one of them")
+                .arg(misfit);
         if (value.size() > 80)
             return tr("Code 39 holds at most 80 characters");
         return QString();
@@ -84,6 +97,15 @@ QString BarcodeSymbol::Check(BarcodeKind kind, const QString &value, QString *te
             return tr("ITF holds an even number of digits; this value has %1").arg(value.size());
         if (value.size() > 80)
             return tr("ITF holds at most 80 digits");
+        return QString();
+    case BarcodeKind::DataMatrix:
+        // zxing-cpp 1.4 writes Data Matrix in ISO 8859-1 only and refuses anything else with
+        // "Unexpected charcode", which read like a value too long for the symbol.
+        if (const QString misfit = firstMisfit(value, [](QChar c) { return c.unicode() <= 0xFF; });
+            !misfit.isEmpty())
+            return tr("Data Matrix holds only the letters and signs of Western European "
+                      "languages (ISO 8859-1); \"%1\" is not one of them")
+                .arg(misfit);
         return QString();
     default:
         return QString();

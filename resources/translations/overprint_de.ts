@@ -151,6 +151,10 @@
         <source>barcodes cannot be drawn here (%1)</source>
         <translation>Strichcodes können hier nicht gezeichnet werden (%1)</translation>
     </message>
+    <message>
+        <source>Data Matrix holds only the letters and signs of Western European languages (ISO 8859-1); &quot;%1&quot; is not one of them</source>
+        <translation>Data Matrix enthält nur die Buchstaben und Zeichen westeuropäischer Sprachen (ISO 8859-1); „%1“ gehört nicht dazu</translation>
+    </message>
 </context>
 <context>
     <name>CalibrationSheet</name>

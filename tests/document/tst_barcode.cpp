@@ -142,6 +142,9 @@ private Q_SLOTS:
              "Lieferschein Nr. 417 – Größe M", ZXing::BarcodeFormat::QRCode},
             {BarcodeKind::DataMatrix, "DN-2026-00417/3", 20, 20, "DN-2026-00417/3",
              ZXing::BarcodeFormat::DataMatrix},
+            // Every character of ISO 8859-1 is Data Matrix's own, not only ASCII.
+            {BarcodeKind::DataMatrix, "Größe M ½ ©", 20, 20, "Größe M ½ ©",
+             ZXing::BarcodeFormat::DataMatrix},
             {BarcodeKind::PDF417, "Delivery note DN-2026-00417", 90, 30,
              "Delivery note DN-2026-00417", ZXing::BarcodeFormat::PDF417},
         };
@@ -189,6 +192,10 @@ private Q_SLOTS:
         QTest::addRow("Code 128, too long for the box")
             << int(BarcodeKind::Code128) << QString(60, QLatin1Char('A'))
             << QStringLiteral("too long for the box");
+        // The whole emoji is named, not half of its surrogate pair.
+        QTest::addRow("Code 128, an emoji")
+            << int(BarcodeKind::Code128) << QStringLiteral("DN-\U0001F600-1")
+            << QStringLiteral("\"\U0001F600\" is not one");
         QTest::addRow("Code 39, small letters")
             << int(BarcodeKind::Code39) << QStringLiteral("part-42") << QStringLiteral("capital");
         QTest::addRow("EAN-13, letters")
@@ -206,6 +213,13 @@ private Q_SLOTS:
                                         << QStringLiteral("digits only");
         QTest::addRow("ITF, odd count")
             << int(BarcodeKind::ITF) << QStringLiteral("1234567") << QStringLiteral("even number");
+        // zxing's own refusal here called the value too long.
+        QTest::addRow("Data Matrix, beyond ISO 8859-1")
+            << int(BarcodeKind::DataMatrix) << QStringLiteral("Größe 5 €")
+            << QStringLiteral("ISO 8859-1); \"€\" is not one");
+        QTest::addRow("Data Matrix, Japanese")
+            << int(BarcodeKind::DataMatrix) << QStringLiteral("東京")
+            << QStringLiteral("\"東\" is not one");
         QTest::addRow("QR Code, too long for the box")
             << int(BarcodeKind::QRCode) << QString(400, QLatin1Char('x'))
             << QStringLiteral("too long for the box");
