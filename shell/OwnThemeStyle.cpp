@@ -2,6 +2,7 @@
 #include "StandardIcons.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QGraphicsView>
 #include <QMainWindow>
@@ -245,16 +246,27 @@ QSize OwnThemeStyle::sizeFromContents(ContentsType type, const QStyleOption *opt
         return size + QSize(20, 8);
     case CT_MenuItem:
         if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option)) {
+            QSize contents = size;
+            if (qobject_cast<const QComboBox *>(widget)) {
+                // A combo box's list asks with the size of its whole row, thousands of pixels
+                // high, where a menu gives its text's; the choice is sized by its own text.
+                contents = QSize(item->fontMetrics.horizontalAdvance(item->text),
+                                 item->fontMetrics.height());
+                if (!item->icon.isNull()) {
+                    const int extent = proxy()->pixelMetric(PM_SmallIconSize, option, widget);
+                    contents = contents.expandedTo(QSize(extent, extent));
+                }
+            }
             if (item->menuItemType == QStyleOptionMenuItem::Separator)
-                return QSize(size.width(), 7);  // a line with three pixels either side
-            int width = size.width() + 26 + 28; // the padding before and after the text
+                return QSize(contents.width(), 7);  // a line with three pixels either side
+            int width = contents.width() + 26 + 28; // the padding before and after the text
             if (item->text.contains(QLatin1Char('\t')))
                 width += 12; // between the text and its shortcut
             if (item->maxIconWidth > 0)
                 width += std::max(int(item->maxIconWidth), 14) + 4;
             else if (item->menuHasCheckableItems)
                 width += 14;
-            const int height = std::max(size.height(), item->fontMetrics.height()) + 10;
+            const int height = std::max(contents.height(), item->fontMetrics.height()) + 10;
             return QSize(width, height);
         }
         break;

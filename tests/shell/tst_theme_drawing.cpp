@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QGraphicsView>
@@ -416,6 +417,49 @@ private Q_SLOTS:
         QVERIFY2(near(atBottom, bottom, 6),
                  qPrintable(atBottom.name() + QStringLiteral(" at the bottom")));
         QVERIFY2(shows(p.image, p.text, text), qPrintable(text.name()));
+    }
+
+    // A plain combo box (the barcode's kind, a word list) lists its choices as menu items do,
+    // one line each, so that all of them show in the open list.
+    void comboListShowsEveryChoiceOnALineOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("withIcons");
+        for (const QString &theme : ThemeService::OwnThemes()) {
+            QTest::addRow("%s", qPrintable(theme)) << theme << false;
+            QTest::addRow("%s, with icons", qPrintable(theme)) << theme << true;
+        }
+    }
+    void comboListShowsEveryChoiceOnALineOfItsOwn()
+    {
+        QFETCH(QString, theme);
+        QFETCH(bool, withIcons);
+        QVERIFY(ThemeService::Apply(theme));
+        QWidget window;
+        auto *combo = new QComboBox(&window);
+        const QStringList choices = {QStringLiteral("None: print the value as text"),
+                                     QStringLiteral("Code 128"), QStringLiteral("EAN-13"),
+                                     QStringLiteral("QR Code"), QStringLiteral("Data Matrix")};
+        for (const QString &choice : choices) {
+            if (withIcons)
+                combo->addItem(window.style()->standardIcon(QStyle::SP_FileIcon), choice);
+            else
+                combo->addItem(choice);
+        }
+        window.resize(300, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        combo->showPopup();
+        QAbstractItemView *list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        const int line = std::max(combo->fontMetrics().height(), withIcons ? 16 : 0) + 10;
+        for (int row = 0; row < choices.size(); ++row) {
+            const QRect item = list->visualRect(list->model()->index(row, 0));
+            QCOMPARE(item.height(), line);
+            QVERIFY2(item.top() >= 0 && item.bottom() <= list->viewport()->rect().bottom(),
+                     qPrintable(choices.at(row)));
+        }
+        combo->hidePopup();
     }
 
     // A theme chosen while the window is open repaints its bars in the new colours.
