@@ -20,7 +20,9 @@
 #include <QSqlQuery>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <sqlite3.h>
 
 using namespace StoreQuery;
@@ -315,6 +317,18 @@ void importBarcodes(const QSqlDatabase &db, int key, const FieldDataList &fields
     }
 }
 
+// The order number that puts a new template after every one the database lists: the next
+// after the largest. The list is sorted by order and then by key, and the new key is the
+// largest, so at the largest possible order the template is still listed last.
+int orderAfterLast(const QSqlDatabase &db)
+{
+    QSqlQuery q = Run(db, QStringLiteral("SELECT MAX(DocumentOrder) FROM Template"), {});
+    if (!Next(q) || q.value(0).isNull())
+        return 0;
+    const qint64 largest = q.value(0).toLongLong();
+    return int(std::clamp<qint64>(largest + 1, INT_MIN, INT_MAX));
+}
+
 } // namespace
 
 void Export(int documentID, const QString &path)
@@ -406,7 +420,8 @@ Imported Import(const QString &path)
         target.IsNew = true;
         target.DocumentID = key;
         target.CategoryID = 0;
-        target.DocumentOrder = 0;
+        // Listed where the window shows it after the import, at the end, also after a restart.
+        target.DocumentOrder = orderAfterLast(db);
         target.DocumentName = contents.DocumentName;
         target.Width = contents.Width;
         target.Height = contents.Height;

@@ -30,8 +30,9 @@ struct Imported
     QString DocumentName;
 };
 
-// Adds the package at path to App's database as a new template (key NewKey(),
-// DocumentOrder 0, CategoryID 0, picture re-encoded as PNG) with all its fields, in one
+// Adds the package at path to App's database as a new template (key NewKey(), DocumentOrder
+// the next after the largest, so that it is listed last; CategoryID 0; picture re-encoded as
+// PNG) with all its fields, in one
 // transaction: on any failure nothing is added. The file may come from anywhere: it is opened
 // read-only with SQLite's defensive settings, must hold the tables Template and Field as plain
 // tables with the needed columns and no views or triggers, and a template row with

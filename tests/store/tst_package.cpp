@@ -21,6 +21,7 @@
 
 #include <QFileInfo>
 
+#include <climits>
 #include <optional>
 #include <sys/stat.h>
 
@@ -244,7 +245,7 @@ private Q_SLOTS:
         copy.OpenByID(imported.DocumentID);
         QVERIFY(copy.Read());
         QCOMPARE(copy.DocumentName, QStringLiteral("Delivery note"));
-        QCOMPARE(copy.DocumentOrder, 0);
+        QCOMPARE(copy.DocumentOrder, 8); // after the source's 7, the largest there
         QCOMPARE(copy.CategoryID, 0);
         QCOMPARE(copy.Width, 148.5);
         QCOMPARE(copy.Height, 210.25);
@@ -405,6 +406,48 @@ private Q_SLOTS:
         QCOMPARE(fieldsOf(first), fieldsOf(second));
         QCOMPARE(fieldsOf(second).size(), 3);
         QCOMPARE(rowCount(QStringLiteral("Template WHERE DocumentName = 'Twice'")), 3);
+    }
+
+    // The window appends the imported template to its list; the next start lists the templates
+    // by order, so the template must be last there too, whatever orders the others have.
+    void importedTemplateIsListedLast_data()
+    {
+        QTest::addColumn<QList<int>>("orders"); // of the templates already there
+        QTest::addColumn<int>("importedOrder");
+        QTest::newRow("one template") << QList<int>{7} << 8;
+        QTest::newRow("above the package's own order") << QList<int>{100, -5, 3} << 101;
+        QTest::newRow("all below zero") << QList<int>{-20, -30} << -19;
+        QTest::newRow("largest order taken") << QList<int>{INT_MAX, 5} << INT_MAX;
+    }
+    void importedTemplateIsListedLast()
+    {
+        QFETCH(QList<int>, orders);
+        QFETCH(int, importedOrder);
+        TestDatabase db;
+        int key = 0;
+        for (const int order : std::as_const(orders)) {
+            key = addTemplate(QStringLiteral("Order %1").arg(order), false);
+            TestDatabase::exec(
+                QStringLiteral("UPDATE Template SET DocumentOrder = %1 WHERE DocumentID = %2")
+                    .arg(order)
+                    .arg(key));
+        }
+        const QString file = path(QStringLiteral("last.opkg"));
+        TemplatePackage::Export(key, file);
+        const int imported = TemplatePackage::Import(file).DocumentID;
+
+        TemplateStore listed;
+        listed.OpenAll();
+        int last = 0, lastOrder = 0, count = 0;
+        while (listed.Read()) {
+            last = listed.DocumentID;
+            lastOrder = listed.DocumentOrder;
+            ++count;
+        }
+        listed.Close();
+        QCOMPARE(count, orders.size() + 1);
+        QCOMPARE(last, imported);
+        QCOMPARE(lastOrder, importedOrder);
     }
 
     // Reading a package changes nothing in its folder: a package in WAL mode would otherwise get
