@@ -97,16 +97,20 @@ void FileCommands::ImportDocumentDataFile(const QString &path)
     ReadResult read = readOffTheWindowThread(&window_, path);
     if (!alive)
         return;
+    const QString shownPath = QDir::toNativeSeparators(path);
+    // The status bar may still tell of an earlier import; it must not seem to be this one.
+    const auto refuse = [&](const QString &warning) {
+        window_.setStatusText(tr("No values were imported from %1.").arg(shownPath));
+        Dialogs::instance().warning(&window_, warning);
+    };
     if (read.error) {
         if (read.error->kind() == DataFileError::Kind::NoTemplateName)
-            Dialogs::instance().warning(&window_,
-                                        tr("The file %1 does not say which template its "
-                                           "values belong to, so they cannot be imported.")
-                                            .arg(QDir::toNativeSeparators(path)));
+            refuse(tr("The file %1 does not say which template its "
+                      "values belong to, so they cannot be imported.")
+                       .arg(shownPath));
         else
-            Dialogs::instance().warning(
-                &window_, tr("The file %1 could not be read:\n\n%2")
-                              .arg(QDir::toNativeSeparators(path), read.error->message()));
+            refuse(
+                tr("The file %1 could not be read:\n\n%2").arg(shownPath, read.error->message()));
         return;
     }
     const DocumentDataFile::Contents &contents = *read.contents;
@@ -122,11 +126,10 @@ void FileCommands::ImportDocumentDataFile(const QString &path)
             target = templates->item(row);
     }
     if (!target) {
-        Dialogs::instance().warning(&window_,
-                                    tr("The values are for the template “%1”, which is not "
-                                       "in your list of templates. Import that template "
-                                       "first, or rename yours to match.")
-                                        .arg(contents.TemplateName));
+        refuse(tr("The values are for the template “%1”, which is not "
+                  "in your list of templates. Import that template "
+                  "first, or rename yours to match.")
+                   .arg(contents.TemplateName));
         return;
     }
     const int key = NavGroup::tagOf(target);
@@ -139,8 +142,13 @@ void FileCommands::ImportDocumentDataFile(const QString &path)
     if (ucDocument *document = window_.documentPanel())
         document->DoImportData(contents);
     window_.ApplyDocument();
-    window_.setStatusText(tr("Filled “%1” with the values from %2.")
-                              .arg(contents.TemplateName, QDir::toNativeSeparators(path)));
+    // An entry the reader could not take ended the import there; the warning said so.
+    if (contents.EntryError.isEmpty())
+        window_.setStatusText(
+            tr("Filled “%1” with the values from %2.").arg(contents.TemplateName, shownPath));
+    else
+        window_.setStatusText(tr("Filled “%1” with only part of the values from %2.")
+                                  .arg(contents.TemplateName, shownPath));
 }
 
 void FileCommands::ExportTemplate()

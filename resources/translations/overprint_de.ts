@@ -624,6 +624,14 @@ Y %2 mm</translation>
         <source>No template was imported from %1.</source>
         <translation>Aus %1 wurde keine Vorlage importiert.</translation>
     </message>
+    <message>
+        <source>No values were imported from %1.</source>
+        <translation>Aus %1 wurden keine Werte importiert.</translation>
+    </message>
+    <message>
+        <source>Filled “%1” with only part of the values from %2.</source>
+        <translation>„%1“ nur mit einem Teil der Werte aus %2 gefüllt.</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>

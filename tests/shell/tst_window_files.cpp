@@ -123,6 +123,62 @@ private Q_SLOTS:
         QCOMPARE(w.documentPanel()->slotValue(3), QStringLiteral("c value"));
     }
 
+    // After a refused or partial import the status bar tells of this one, never of the earlier
+    // import that went well.
+    void importAfterAnotherSaysWhatBecameOfIt_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<int>("warnings");
+        QTest::addColumn<QString>("status"); // what the status bar starts with
+        const QByteArray head("<?xml version=\"1.0\"?><OverprintDocument>");
+        QTest::newRow("not XML") << QByteArray("no markup at all") << 1 << "No values";
+        QTest::newRow("broken XML")
+            << head + "<Template>Three</Template><Fields>" << 1 << "No values";
+        QTest::newRow("no template named")
+            << head + "<Fields/></OverprintDocument>" << 1 << "No values";
+        QTest::newRow("a template not in the list")
+            << head + "<Template>Invoice</Template><Fields/></OverprintDocument>" << 1
+            << "No values";
+        QTest::newRow("an entry without its value")
+            << head + "<Template>Three</Template><Fields><Field><Name>B</Name><Value>b</Value>"
+                      "</Field><Field><Name>C</Name></Field></Fields></OverprintDocument>"
+            << 1 << "Filled “Three” with only part";
+        QTest::newRow("all well") << head + "<Template>Three</Template><Fields><Field><Name>B"
+                                            "</Name><Value>b</Value></Field></Fields>"
+                                            "</OverprintDocument>"
+                                  << 0 << "Filled “Three” with the values";
+    }
+    void importAfterAnotherSaysWhatBecameOfIt()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(int, warnings);
+        QFETCH(QString, status);
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        addThreeFieldTemplate(f);
+        QTemporaryDir dir;
+        const QString good = dir.filePath(QStringLiteral("earlier.xml"));
+        DocumentDataFile::Write(good, QStringLiteral("Three"),
+                                {{QStringLiteral("A"), QStringLiteral("from before")}});
+        f.dialogs->fileAnswers << good;
+        f.trigger("bDocumentImportData");
+        QVERIFY2(w.statusText().contains(QStringLiteral("earlier.xml")),
+                 qPrintable(w.statusText()));
+
+        const QString later = dir.filePath(QStringLiteral("later.xml"));
+        QFile file(later);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(xml);
+        file.close();
+        f.dialogs->fileAnswers << later;
+        f.trigger("bDocumentImportData");
+        QCOMPARE(f.dialogs->count(QStringLiteral("warning")), warnings);
+        QVERIFY2(w.statusText().startsWith(status) &&
+                     w.statusText().contains(QStringLiteral("later.xml")),
+                 qPrintable(w.statusText()));
+        QCOMPARE(w.documentPanel()->slotValue(1), QStringLiteral("from before"));
+    }
+
     // Two templates of one name (a package imported twice): the values go into the one that is
     // open, the document or the design, not into the first of that name.
     void importFillsTheOpenTemplateOfTwoWithItsName_data()
