@@ -34,9 +34,11 @@ QAction *CommandTable::add(const char *name, const QString &text, const char *ic
 void CommandTable::Build()
 {
     MainWindow &w = window_;
+    // The mode alone is not enough: a design or word list that failed to load leaves the mode
+    // of the document before it, but no form to print.
     const auto documentOpen = [&w] {
         return w.currentTemplateID > 0 && w.previewVisible() &&
-               w.activeWindow == ActiveWindow::Document;
+               w.activeWindow == ActiveWindow::Document && w.documentPanel();
     };
     const auto templateChosen = [&w] { return w.currentTemplateID > 0; };
     const auto templatesListed = [&w] { return w.navGroupTemplate->count() > 0; };

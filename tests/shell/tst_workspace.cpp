@@ -527,6 +527,42 @@ private Q_SLOTS:
         QCOMPARE(f.templates()->count(), 2);
     }
 
+    // A design or word list that cannot be read (a server gone, a damaged file) leaves no
+    // document behind: Print and Apply are off rather than on and doing nothing.
+    void failedOpenLeavesNoDocumentCommands_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("design") << "design"
+                                << "Field";
+        QTest::newRow("word list") << "list"
+                                   << "Word";
+    }
+    void failedOpenLeavesNoDocumentCommands()
+    {
+        QFETCH(QString, open);
+        QFETCH(QString, table);
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        f.selectTemplate(0);
+        QVERIFY(f.enabled("bPrintDocument"));
+        TestDatabase::exec(QStringLiteral("ALTER TABLE %1 RENAME TO Unreadable").arg(table));
+        if (open == QLatin1String("design"))
+            f.trigger("bTemplateEdit");
+        else
+            f.selectList(0);
+        QCOMPARE(f.dialogs->kinds(), QStringList({"warning"}));
+        QVERIFY(!w.documentPanel());
+        for (const char *name : {"bDocumentApply", "bPrintDocument", "bDocumentTestPrint"})
+            QVERIFY2(!f.enabled(name), name);
+        // Once the table reads again, the template opens as a document as before.
+        TestDatabase::exec(QStringLiteral("ALTER TABLE Unreadable RENAME TO %1").arg(table));
+        w.navigation()->setCurrentWidget(f.templates());
+        f.trigger("bDocumentWrite");
+        QVERIFY(w.documentPanel());
+        QVERIFY(f.enabled("bPrintDocument"));
+    }
+
     void unreadablePictureShowsTextsOnAnEmptyPage()
     {
         WindowFixture f;
