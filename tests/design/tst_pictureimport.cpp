@@ -16,7 +16,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtEndian>
@@ -58,6 +60,36 @@ void writePdf(const QString &path, const QList<QPageLayout::Orientation> &pages)
         painter.fillRect(
             QRectF(20 * scale, 100 * scale, (n + 1) * 10 * scale, (n + 1) * 10 * scale), Qt::black);
     }
+}
+
+// A one-page PDF of an upright A4 sheet with one box drawn 20 mm from its left and 30 mm from
+// its top (80 x 15 mm), turned by its /Rotate entry as a scanner or viewer writes it.
+void writeTurnedPdf(const QString &path, int rotate)
+{
+    const QByteArray content = "0 0 0 rg 56.693 714.331 226.772 42.520 re f\n";
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.276 841.890] /Rotate " +
+            QByteArray::number(rotate) + " /Contents 4 0 R >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+            "endstream",
+    };
+    QByteArray out = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << out.size();
+        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(out);
 }
 
 // The first dark pixel from `from` in steps of `step` along a row or column.
@@ -316,6 +348,89 @@ private Q_SLOTS:
             QVERIFY(qAbs(firstDark(page, {right - 1, midY}, {-1, 0}) - 20) <= 1);
             QVERIFY(qAbs(firstDark(page, {midX, bottom - 1}, {0, -1}) - 20) <= 1);
         }
+    }
+
+    // A page turned by the PDF's own /Rotate entry is the picture as a viewer shows it: the
+    // page of an upright A4 sheet turned a quarter becomes an A4 landscape picture, its box
+    // turned with it.
+    void turnedPdfPageIsShownAsAViewerShowsIt_data()
+    {
+        QTest::addColumn<int>("rotate");
+        QTest::addColumn<QSizeF>("mm");
+        QTest::addColumn<QRectF>("box"); // where the box lands, in millimetres
+        // The box is drawn 20 mm from the left and 30 mm from the top of the upright page,
+        // 80 x 15 mm.
+        QTest::newRow("upright") << 0 << QSizeF(210, 297) << QRectF(20, 30, 80, 15);
+        QTest::newRow("a quarter clockwise") << 90 << QSizeF(297, 210) << QRectF(252, 20, 15, 80);
+        QTest::newRow("upside down") << 180 << QSizeF(210, 297) << QRectF(110, 252, 80, 15);
+        QTest::newRow("a quarter anticlockwise")
+            << 270 << QSizeF(297, 210) << QRectF(30, 110, 15, 80);
+    }
+    void turnedPdfPageIsShownAsAViewerShowsIt()
+    {
+        QFETCH(int, rotate);
+        QFETCH(QSizeF, mm);
+        QFETCH(QRectF, box);
+        const QString path = file(QStringLiteral("turned.pdf"));
+        writeTurnedPdf(path, rotate);
+        const PdfPage pdf(path);
+        QVERIFY2(pdf.isOpen(), qPrintable(pdf.error()));
+        QCOMPARE(pdf.pageSizeMM(0), mm);
+        const QImage page = pdf.render(0);
+        QCOMPARE(page.size(), QSize(px(mm.width()), px(mm.height())));
+        // From 5 mm outside each edge of the box towards it, along its middle.
+        const int midX = px(box.center().x());
+        const int midY = px(box.center().y());
+        const int margin = px(5);
+        QVERIFY(qAbs(firstDark(page, {px(box.left()) - margin, midY}, {1, 0}) - margin) <= 2);
+        QVERIFY(qAbs(firstDark(page, {midX, px(box.top()) - margin}, {0, 1}) - margin) <= 2);
+        QVERIFY(qAbs(firstDark(page, {px(box.right()) + margin, midY}, {-1, 0}) - margin) <= 2);
+        QVERIFY(qAbs(firstDark(page, {midX, px(box.bottom()) + margin}, {0, -1}) - margin) <= 2);
+    }
+
+    // A PDF that needs a password to open is named as such; one whose password only guards
+    // editing opens like any other.
+    void passwordProtectedPdf_data()
+    {
+        QTest::addColumn<QStringList>("passwords");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("to open") << QStringList{"-sOwnerPassword=owner", "-sUserPassword=secret"}
+                                 << false;
+        QTest::newRow("to change only")
+            << QStringList{"-sOwnerPassword=owner", "-dPermissions=-44"} << true;
+    }
+    void passwordProtectedPdf()
+    {
+        QFETCH(QStringList, passwords);
+        QFETCH(bool, opens);
+        if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+            QSKIP("Ghostscript (gs) is needed to encrypt a PDF");
+        const QString plain = file(QStringLiteral("plain.pdf"));
+        writePdf(plain, {QPageLayout::Portrait});
+        const QString path = file(QStringLiteral("protected.pdf"));
+        QProcess gs;
+        gs.start(QStringLiteral("gs"),
+                 QStringList{"-q", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pdfwrite", "-o", path}
+                     << passwords << plain);
+        QVERIFY(gs.waitForFinished(60000));
+        QCOMPARE(gs.exitCode(), 0);
+
+        ucTemplate editor;
+        editor.DoGetTemplate(1);
+        dialogs_->fileAnswers << path;
+        dialogs_->questionAnswers << false; // keeps the typed paper size
+        editor.BrowsePicture();
+        if (opens) {
+            QCOMPARE(dialogs_->kinds(), QStringList({"open", "question"}));
+            QCOMPARE(editor.findChild<QLineEdit *>("txtTemplateBackPicture")->text(),
+                     QStringLiteral("protected.pdf"));
+            return;
+        }
+        QCOMPARE(dialogs_->kinds(), QStringList({"open", "warning"}));
+        QVERIFY2(dialogs_->last("warning")->text.contains(QCoreApplication::translate(
+                     "PdfPage", "The PDF document is protected by a password.")),
+                 qPrintable(dialogs_->last("warning")->text));
+        QCOMPARE(editor.findChild<QLineEdit *>("txtTemplateBackPicture")->text(), QString());
     }
 
     void brokenPdfIsRefusedWithAWarning_data()
