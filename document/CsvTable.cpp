@@ -39,6 +39,13 @@ CsvTable CsvTable::Parse(const QByteArray &bytes, QChar delimiter)
                              "most spreadsheets) and try again."));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
+    // UTF-16 text of plain letters is valid UTF-8 with a NUL beside each of them: read as it
+    // is, its names would match no field and its values would print as nonsense.
+    if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
+        throw CsvError(int(QStringView(text).left(nul).count(u'\n')) + 1,
+                       tr("The text holds a NUL character, which no CSV table has: the file is "
+                          "UTF-16 or no text at all. Save it as UTF-8 (\"CSV UTF-8\" in most "
+                          "spreadsheets) and try again."));
 
     CsvTable table;
     table.delimiter = delimiter.isNull() ? detectDelimiter(text) : delimiter;

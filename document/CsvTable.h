@@ -42,7 +42,8 @@ struct CsvTable
 
     // Reads text. delimiter is ',' or ';' (or any other single character), or null to find it
     // from the header row: whichever of comma and semicolon it holds more of outside quotes,
-    // comma when neither. Throws CsvError for text that is not UTF-8, a quote left open, or
+    // comma when neither. Throws CsvError for text that is not UTF-8 or holds a NUL character
+    // (UTF-16 without a byte-order mark), a quote left open, or
     // text after a closing quote; a table without a header row is an error too.
     static CsvTable Parse(const QByteArray &text, QChar delimiter = QChar());
 

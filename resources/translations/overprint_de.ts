@@ -214,6 +214,10 @@ Y %2 mm</translation>
         <source>There is no header row naming the fields.</source>
         <translation>Es gibt keine Kopfzeile mit den Feldnamen.</translation>
     </message>
+    <message>
+        <source>The text holds a NUL character, which no CSV table has: the file is UTF-16 or no text at all. Save it as UTF-8 (&quot;CSV UTF-8&quot; in most spreadsheets) and try again.</source>
+        <translation>Der Text enthält ein NUL-Zeichen, das keine CSV-Tabelle hat: Die Datei ist UTF-16 oder gar kein Text. Speichern Sie sie als UTF-8 (in den meisten Tabellenprogrammen „CSV UTF-8“) und versuchen Sie es erneut.</translation>
+    </message>
 </context>
 <context>
     <name>CupsLibrary</name>
@@ -1316,12 +1320,12 @@ Die gespeicherte Fassung jetzt laden? Ihre Änderungen hier gehen dann verloren.
         <translation>Der Wert eines Feldes; nach den Dateien angegeben, daher gilt er.</translation>
     </message>
     <message>
-        <source>Print a calibration sheet instead of a document: crosshairs and scales that show how the printer places the page, on the paper the printer is set up with, or with --template on that template&apos;s paper. Enter what you read on it in Overprint (Tools &gt; Print calibration sheet).</source>
-        <translation>Statt eines Dokuments ein Kalibrierblatt drucken: Fadenkreuze und Skalen, die zeigen, wie der Drucker die Seite platziert, auf dem Papier, für das der Drucker eingerichtet ist, oder mit --template auf dem Papier dieser Vorlage. Geben Sie die abgelesenen Werte in Overprint ein (Extras &gt; Kalibrierblatt drucken).</translation>
-    </message>
-    <message>
         <source>Print on plain paper with the form&apos;s scan faintly under the texts, to hold over a real form against the light.</source>
         <translation>Auf Normalpapier drucken, mit blassem Formular-Scan unter den Texten, um es gegen das Licht über ein echtes Formular zu halten.</translation>
+    </message>
+    <message>
+        <source>Print a calibration sheet instead of a document: crosshairs and scales that show how the printer places the page, on the paper the printer is set up with, or with --template on that template&apos;s paper. It shows no values, so it takes no --values, --csv or NAME=VALUE. Enter what you read on it in Overprint (Tools &gt; Print calibration sheet).</source>
+        <translation>Statt eines Dokuments ein Kalibrierblatt drucken: Fadenkreuze und Skalen, die zeigen, wie der Drucker die Seite platziert, auf dem Papier, für das der Drucker eingerichtet ist, oder mit --template auf dem Papier dieser Vorlage. Es zeigt keine Werte und nimmt daher kein --values, --csv oder NAME=WERT. Geben Sie die abgelesenen Werte in Overprint ein (Extras &gt; Kalibrierblatt drucken).</translation>
     </message>
 </context>
 <context>
@@ -1451,6 +1455,26 @@ Korrigieren Sie die Werte und drucken Sie erneut.</numerusform>
         <translation>ein Kalibrierblatt oder einen Probedruck drucken, nicht beides</translation>
     </message>
     <message>
+        <source>--%1 is given more than once, with different values (%2): give it once</source>
+        <translation>--%1 ist mehrmals angegeben, mit verschiedenen Werten (%2): geben Sie es einmal an</translation>
+    </message>
+    <message>
+        <source>list the templates or print a calibration sheet, not both</source>
+        <translation>die Vorlagen auflisten oder ein Kalibrierblatt drucken, nicht beides</translation>
+    </message>
+    <message>
+        <source>a calibration sheet shows no values: leave out --values, --csv and NAME=VALUE, or print a document instead of the sheet</source>
+        <translation>ein Kalibrierblatt zeigt keine Werte: lassen Sie --values, --csv und NAME=WERT weg, oder drucken Sie statt des Blatts ein Dokument</translation>
+    </message>
+    <message>
+        <source>a calibration sheet is printed once; --copies is not used</source>
+        <translation>ein Kalibrierblatt wird einmal gedruckt; --copies wird nicht verwendet</translation>
+    </message>
+    <message>
+        <source>--delimiter is for a CSV table; without --csv it is not used</source>
+        <translation>--delimiter gilt für eine CSV-Tabelle; ohne --csv wird es nicht verwendet</translation>
+    </message>
+    <message>
         <source>
 Exit codes:
   0  printed (or listed, or checked with --dry-run)
@@ -1466,6 +1490,11 @@ Examples:
   overprint-print --template &quot;Delivery note&quot; --csv orders.csv --pdf notes.pdf
   overprint-print --values saved.xml --printer Office --copies 2
   overprint-print --calibration-sheet --printer Office
+
+An option that takes a value is given once; given again, it must have the same
+value. What is not printed is said on standard error: a value whose name no
+field has, a CSV column without a name in the header row, and a field the
+header row names twice (each page then takes the last of those columns).
 
 A printer with a profile (made with Overprint&apos;s calibration sheet) prints with
 its own offsets and scale; every other printer, and a PDF, with the print
@@ -1486,6 +1515,11 @@ Beispiele:
   overprint-print --template &quot;Lieferschein&quot; --csv auftraege.csv --pdf scheine.pdf
   overprint-print --values gespeichert.xml --printer Buero --copies 2
   overprint-print --calibration-sheet --printer Buero
+
+Eine Option mit Wert wird einmal angegeben; ein zweites Mal nur mit demselben Wert.
+Was nicht gedruckt wird, steht auf der Standardfehlerausgabe: ein Wert, dessen Namen
+kein Feld trägt, eine CSV-Spalte ohne Namen in der Kopfzeile, und ein Feld, das die
+Kopfzeile zweimal nennt (jede Seite nimmt dann die letzte dieser Spalten).
 
 Ein Drucker mit Profil (erstellt mit dem Kalibrierblatt von Overprint) druckt mit
 eigenem Versatz und Maßstab; jeder andere Drucker, und ein PDF, mit dem Druckversatz
@@ -1660,6 +1694,14 @@ aus den Optionen von Overprint.
     <message>
         <source>%1: the PDF cannot be written there (%2)</source>
         <translation>%1: das PDF kann dort nicht geschrieben werden (%2)</translation>
+    </message>
+    <message>
+        <source>%1: column %2 has no name in the header row; its values are not printed</source>
+        <translation>%1: Spalte %2 hat in der Kopfzeile keinen Namen; ihre Werte werden nicht gedruckt</translation>
+    </message>
+    <message>
+        <source>%1: the header row names “%2” more than once (columns %3); each page takes the value of column %4</source>
+        <translation>%1: die Kopfzeile nennt „%2“ mehrmals (Spalten %3); jede Seite nimmt den Wert aus Spalte %4</translation>
     </message>
 </context>
 <context>

@@ -98,6 +98,19 @@ private Q_SLOTS:
             << QByteArray("A,B\n1,\"two\"x\n") << 2 << "closing quote";
         QTest::newRow("not UTF-8") << QByteArray("A,B\nM\xFCller,1\n") << 0 << "UTF-8";
         QTest::newRow("empty") << QByteArray("\n\r\n") << 0 << "header";
+        // As a spreadsheet saves "Unicode text": plain letters, each with a zero byte.
+        const QByteArray utf16("A,B\n1,2", 7);
+        QByteArray littleEndian, bigEndian;
+        for (const char c : utf16) {
+            littleEndian += QByteArray(1, c) + QByteArray(1, '\0');
+            bigEndian += QByteArray(1, '\0') + QByteArray(1, c);
+        }
+        QTest::newRow("UTF-16 without a byte-order mark") << littleEndian << 1 << "UTF-16";
+        QTest::newRow("UTF-16, big-endian, without a byte-order mark")
+            << bigEndian << 1 << "UTF-16";
+        QTest::newRow("NUL on the second line") << QByteArray("A,B\n1,\0\n", 8) << 2 << "NUL";
+        QTest::newRow("UTF-16 with a byte-order mark")
+            << QByteArray("\xFF\xFE") + littleEndian << 0 << "UTF-8";
     }
     void refuses()
     {
