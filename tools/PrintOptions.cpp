@@ -51,8 +51,9 @@ public:
         QStringLiteral("calibration-sheet"),
         tr("Print a calibration sheet instead of a document: crosshairs and scales that show how "
            "the printer places the page, on the paper the printer is set up with, or with "
-           "--template on that template's paper. Enter what you read on it in Overprint (Tools > "
-           "Print calibration sheet).")};
+           "--template on that template's paper. It shows no values, so it takes no --values, "
+           "--csv or NAME=VALUE. Enter what you read on it in Overprint (Tools > Print "
+           "calibration sheet).")};
     QCommandLineOption testPrint{QStringLiteral("test-print"),
                                  tr("Print on plain paper with the form's scan faintly under the "
                                     "texts, to hold over a real form against the light.")};
@@ -73,6 +74,25 @@ public:
     }
 };
 
+// An option that takes one value, given more than once with different values: which one was
+// meant cannot be told, and taking the last would print on another form or printer than the
+// user may think.
+void refuseRepeated(const QCommandLineParser &parser, const QList<QCommandLineOption> &options)
+{
+    for (const QCommandLineOption &option : options) {
+        QStringList given = parser.values(option);
+        given.removeDuplicates();
+        if (given.size() < 2)
+            continue;
+        for (QString &value : given)
+            value = QStringLiteral("“%1”").arg(value);
+        throw PrintOptions::UsageError{
+            PrintOptions::tr("--%1 is given more than once, with different values (%2): give it "
+                             "once")
+                .arg(option.names().constLast(), given.join(QStringLiteral(", ")))};
+    }
+}
+
 } // namespace
 
 PrintOptions PrintOptions::Parse(const QStringList &arguments)
@@ -86,6 +106,8 @@ PrintOptions PrintOptions::Parse(const QStringList &arguments)
     if (o.showHelp || o.showVersion)
         return o;
 
+    refuseRepeated(p.parser, {p.templateName, p.templateID, p.values, p.csv, p.delimiter, p.printer,
+                              p.pdf, p.copies});
     o.listTemplates = p.parser.isSet(p.list);
     o.calibrationSheet = p.parser.isSet(p.calibration);
     o.testPrint = p.parser.isSet(p.testPrint);
@@ -133,6 +155,16 @@ PrintOptions PrintOptions::Parse(const QStringList &arguments)
             throw UsageError{tr("“%1” is not a value: write it as NAME=VALUE").arg(argument)};
         o.assignments.append({argument.left(equals), argument.mid(equals + 1)});
     }
+    if (o.calibrationSheet && o.listTemplates)
+        throw UsageError{tr("list the templates or print a calibration sheet, not both")};
+    if (o.calibrationSheet &&
+        (!o.valuesPath.isEmpty() || !o.csvPath.isEmpty() || !o.assignments.isEmpty()))
+        throw UsageError{tr("a calibration sheet shows no values: leave out --values, --csv and "
+                            "NAME=VALUE, or print a document instead of the sheet")};
+    if (o.calibrationSheet && o.copies > 1)
+        o.warnings << tr("a calibration sheet is printed once; --copies is not used");
+    if (!o.delimiter.isNull() && o.csvPath.isEmpty())
+        o.warnings << tr("--delimiter is for a CSV table; without --csv it is not used");
     if (!o.listTemplates && !o.calibrationSheet && o.templateName.isNull() && o.templateID == 0 &&
         o.valuesPath.isEmpty())
         throw UsageError{tr("say which template to print: --template NAME or --template-id KEY "
@@ -157,6 +189,10 @@ QString PrintOptions::HelpText()
               "  overprint-print --template \"Delivery note\" --csv orders.csv --pdf notes.pdf\n"
               "  overprint-print --values saved.xml --printer Office --copies 2\n"
               "  overprint-print --calibration-sheet --printer Office\n"
+              "\nAn option that takes a value is given once; given again, it must have the same\n"
+              "value. What is not printed is said on standard error: a value whose name no\n"
+              "field has, a CSV column without a name in the header row, and a field the\n"
+              "header row names twice (each page then takes the last of those columns).\n"
               "\nA printer with a profile (made with Overprint's calibration sheet) prints with\n"
               "its own offsets and scale; every other printer, and a PDF, with the print\n"
               "offsets of Overprint's options.\n");

@@ -44,6 +44,8 @@ public:
     bool calibrationSheet = false;
     // The document on plain paper with the template's scan faintly under the texts.
     bool testPrint = false;
+    // What the command line holds that the run will not use, to be said before it starts.
+    QStringList warnings;
 
     struct UsageError
     {

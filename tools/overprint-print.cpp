@@ -24,10 +24,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -127,14 +129,68 @@ int findTemplate(const PrintOptions &options, const QString &nameFromValues, QSt
             .arg(wanted)};
 }
 
+void reportUnknown(const QString &where, const QString &name, bool *unknownFound)
+{
+    *unknownFound = true;
+    warn(PrintTool::tr("%1: no field of the template is named “%2”; its value is not printed")
+             .arg(where, name));
+}
+
+// Which columns of the table fill a field, said column by column on standard error: a name
+// no field has, a column without a name whose cells hold values (an empty name would
+// otherwise land in a free slot and print nothing, without a word), and a name given twice,
+// of which each page takes the last column. A column without a name and without values, as
+// a trailing delimiter makes, says nothing.
+QList<bool> usedColumns(const CsvTable &table, const Document &document, const QString &headerAt,
+                        bool *unknownFound)
+{
+    const qsizetype columns = table.header.size();
+    QList<bool> used(columns, true);
+    QSet<QString> reported;
+    QHash<QString, QList<int>> columnsOf;
+    for (int i = 0; i < columns; ++i) {
+        const QString &name = table.header.at(i);
+        const int slot = document.SlotOf(name);
+        if (name.isEmpty() && !document.IsUsed(slot)) {
+            used[i] = false;
+            const bool holdsValues =
+                std::any_of(table.rows.cbegin(), table.rows.cend(), [i](const CsvTable::Row &r) {
+                    return i < r.cells.size() && !r.cells.at(i).isEmpty();
+                });
+            if (holdsValues) {
+                *unknownFound = true;
+                warn(PrintTool::tr("%1: column %2 has no name in the header row; its values are "
+                                   "not printed")
+                         .arg(headerAt)
+                         .arg(i + 1));
+            }
+        } else if (slot == 0) {
+            if (!reported.contains(name)) {
+                reported.insert(name);
+                reportUnknown(headerAt, name, unknownFound);
+            }
+        } else {
+            columnsOf[name].append(i + 1);
+        }
+    }
+    for (const QString &name : std::as_const(table.header)) {
+        const QList<int> repeated = columnsOf.take(name);
+        if (repeated.size() < 2)
+            continue;
+        QStringList numbers;
+        for (const int column : repeated)
+            numbers << QString::number(column);
+        warn(PrintTool::tr("%1: the header row names “%2” more than once (columns %3); each page "
+                           "takes the value of column %4")
+                 .arg(headerAt, name, numbers.join(QStringLiteral(", ")))
+                 .arg(repeated.constLast()));
+    }
+    return used;
+}
+
 QList<Page> pagesFrom(const PrintOptions &options, const Document &document, bool *unknownFound)
 {
     QList<Page> pages;
-    const auto reportUnknown = [&](const QString &where, const QString &name) {
-        *unknownFound = true;
-        warn(PrintTool::tr("%1: no field of the template is named “%2”; its value is not printed")
-                 .arg(where, name));
-    };
     if (options.csvPath.isEmpty()) {
         pages << Page{};
     } else {
@@ -150,15 +206,9 @@ QList<Page> pagesFrom(const PrintOptions &options, const Document &document, boo
             throw Failure{PrintOptions::BadInput,
                           QStringLiteral("%1: %2").arg(where, error.message())};
         }
-        QSet<QString> reported;
-        for (const QString &name : std::as_const(table.header)) {
-            if (document.SlotOf(name) == 0 && !reported.contains(name)) {
-                reported.insert(name);
-                reportUnknown(
-                    QStringLiteral("%1:%2").arg(shown(options.csvPath)).arg(table.headerLine),
-                    name);
-            }
-        }
+        const QString headerAt =
+            QStringLiteral("%1:%2").arg(shown(options.csvPath)).arg(table.headerLine);
+        const QList<bool> used = usedColumns(table, document, headerAt, unknownFound);
         int ragged = 0;
         for (const CsvTable::Row &row : std::as_const(table.rows)) {
             if (row.cells.size() != table.header.size()) {
@@ -172,8 +222,10 @@ QList<Page> pagesFrom(const PrintOptions &options, const Document &document, boo
             }
             Page page;
             page.line = row.line;
-            for (int i = 0; i < row.cells.size(); ++i)
-                page.entries.append({table.header.at(i), row.cells.at(i)});
+            for (int i = 0; i < row.cells.size(); ++i) {
+                if (used.at(i))
+                    page.entries.append({table.header.at(i), row.cells.at(i)});
+            }
             pages << page;
         }
         if (ragged > 0)
@@ -191,7 +243,7 @@ QList<Page> pagesFrom(const PrintOptions &options, const Document &document, boo
     }
     for (const DocumentDataEntry &assignment : options.assignments) {
         if (document.SlotOf(assignment.Name) == 0)
-            reportUnknown(PrintTool::tr("argument"), assignment.Name);
+            reportUnknown(PrintTool::tr("argument"), assignment.Name, unknownFound);
         for (Page &page : pages)
             page.entries << assignment;
     }
@@ -303,10 +355,7 @@ int run(const PrintOptions &options)
     for (const DocumentDataEntry &entry : std::as_const(values.Entries)) {
         if (base.DoSetData(entry.Name, entry.Value) == 0 && !reported.contains(entry.Name)) {
             reported.insert(entry.Name);
-            unknownFound = true;
-            warn(PrintTool::tr(
-                     "%1: no field of the template is named “%2”; its value is not printed")
-                     .arg(shown(options.valuesPath), entry.Name));
+            reportUnknown(shown(options.valuesPath), entry.Name, &unknownFound);
         }
     }
     const QList<Page> pages = pagesFrom(options, base, &unknownFound);
@@ -375,6 +424,8 @@ int main(int argc, char *argv[])
         out() << "overprint-print " << OVERPRINT_VERSION << Qt::endl;
         return PrintOptions::Printed;
     }
+    for (const QString &warning : std::as_const(options.warnings))
+        warn(warning);
     int code = PrintOptions::Printed;
     try {
         code = run(options);
