@@ -248,13 +248,50 @@ std::optional<QByteArray> numbered(const QString &sql, qsizetype count)
         result ? pq->PQresultErrorMessage(result) : pq->PQerrorMessage(connection))));
 }
 
+// The driver's own check for notifications, the one it queues after each of its statements
+// and runs when its socket notifier fires: PQconsumeInput, then every PQnotifies until there
+// is none, each emitted as QSqlDriver::notification with its name, source and payload.
+constexpr char kNotificationCheck[] = "_q_handleNotification";
+
+bool checksNotificationsOnRequest(const QSqlDriver *driver)
+{
+    return driver->metaObject()->indexOfMethod("_q_handleNotification()") >= 0;
+}
+
+// Hands on, after a statement of ours, what libpq took with its answer. libpq reads whatever
+// the socket holds, notifications included, and keeps them for PQnotifies; the socket is then
+// empty, so the driver's notifier is not woken for them. The driver's own check hands them on
+// after the statement, from the event loop as after its own: in the order they arrived, each
+// once (PQnotifies gives each one once, whoever asks first), and never in the middle of a
+// store's job. Kept to the driver's check rather than emitting ourselves, so that a check the
+// driver queued before our statement cannot hand on a later notification before ours.
+class NotificationHandOver
+{
+public:
+    explicit NotificationHandOver(QSqlDriver *driver)
+        : driver_(driver->subscribedToNotifications().isEmpty() ? nullptr : driver)
+    {
+    }
+    ~NotificationHandOver()
+    {
+        if (driver_)
+            QMetaObject::invokeMethod(driver_, kNotificationCheck, Qt::QueuedConnection);
+    }
+    NotificationHandOver(const NotificationHandOver &) = delete;
+    NotificationHandOver &operator=(const NotificationHandOver &) = delete;
+
+private:
+    QSqlDriver *driver_;
+};
+
 // The connection for a statement of ours, or null where the driver has to ask.
 PGconn *openConnection(const QSqlDatabase &db)
 {
     PGconn *connection = connectionOf(db);
-    // The driver takes notifications from the connection after each of its own statements; a
-    // statement of ours in between would leave one waiting until the next of the driver's.
-    if (!connection || !db.driver()->subscribedToNotifications().isEmpty())
+    // On a connection that listens, a statement of ours may take notifications that only the
+    // driver's check hands on; a driver without one reads instead.
+    if (!connection || (!db.driver()->subscribedToNotifications().isEmpty() &&
+                        !checksNotificationsOnRequest(db.driver())))
         return nullptr;
     return connection;
 }
@@ -292,6 +329,7 @@ std::optional<QSqlQuery> Select(const QSqlDatabase &db, const QString &sql,
         pointers.push_back(null ? nullptr : texts[i].constData());
         ++i;
     }
+    const NotificationHandOver handOver(db.driver());
     std::unique_ptr<PGresult, void (*)(PGresult *)> result(
         pq->PQexecParams(connection, statement->constData(), int(pointers.size()), nullptr,
                          pointers.data(), nullptr, nullptr, TextFormat),
@@ -317,6 +355,7 @@ Outcome ReadBytes(const QSqlDatabase &db, const char *sql, int key, QByteArray *
         return Outcome::Unavailable;
     const QByteArray parameter = QByteArray::number(key);
     const char *const values[] = {parameter.constData()};
+    const NotificationHandOver handOver(db.driver());
     const std::unique_ptr<PGresult, void (*)(PGresult *)> result(
         pq->PQexecParams(connection, sql, 1, nullptr, values, nullptr, nullptr, BinaryFormat),
         pq->PQclear);

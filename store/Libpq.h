@@ -11,13 +11,15 @@
 // driver's own connection. Qt's driver asks for every value as text, so a scan of 7 MB arrives
 // as 14 MB of hex that the driver then decodes; libpq's binary result format hands over the
 // bytes as stored. libpq is loaded the first time a server connection asks (the driver has
-// loaded it by then anyway), never for the file.
+// loaded it by then anyway), never for the file. On a connection that listens for
+// notifications, those that arrive with an answer here reach QSqlDriver::notification as they
+// would after the driver's own statements.
 namespace Libpq {
 
 enum class Outcome {
     // This way is closed: not a server connection, libpq or a function of it missing, or a
-    // connection that listens for notifications (a read here could take them from the
-    // driver). Ask through Qt's driver instead.
+    // connection that listens for notifications on a driver that cannot be asked to hand on
+    // those a read here takes. Ask through Qt's driver instead.
     Unavailable,
     // The statement found no row, or NULL.
     Missing,

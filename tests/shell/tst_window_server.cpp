@@ -9,6 +9,7 @@
 #include "SampleData.h"
 #include "ScriptedDialogs.h"
 #include "Settings.h"
+#include "StatementLog.h"
 #include "TemplateStore.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
@@ -17,6 +18,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QSqlDriver>
 #include <memory>
 
@@ -113,6 +115,26 @@ private Q_SLOTS:
         remover.Delete(key);
         QTRY_COMPARE(f.templateNames().size(), 1);
         QCOMPARE(NavGroup::tagOf(f.window->templateGroup()->item(0)), sample);
+    }
+
+    // The open reads on the window's connection, which listens: a change announced meanwhile
+    // arrives with the open's answers and still refreshes the navigation, once.
+    void changeThatArrivesDuringAnOpenRefreshesOnce()
+    {
+        ServerWindow f;
+        NavGroup *group = f.window->templateGroup();
+        const int sample = NavGroup::tagOf(group->item(0));
+        QSignalSpy heard(App::Connection().driver(), &QSqlDriver::notification);
+        StatementLog log;
+        QCoreApplication::processEvents();
+        f.renameElsewhere(sample, QStringLiteral("Renamed elsewhere"));
+        group->selectItem(group->item(0));
+        QVERIFY(f.window->documentPanel());
+        QTRY_COMPARE(f.templateNames(), QStringList{QStringLiteral("Renamed elsewhere")});
+        QCoreApplication::processEvents();
+        QCOMPARE(heard.count(), 1);
+        QCOMPARE(log.count(QStringLiteral("FROM Template ORDER BY")), 1);
+        QCOMPARE(log.count(QStringLiteral("PREPARE")), 0);
     }
 
     void refreshReadsTheListsAgain()

@@ -8,6 +8,7 @@
 #include "FieldStore.h"
 #include "Libpq.h"
 #include "PictureCache.h"
+#include "StatementLog.h"
 #include "StoreError.h"
 #include "StoreQuery.h"
 #include "StoredBytes.h"
@@ -87,41 +88,6 @@ private:
     QtMessageHandler previous_;
 };
 
-// The statements App's session sends from now on, as the server logs them.
-class StatementLog
-{
-public:
-    StatementLog() : log_(PgServer::instance()->logPath())
-    {
-        log_.open(QIODevice::ReadOnly);
-        log_.seek(log_.size());
-        TestDatabase::exec(QStringLiteral("SET log_statement = 'all'"));
-    }
-    ~StatementLog() { TestDatabase::exec(QStringLiteral("RESET log_statement")); }
-    // How many statements logged from then until the first call contain text.
-    int count(const QString &text)
-    {
-        if (logged_.isNull()) {
-            // The statement marks the end of ours in the log.
-            TestDatabase::scalar(QStringLiteral("SELECT 'end of the statements counted'"));
-            const QString read = QString::fromUtf8(log_.readAll());
-            logged_ = read.left(read.indexOf(QLatin1String("end of the statements")));
-        }
-        // A prepared statement's EXECUTE repeats it on a DETAIL line of its own; a statement
-        // sent with its parameters in one message is logged as an unnamed one's execution.
-        const QStringList lines = logged_.split(QLatin1Char('\n'));
-        return int(std::count_if(lines.cbegin(), lines.cend(), [&](const QString &line) {
-            return (line.contains(QLatin1String("LOG:  statement:")) ||
-                    line.contains(QLatin1String("LOG:  execute <unnamed>:"))) &&
-                   line.contains(text);
-        }));
-    }
-
-private:
-    QFile log_;
-    QString logged_;
-};
-
 } // namespace
 
 class ServerConnectionTest : public QObject
@@ -189,24 +155,6 @@ private Q_SLOTS:
         } catch (const StoreError &error) {
             QCOMPARE(error.message(), QStringLiteral("column \"nosuchcolumn\" does not exist"));
         }
-    }
-
-    // The driver takes notifications after its own statements only; a read of ours in between
-    // would keep one from the navigation until the next statement, so the driver reads instead.
-    void listeningConnectionReadsThroughTheDriver()
-    {
-        TestDatabase db;
-        const QByteArray stored = StoredBytes::Noise(3000, 3);
-        const int key = StoredBytes::TemplateHolding(stored);
-        QVERIFY(App::Connection().driver()->subscribeToNotification(
-            QStringLiteral("overprint_navigation")));
-        QByteArray bytes;
-        QCOMPARE(Libpq::ReadBytes(App::Connection(), kPictureQuery, key, &bytes),
-                 Libpq::Outcome::Unavailable);
-        TemplateStore store;
-        store.OpenByID(key);
-        QVERIFY(store.Read());
-        QVERIFY(store.TemplatePictureBytes() == stored);
     }
 
     void workerKeepsOneConnectionUntilTheCacheGoes()
