@@ -436,18 +436,15 @@ private Q_SLOTS:
         TemplatePackage::Export(key, file);
         const int imported = TemplatePackage::Import(file).DocumentID;
 
-        TemplateStore listed;
-        listed.OpenAll();
-        int last = 0, lastOrder = 0, count = 0;
-        while (listed.Read()) {
-            last = listed.DocumentID;
-            lastOrder = listed.DocumentOrder;
-            ++count;
-        }
-        listed.Close();
-        QCOMPARE(count, orders.size() + 1);
-        QCOMPARE(last, imported);
-        QCOMPARE(lastOrder, importedOrder);
+        // The list the window fills at start-up.
+        const QList<std::pair<int, QString>> listed = TemplateStore::ListNames();
+        QCOMPARE(listed.size(), orders.size() + 1);
+        QCOMPARE(listed.constLast().first, imported);
+        QCOMPARE(TestDatabase::scalar(
+                     QStringLiteral("SELECT DocumentOrder FROM Template WHERE DocumentID = %1")
+                         .arg(imported))
+                     .toInt(),
+                 importedOrder);
     }
 
     // Reading a package changes nothing in its folder: a package in WAL mode would otherwise get
