@@ -66,5 +66,8 @@ void ucField::placeField(int row, const QRectF &mm, Placement how)
         record(tr("placing %1 on a box").arg(name), before);
         break;
     }
+    // The editors followed a drag before the field had its place, so the row was marked as
+    // holding edits; now that the field has it, the mark must go again.
+    updatePending();
     Q_EMIT DataChanged();
 }

@@ -179,6 +179,13 @@ void WindowPlacementTest::draggingMovesOrResizesField()
     QCOMPARE(after.FieldName, before.FieldName);
     QVERIFY(f.window->dirty());
     QVERIFY(!f.window->fieldPanel()->hasUnappliedChanges());
+    // Nor does the list mark the row as holding edits that wait for Apply, as it did while the
+    // editors followed the pointer.
+    const auto *grid = f.window->fieldPanel()->findChild<QTableView *>(QStringLiteral("gridField"));
+    QCOMPARE(grid->model()->index(Remarks, FieldTableModel::colFieldName).data().toString(),
+             before.FieldName);
+    QCOMPARE(f.window->fieldPanel()->findChild<QAction *>(QStringLiteral("ApplyCmd"))->text(),
+             ucField::tr("A&pply"));
     QCOMPARE(f.window->preview()->selectedField(), Remarks);
 }
 
