@@ -226,6 +226,8 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
         cmbFontName_->completer()->setCompletionMode(QCompleter::PopupCompletion);
     }
     cmbFontName_->setEditText(FieldStore::DefaultFontName());
+    fontMessage_ = new EditorMessage(cmbFontName_, this);
+    fontMessage_->setObjectName(QStringLiteral("msgFontName"));
 
     cmbFontSize_ = new QComboBox(this);
     cmbFontSize_->setObjectName(QStringLiteral("cmbFontSize"));
@@ -316,7 +318,11 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
     textBox->addRow(QString(), options);
 
     auto *fontBox = form();
-    fontBox->addRow(tr("F&ont:"), cmbFontName_);
+    auto *fontNameBox = new QVBoxLayout;
+    fontNameBox->setSpacing(2);
+    fontNameBox->addWidget(cmbFontName_);
+    fontNameBox->addWidget(fontMessage_);
+    fontBox->addRow(labelFor(tr("F&ont:"), cmbFontName_), fontNameBox);
     auto *sizeRow = new QHBoxLayout;
     sizeRow->addWidget(cmbFontSize_, 1);
     sizeRow->addWidget(sizeUnit_);
@@ -411,6 +417,7 @@ ucField::ucField(QWidget *parent) : QWidget(parent)
     connect(txtFieldName_, &QLineEdit::textChanged, this,
             [this](const QString &text) { nameMessage_->setMessage(NameMessage(text)); });
     connect(cmbFontSize_, &QComboBox::editTextChanged, this, &ucField::validateSize);
+    connect(cmbFontName_, &QComboBox::editTextChanged, this, &ucField::validateFont);
     connect(cmbFontSize_, &QComboBox::editTextChanged, this, &ucField::updateSizeUnit);
     // Every editor tells when it no longer shows what its field holds.
     const auto edited = [this] { updatePending(); };

@@ -83,6 +83,9 @@ public:
     // The message for a name value: required for no value (a null string), empty for an empty
     // text, nothing otherwise.
     static QString NameMessage(const QString &name);
+    // The message for a font family this computer does not have (a template made elsewhere):
+    // which family the preview and the print use instead. Nothing for an installed family.
+    static QString FontMessage(const QString &family);
     // What a colour is written as: #AARRGGBB in upper case.
     static QString ColorText(const QColor &color);
 
@@ -129,6 +132,7 @@ private:
     void updateCommands();
     void validateSize();
     void validateBox();
+    void validateFont();
     // What is wrong with the width or height the editors show; empty when both can be taken.
     QString boxProblem() const;
     QIcon fallbackIcon(const QString &themeName) const;
@@ -141,6 +145,7 @@ private:
     EditorMessage *nameMessage_;
     QPlainTextEdit *txtDefaultValue_; // several lines: an address is one value
     QComboBox *cmbFontName_;
+    EditorMessage *fontMessage_;
     QComboBox *cmbFontSize_;
     class QLabel *sizeUnit_;
     EditorMessage *sizeMessage_;

@@ -13,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -72,6 +74,23 @@ QString ucField::SizeMessage(SizeCheck::Result result)
     default:
         return QString();
     }
+}
+
+QString ucField::FontMessage(const QString &family)
+{
+    if (family.trimmed().isEmpty() || QFontDatabase::hasFamily(family))
+        return QString();
+    FieldData field;
+    field.FontName = family;
+    const QString standIn = QFontInfo(FieldTextRule::FontOf(field)).family();
+    return tr("“%1” is not installed on this computer: the preview and the print use “%2” "
+              "instead.")
+        .arg(family, standIn);
+}
+
+void ucField::validateFont()
+{
+    fontMessage_->setMessage(FontMessage(cmbFontName_->currentText()));
 }
 
 QString ucField::FormatFontSize(double size, const QLocale &locale)

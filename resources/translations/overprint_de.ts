@@ -2885,6 +2885,10 @@ Eine Datei, die vorher dort war, ist unverändert.</translation>
         <source>The changes were not applied: %1</source>
         <translation>Die Änderungen wurden nicht übernommen: %1</translation>
     </message>
+    <message>
+        <source>“%1” is not installed on this computer: the preview and the print use “%2” instead.</source>
+        <translation>„%1“ ist auf diesem Computer nicht installiert: Vorschau und Druck verwenden stattdessen „%2“.</translation>
+    </message>
 </context>
 <context>
     <name>ucFieldBarcode</name>

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -395,6 +396,57 @@ private Q_SLOTS:
             QCOMPARE(ucField::FieldList().last().FontSize, appliedSize);
         QCOMPARE(changed.count(), accepted ? 2 : 0);
         QCOMPARE(dialogs_->calls.size(), 0);
+    }
+
+    // A template made on another computer may name a font this one lacks; the field then
+    // prints in another family, with other widths, and the editor says which.
+    void missingFontIsNamedWithItsStandIn_data()
+    {
+        QTest::addColumn<QString>("stored"); // the font the field is loaded with
+        QTest::addColumn<QString>("typed");  // then typed into the font editor; empty: none
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("installed") << "Liberation Sans"
+                                   << ""
+                                   << "";
+        QTest::newRow("from another computer") << "Frutiger Nonesuch"
+                                               << ""
+                                               << "Frutiger Nonesuch";
+        QTest::newRow("typed") << "Liberation Sans"
+                               << "Garamond Imaginary"
+                               << "Garamond Imaginary";
+        QTest::newRow("typed back to an installed one") << "Frutiger Nonesuch"
+                                                        << "DejaVu Serif"
+                                                        << "";
+        QTest::newRow("in other capitals") << "liberation serif"
+                                           << ""
+                                           << "";
+    }
+    void missingFontIsNamedWithItsStandIn()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, missing);
+        FieldData field = makeField(1, QStringLiteral("Customer"));
+        field.FontName = stored;
+        FieldStore::ReplaceTemplateFields(App::Connection(), 1, {field});
+        ucField editor;
+        editor.DoGetTemplateField(1);
+        focus(editor, 0);
+        if (!typed.isEmpty())
+            child<QComboBox>(editor, "cmbFontName")->setEditText(typed);
+        auto *message = child<QLabel>(editor, "msgFontName");
+        QCOMPARE(message->isVisibleTo(&editor), !missing.isEmpty());
+        if (missing.isEmpty())
+            return;
+        // The message names the missing family and the installed one that stands in for it.
+        const QString text = message->text();
+        QVERIFY2(text.startsWith(QStringLiteral("“%1” is not installed").arg(missing)),
+                 qPrintable(text));
+        const qsizetype open = text.lastIndexOf(QStringLiteral("“"));
+        const QString standIn =
+            text.mid(open + 1, text.lastIndexOf(QStringLiteral("”")) - open - 1);
+        QVERIFY2(QFontDatabase::hasFamily(standIn), qPrintable(text));
+        QVERIFY2(standIn != missing, qPrintable(text));
     }
 
     void boxWithoutInsideIsRefused_data()
