@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QGraphicsView>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -49,6 +51,54 @@ void edge(QPainter *painter, const QRect &rect, const QColor &colour)
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(rect.adjusted(0, 0, -1, -1));
     painter->restore();
+}
+
+// Qt's raster engine splits a gradient fill of 96 rows or more across a thread pool of its own
+// and waits for it. The first such fill of a process starts that pool's threads (up to eight):
+// for the 14-pixel strip of a long list's scroll bar, the only such fill of the window's first
+// frame, the window's thread waited milliseconds for them on a busy machine, and every later
+// repaint of the bar handed its few thousand pixels to them again.
+constexpr int ThreadedFillRows = 96;
+constexpr int BandRows = 64;
+
+// Draws rect in bands of fewer rows than that, each drawn into a picture of its own and copied to
+// the painter (draw is given the band's painter and rows), when rect has as many rows on the device
+// as a fill Qt hands to its threads. A band of its own, not a clip, holds the drawing in: the style
+// sets clips of its own while it draws. The same pixels come out as long as what is drawn starts by
+// covering rect opaquely, as a scroll bar's groove does, since all that follows is then blended
+// onto the same colours. False, and nothing drawn, where that cannot hold: a painter with an
+// opacity or another composition, one that turns or scales by a fraction, or a rect of fewer rows.
+template <typename Draw> bool drawInBands(QPainter *painter, const QRect &rect, const Draw &draw)
+{
+    const QTransform device = painter->deviceTransform();
+    const qreal scale = device.m22();
+    if (device.type() > QTransform::TxScale || device.m11() != scale || scale < 1 ||
+        scale != std::floor(scale) || rect.height() * scale < ThreadedFillRows ||
+        painter->opacity() < 1 ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    QRect area = rect;
+    if (painter->hasClipping())
+        area &= painter->clipBoundingRect().toAlignedRect();
+    const int rows = std::max(1, BandRows / int(scale));
+    QImage band(QSize(rect.width(), rows) * int(scale), QImage::Format_ARGB32_Premultiplied);
+    band.setDevicePixelRatio(scale);
+    for (int top = area.top(); top <= area.bottom(); top += rows) {
+        band.fill(Qt::transparent);
+        {
+            QPainter bandPainter(&band);
+            bandPainter.setRenderHints(painter->renderHints());
+            bandPainter.setPen(painter->pen());
+            bandPainter.setBrush(painter->brush());
+            bandPainter.setFont(painter->font());
+            bandPainter.translate(-rect.left(), -top);
+            draw(&bandPainter, QRect(rect.left(), top, rect.width(), rows));
+        }
+        const int shown = std::min(rows, rect.bottom() + 1 - top);
+        painter->drawImage(QRect(rect.left(), top, rect.width(), shown), band,
+                           QRect(0, 0, band.width(), shown * int(scale)));
+    }
+    return true;
 }
 
 } // namespace
@@ -161,6 +211,21 @@ void OwnThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptio
                                        QPainter *painter, const QWidget *widget) const
 {
     if (control == CC_ToolButton && drawToolBarButton(option, painter, widget))
+        return;
+    if (const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        bar && control == CC_ScrollBar &&
+        drawInBands(painter, option->rect, [&](QPainter *band, const QRect &rows) {
+            // Each band draws the groove and only those other parts that reach into it.
+            QStyleOptionSlider part(*bar);
+            for (const SubControl sc :
+                 {SC_ScrollBarSubLine, SC_ScrollBarAddLine, SC_ScrollBarSlider}) {
+                if (!subControlRect(control, bar, sc, widget)
+                         .adjusted(-2, -2, 2, 2)
+                         .intersects(rows))
+                    part.subControls &= ~sc;
+            }
+            QProxyStyle::drawComplexControl(control, &part, band, widget);
+        }))
         return;
     QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
