@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "FieldGrab.h"
+#include "PictureFormat.h"
 #include "PreviewCanvasItems.h"
 #include "Ruler.h"
 
@@ -30,6 +31,13 @@ PreviewCanvas::PreviewCanvas(QWidget *parent) : QWidget(parent)
     page_ = scene_->addRect(QRectF(), Qt::NoPen, Qt::white);
     picture_ = new PictureItem;
     scene_->addItem(picture_);
+    // Queued: whoever answers changes the picture, which is not for the middle of a paint.
+    picture_->onWanted([this] {
+        QMetaObject::invokeMethod(this, &PreviewCanvas::fullPictureWanted, Qt::QueuedConnection);
+    });
+    picture_->onSpare([this] {
+        QMetaObject::invokeMethod(this, &PreviewCanvas::fullPictureSpare, Qt::QueuedConnection);
+    });
     texts_ = new DrawingItem;
     scene_->addItem(texts_);
     dragSelectionBorder = scene_->addRect(QRectF());
@@ -209,6 +217,37 @@ void PreviewCanvas::letGoOfPicture()
 {
     picture_->letGoOfPicture(svwImage->mapToScene(svwImage->viewport()->rect()).boundingRect());
     pictureImage_ = QImage();
+}
+
+bool PreviewCanvas::dropFullPicture()
+{
+    if (pictureImage_.isNull())
+        return false;
+    const double ratio = svwImage->viewport()->devicePixelRatioF();
+    if (!picture_->dropPicture(PictureFormat::ShownSize(pageSize_, zoom_, zoom_, ratio), ratio))
+        return false;
+    pictureImage_ = QImage();
+    return true;
+}
+
+void PreviewCanvas::restoreFullPicture(const QImage &picture, const QImage &shownCopy)
+{
+    if (!picture_->showsCopyOnly())
+        return;
+    picture_->restorePicture(picture, shownCopy);
+    if (!picture_->showsCopyOnly())
+        pictureImage_ = picture;
+}
+
+bool PreviewCanvas::showsPictureCopyOnly() const
+{
+    return picture_->showsCopyOnly();
+}
+
+void PreviewCanvas::setTexts(const Drawing &texts)
+{
+    texts_->setDrawing(texts, pageSize_);
+    texts_->setVisible(!texts.isEmpty());
 }
 
 const Drawing &PreviewCanvas::content() const

@@ -50,6 +50,16 @@ public:
     // setPage the page keeps its texts and shows the picture's copy at the size it is painted
     // at (or, zoomed in beyond the picture's own pixels, the part in view), never the picture.
     void letGoOfPicture();
+    // Lets go of the full-size picture when all the page paints at this zoom is the picture's
+    // copy at the size shown; returns whether it did. picture() is null from then on. A zoom
+    // that needs more shows that copy stretched and asks for the picture (fullPictureWanted)
+    // until restoreFullPicture gives it back.
+    bool dropFullPicture();
+    void restoreFullPicture(const QImage &picture, const QImage &shownCopy = QImage());
+    // Whether the page shows a picture of which it keeps only the copy at the size shown.
+    bool showsPictureCopyOnly() const;
+    // New texts on the page shown, the picture left as it is (the full-size one or its copy).
+    void setTexts(const Drawing &texts);
     // Shades the edges of the page that the printer cannot print on (page pixels from each
     // edge); empty margins shade nothing.
     void setUnprintableMargins(const QMarginsF &margins);
@@ -121,6 +131,11 @@ Q_SIGNALS:
     void boxRequested(const QPointF &pagePoint);
     // Ctrl+wheel: the zoom the user asks for. The zoom control decides and calls setZoom.
     void zoomChangeRequested(double z);
+    // The page needs the full-size picture it dropped (a zoom beyond its copy).
+    void fullPictureWanted();
+    // The page has painted the picture's copy at the size shown, so dropFullPicture would let
+    // go of it.
+    void fullPictureSpare();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

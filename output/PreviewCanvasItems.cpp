@@ -23,22 +23,67 @@ void PictureItem::setPicture(const QImage &picture, const QSizeF &pageSize, cons
 {
     // Recomposing with the picture already shown, as Apply and every listener message do,
     // keeps its scaled copy: making it again costs more than composing all the texts.
-    if (picture.cacheKey() == source_.cacheKey() && pageSize == pageSize_ && standIn_.isNull())
+    if (picture.cacheKey() == source_.cacheKey() && pageSize == pageSize_ && standIn_.isNull() &&
+        !copyOnly_)
         return;
     prepareGeometryChange();
     rescale_.stop();
     standIn_ = QImage();
     standInRect_ = QRectF();
     enlarged_ = false;
+    copyOnly_ = false;
+    askedFor_ = false;
+    saidSpare_ = false;
     source_ = picture;
+    sourceSize_ = picture.size();
     pageSize_ = pageSize;
     cache_ = QImage();
     offered_ = picture.isNull() ? QImage() : shownCopy;
     update();
 }
 
+bool PictureItem::dropPicture(const QSize &shown, double ratio)
+{
+    if (source_.isNull() || !standIn_.isNull() || shown.isEmpty() ||
+        shown.width() >= sourceSize_.width() || shown.height() >= sourceSize_.height())
+        return false;
+    if (cache_.isNull() && offered_.size() == shown && offered_.devicePixelRatio() == ratio)
+        cache_ = offered_;
+    if (cache_.size() != shown || cache_.devicePixelRatio() != ratio)
+        return false;
+    rescale_.stop();
+    source_ = QImage();
+    offered_ = QImage();
+    enlarged_ = false;
+    copyOnly_ = true;
+    askedFor_ = false;
+    return true;
+}
+
+void PictureItem::restorePicture(const QImage &picture, const QImage &shownCopy)
+{
+    if (!copyOnly_ || picture.size() != sourceSize_)
+        return;
+    source_ = picture;
+    copyOnly_ = false;
+    askedFor_ = false;
+    saidSpare_ = false;
+    // Made on the worker for the zoom asked about; the paint checks that it still fits.
+    if (!shownCopy.isNull())
+        cache_ = shownCopy;
+    update();
+}
+
 void PictureItem::letGoOfPicture(const QRectF &visible)
 {
+    if (copyOnly_) {
+        standIn_ = cache_;
+        standInRect_ = boundingRect();
+        cache_ = QImage();
+        copyOnly_ = false;
+        update();
+        return;
+    }
     if (source_.isNull())
         return;
     rescale_.stop();
@@ -83,13 +128,29 @@ void PictureItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
             drawStretched(painter, standIn_, standInRect_);
         return;
     }
+    const bool rotated = world.m12() != 0.0 || world.m21() != 0.0;
+    const bool enlarged = rotated || shown.width() <= 0 || shown.height() <= 0 ||
+                          shown.width() >= sourceSize_.width() ||
+                          shown.height() >= sourceSize_.height();
+    if (copyOnly_) {
+        // The copy at once, stretched if need be; the sharp pixels when they are decoded again.
+        if (!enlarged && cache_.size() == shown && cache_.devicePixelRatio() == ratio) {
+            drawPixelForPixel(painter, cache_);
+            return;
+        }
+        drawStretched(painter, cache_, boundingRect());
+        if (!askedFor_ && wanted_) {
+            askedFor_ = true;
+            wanted_();
+        }
+        return;
+    }
     if (source_.isNull())
         return;
-    const bool rotated = world.m12() != 0.0 || world.m21() != 0.0;
     // Enlarged, the picture is drawn straight from its own pixels; only the exposed part is
     // sampled, so that is cheap.
-    if (rotated || shown.width() <= 0 || shown.height() <= 0 || shown.width() >= source_.width() ||
-        shown.height() >= source_.height()) {
+    if (enlarged) {
+        saidSpare_ = false;
         enlarged_ = true;
         offered_ = QImage();
         drawStretched(painter, source_, boundingRect());
@@ -106,8 +167,13 @@ void PictureItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
     }
     if (cache_.size() == shown && cache_.devicePixelRatio() == ratio) {
         drawPixelForPixel(painter, cache_);
+        if (!saidSpare_ && spare_) {
+            saidSpare_ = true;
+            spare_();
+        }
         return;
     }
+    saidSpare_ = false;
     drawStretched(painter, cache_, boundingRect());
     if (pendingSize_ != shown || pendingRatio_ != ratio || !rescale_.isActive()) {
         pendingSize_ = shown;

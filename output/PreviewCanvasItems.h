@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QSizeF>
 #include <QTimer>
+#include <functional>
 
 // The two layers of the preview page as scene items: the scan and the texts. Each keeps what
 // makes repainting it cheap, so the canvas only hands it what to show.
@@ -38,6 +39,21 @@ public:
     const QImage &standIn() const { return standIn_; }
     QRectF standInRect() const { return standInRect_; }
 
+    // Lets go of the full-size picture when what it paints at this size (shown, ratio) is its
+    // scaled copy: a 300-dpi scan is ten times the pixels the page shows at a usual zoom. Until
+    // restorePicture it paints that copy, stretched when the zoom changes, and calls wanted once.
+    bool dropPicture(const QSize &shown, double ratio);
+    // Gives the picture dropped before back, decoded again (ignored unless it has the size it
+    // had), with its copy for the zoom now if one was made.
+    void restorePicture(const QImage &picture, const QImage &shownCopy);
+    // Whether it paints a picture of which it keeps only the scaled copy.
+    bool showsCopyOnly() const { return copyOnly_; }
+    // Called when a paint needs the full-size pixels it let go of (once until they are back),
+    // and when a paint from the scaled copy left nothing that needs them (once until it needs
+    // them again).
+    void onWanted(std::function<void()> wanted) { wanted_ = std::move(wanted); }
+    void onSpare(std::function<void()> spare) { spare_ = std::move(spare); }
+
     QRectF boundingRect() const override { return QRectF(QPointF(0, 0), pageSize_); }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
@@ -48,6 +64,13 @@ private:
 
     QImage source_;
     QSizeF pageSize_;
+    // The picture's own size, also while only its copy is kept.
+    QSize sourceSize_;
+    bool copyOnly_ = false;
+    bool askedFor_ = false;
+    bool saidSpare_ = false;
+    std::function<void()> wanted_;
+    std::function<void()> spare_;
     QImage cache_;
     QImage offered_;
     QImage standIn_;

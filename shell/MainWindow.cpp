@@ -218,6 +218,12 @@ void MainWindow::buildLayout()
     connect(zoom_, &ZoomControl::valueChanged, cvPreview, &PreviewCanvas::setZoom);
     connect(cvPreview, &PreviewCanvas::zoomChangeRequested, zoom_, &ZoomControl::setValue);
     connect(cvPreview, &PreviewCanvas::dragFinished, this, &MainWindow::onDragFinished);
+    connect(cvPreview, &PreviewCanvas::fullPictureWanted, this,
+            &MainWindow::onPreviewPictureWanted);
+    connect(cvPreview, &PreviewCanvas::fullPictureSpare, this, [this] {
+        if (activeWindow == ActiveWindow::Document)
+            dropFullPicture(currentTemplateID);
+    });
     placement_ = new FieldPlacement(
         cvPreview, [this] { return fieldPanel(); },
         [this](const QString &text) { setStatusText(text); }, this);

@@ -179,6 +179,12 @@ private:
     // Before a picture other than the cached one is decoded: whatever holds the cached one lets
     // go of it.
     void letGoOfPictureFor(int templateID);
+    // The preview of a document keeps only the copy of its scan at the size shown when that
+    // is all it paints; the full-size scan is decoded again when a zoom needs it.
+    void dropFullPicture(int templateID);
+    void onPreviewPictureWanted();
+    void takeRedecodedPicture();
+    PictureCache::View previewView() const;
     void updateDragSelection();
     void onDragFinished(const QRectF &pagePixels);
     bool templateGroupActive() const;

@@ -41,12 +41,57 @@ void MainWindow::letGoOfPictureFor(int templateID)
     placement_->forgetScan();
 }
 
+PictureCache::View MainWindow::previewView() const
+{
+    return PictureCache::View{cvPreview->zoom(),
+                              cvPreview->view()->viewport()->devicePixelRatioF()};
+}
+
 void MainWindow::prefetchPicture(int templateID)
 {
     letGoOfPictureFor(templateID);
-    pictures_.Prefetch(
-        templateID, WorkerConnection::Like(App::Connection()),
-        PictureCache::View{cvPreview->zoom(), cvPreview->view()->viewport()->devicePixelRatioF()});
+    pictures_.Prefetch(templateID, WorkerConnection::Like(App::Connection()), previewView());
+}
+
+void MainWindow::dropFullPicture(int templateID)
+{
+    // Both let go of it, or neither: the preview's copy stands for the cached picture.
+    const QImage full = cvPreview->picture();
+    if (!cvPreview->dropFullPicture())
+        return;
+    if (pictures_.DropPicture(templateID))
+        placement_->forgetScan();
+    else
+        cvPreview->restoreFullPicture(full);
+}
+
+void MainWindow::onPreviewPictureWanted()
+{
+    if (!pictures_.IsDropped(currentTemplateID) || !cvPreview->showsPictureCopyOnly())
+        return;
+    // Decoded on a worker while the preview stretches its copy; the window's thread only
+    // takes the result.
+    pictures_.Redecode(WorkerConnection::Like(App::Connection()), previewView(), [this] {
+        QMetaObject::invokeMethod(this, &MainWindow::takeRedecodedPicture, Qt::QueuedConnection);
+    });
+}
+
+void MainWindow::takeRedecodedPicture()
+{
+    // Taken already (an Apply or a switch came first), or not finished.
+    if (!pictures_.IsRedecoding() || pictures_.IsDecoding())
+        return;
+    const int templateID = pictures_.CachedID();
+    pictures_.TakePrefetched();
+    if (pictures_.IsDropped(templateID)) {
+        setStatusText(tr("The scan of this template could not be read again, so the preview "
+                         "cannot show it sharper at this zoom."));
+        return;
+    }
+    if (templateID == currentTemplateID && cvPreview->showsPictureCopyOnly())
+        cvPreview->restoreFullPicture(pictures_.CachedPicture(), pictures_.TakeShownCopy());
+    else
+        pictures_.DropPicture(templateID);
 }
 
 QImage MainWindow::pictureFor(TemplateStore &store)
@@ -72,9 +117,18 @@ void MainWindow::composePreview(int templateID, bool design)
         } else if (ucDocument *document = documentPanel()) {
             texts = document->DoDrawField(0, 0);
         }
-        letGoOfPictureFor(templateID);
-        const QImage picture = pictureFor(store);
-        cvPreview->setPage(page, picture, texts, pictures_.TakeShownCopy());
+        if (!design && pictures_.IsDropped(templateID) && cvPreview->showsPictureCopyOnly() &&
+            cvPreview->pageSize() == page) {
+            // An Apply: the picture shown stays, as it is.
+            cvPreview->setTexts(texts);
+        } else {
+            letGoOfPictureFor(templateID);
+            const QImage picture = pictureFor(store);
+            cvPreview->setPage(page, picture, texts, pictures_.TakeShownCopy());
+            // The designer's box finder reads the scan's own pixels, so the design keeps them.
+            if (!design)
+                dropFullPicture(templateID);
+        }
         placement_->showFields(design);
         updatePrintableArea();
         panPreview->show();

@@ -191,8 +191,9 @@ void MainWindow::PrintTestPage()
     {
         TemplateStore store;
         store.OpenByID(currentTemplateID);
+        // Read for this print alone when the preview keeps only its copy of the scan.
         if (store.Read())
-            job.faintPicture = pictureFor(store);
+            job.faintPicture = pictures_.PictureCopyFor(store);
         store.Close();
     }
     job.pdfName = documentName(navGroupTemplate, dgMain);

@@ -75,37 +75,74 @@ void PictureCache::Prefetch(int templateID, const WorkerConnection &database,
             return;
         TakePrefetched();
     }
-    if (templateID == pictureID_ || !database.IsUsable())
+    if ((templateID == pictureID_ && !dropped_) || !database.IsUsable())
         return;
-    // Made here: a store takes the window's connection first, which only this thread may use.
-    auto store = std::make_unique<TemplateStore>();
-    store->StoreConnection = QSqlDatabase();
-    std::promise<Delivery> delivered;
-    pending_ = delivered.get_future();
-    pendingID_ = templateID;
     // The cached picture is the next one's memory from now on; its copy for the preview goes
     // with it.
     QImage reuse = std::exchange(picture_, QImage());
     handedBytes_ = reuse.sizeInBytes();
-    returnedID_ = std::exchange(pictureID_, 0);
+    returnedID_ = dropped_ ? 0 : pictureID_;
+    pictureID_ = 0;
+    dropped_ = false;
     shown_ = QImage();
     unreadable_ = false;
+    start(templateID, database, view, std::move(reuse), {});
+}
+
+bool PictureCache::DropPicture(int templateID)
+{
+    if (pending_.valid() || pictureID_ != templateID || picture_.isNull())
+        return false;
+    picture_ = QImage();
+    shown_ = QImage();
+    dropped_ = true;
+    return true;
+}
+
+bool PictureCache::IsDropped(int templateID) const
+{
+    return dropped_ && templateID != 0 && pictureID_ == templateID;
+}
+
+bool PictureCache::Redecode(const WorkerConnection &database, std::optional<View> view,
+                            std::function<void()> delivered)
+{
+    if (!dropped_ || pending_.valid() || !database.IsUsable())
+        return false;
+    // Until it is taken the picture stays dropped, so that an Apply meanwhile keeps the copy.
+    start(pictureID_, database, view, QImage(), std::move(delivered));
+    redecoding_ = true;
+    return true;
+}
+
+void PictureCache::start(int templateID, const WorkerConnection &database, std::optional<View> view,
+                         QImage reuse, std::function<void()> delivered)
+{
+    // Made here: a store takes the window's connection first, which only this thread may use.
+    auto store = std::make_unique<TemplateStore>();
+    store->StoreConnection = QSqlDatabase();
+    std::promise<Delivery> promise;
+    pending_ = promise.get_future();
+    pendingID_ = templateID;
+    redecoding_ = false;
     // The worker before this one has handed its picture over already; at most its thread is
     // still ending.
-    auto job = [store = std::move(store), database, templateID, view,
-                delivered = std::move(delivered), reuse = std::move(reuse)]() mutable {
+    auto job = [store = std::move(store), database, templateID, view, promise = std::move(promise),
+                reuse = std::move(reuse), delivered = std::move(delivered)]() mutable {
         try {
             Delivery result = Decode(*store, database, templateID, view, std::move(reuse));
             // Its connection is gone, and once the store is, nothing here holds the picture:
             // the window need not wait for the thread to end as well.
             store.reset();
-            delivered.set_value(std::move(result));
+            promise.set_value(std::move(result));
             // What the decode freed (the stored bytes, the connection's pages) leaves the
             // worker's own heap now, where nothing waits on it; left there, it would stay.
             FreedMemory::GiveBack();
         } catch (...) {
-            delivered.set_exception(std::current_exception());
+            promise.set_exception(std::current_exception());
         }
+        if (delivered)
+            delivered();
     };
     if (database.IsServer()) {
         // On a thread that stays, with the connection it keeps from one open to the next.
@@ -170,8 +207,17 @@ void PictureCache::TakePrefetched()
     const int id = std::exchange(pendingID_, 0);
     const int returned = std::exchange(returnedID_, 0);
     handedBytes_ = 0;
+    const bool redecoded = std::exchange(redecoding_, false);
     Delivery delivery = pending_.get();
-    if (delivery.read) {
+    if (redecoded) {
+        // Only pixels that came back replace the dropped ones; anything else leaves the
+        // preview's copy as what is shown.
+        if (pictureID_ == id && delivery.read && !delivery.read->picture.isNull()) {
+            picture_ = std::move(delivery.read->picture);
+            shown_ = std::move(delivery.read->shown);
+            dropped_ = false;
+        }
+    } else if (delivery.read) {
         picture_ = std::move(delivery.read->picture);
         shown_ = std::move(delivery.read->shown);
         unreadable_ = delivery.read->unreadable;
@@ -187,13 +233,23 @@ QImage PictureCache::PictureFor(TemplateStore &store)
 {
     if (pending_.valid() && pendingID_ == store.DocumentID)
         TakePrefetched();
-    if (pictureID_ != store.DocumentID) {
+    if (pictureID_ != store.DocumentID || dropped_) {
         picture_ = store.TemplatePicture(std::exchange(picture_, QImage()));
         shown_ = QImage();
         unreadable_ = picture_.isNull() && store.HasPictureData();
         pictureID_ = store.DocumentID;
+        dropped_ = false;
     }
     return picture_;
+}
+
+QImage PictureCache::PictureCopyFor(TemplateStore &store)
+{
+    if (pending_.valid() && pendingID_ == store.DocumentID)
+        TakePrefetched();
+    if (IsDropped(store.DocumentID))
+        return store.TemplatePicture();
+    return PictureFor(store);
 }
 
 QImage PictureCache::TakeShownCopy()
@@ -203,8 +259,8 @@ QImage PictureCache::TakeShownCopy()
 
 bool PictureCache::Holds(int templateID) const
 {
-    return templateID != 0 &&
-           (pictureID_ == templateID || (pending_.valid() && pendingID_ == templateID));
+    return templateID != 0 && ((pictureID_ == templateID && !dropped_) ||
+                               (pending_.valid() && pendingID_ == templateID));
 }
 
 qint64 PictureCache::PictureBytes() const
@@ -220,6 +276,7 @@ void PictureCache::Forget(int templateID)
         pending_ = {};
         pendingID_ = 0;
         returnedID_ = 0;
+        redecoding_ = false;
         handedBytes_ = 0;
     }
     // Handed to a decode under way, it is not to come back as this template's picture.
@@ -230,6 +287,7 @@ void PictureCache::Forget(int templateID)
         picture_ = QImage();
         shown_ = QImage();
         unreadable_ = false;
+        dropped_ = false;
         FreedMemory::GiveBackSoon();
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -50,10 +51,27 @@ public:
     // Waits for the prefetch, if any, and makes its picture the cached one.
     void TakePrefetched();
 
+    // Lets go of the cached picture's pixels while the preview paints only its shown-size
+    // copy, keeping which template it is; false when that is not the one cached, or a decode
+    // is under way.
+    bool DropPicture(int templateID);
+    // Whether the cached picture is templateID's with its pixels let go of.
+    bool IsDropped(int templateID) const;
+    // Decodes the dropped picture again on a worker, as Prefetch does (with the copy for
+    // view), and calls delivered on the worker's thread when it is done; false when there is
+    // nothing dropped or a decode is under way already.
+    bool Redecode(const WorkerConnection &database, std::optional<View> view,
+                  std::function<void()> delivered);
+    // Whether the decode under way, or finished and not taken yet, is a Redecode.
+    bool IsRedecoding() const { return pending_.valid() && redecoding_; }
+
     // The picture of the template whose row store has just read: the cached one when it is
     // that template's, else decoded now (into the cached one's memory when nothing else holds
     // it) and cached.
     QImage PictureFor(TemplateStore &store);
+    // The same, but a picture whose pixels were dropped is decoded for the caller alone and
+    // not kept: for a job that reads the scan once, such as a test print.
+    QImage PictureCopyFor(TemplateStore &store);
     // The copy of the cached picture made beside its decode for the view given to Prefetch,
     // handed over once (null when none was made); the cache keeps none, so that a copy the
     // preview has replaced after a zoom change does not stay in memory.
@@ -61,6 +79,8 @@ public:
     // Whether the cached picture's stored bytes did not decode.
     bool IsUnreadable() const { return unreadable_; }
     int CachedID() const { return pictureID_; }
+    // The cached picture itself (null while dropped).
+    QImage CachedPicture() const { return picture_; }
     // Whether PictureFor(templateID) hands out a picture decoded already or under way, rather
     // than one decoded on the caller's thread.
     bool Holds(int templateID) const;
@@ -89,11 +109,16 @@ private:
     // Reads and decodes the picture on the calling thread, through a connection of its own.
     static Delivery Decode(TemplateStore &store, const WorkerConnection &database, int templateID,
                            std::optional<View> view, QImage reuse);
+    // Starts the worker's decode of templateID into reuse.
+    void start(int templateID, const WorkerConnection &database, std::optional<View> view,
+               QImage reuse, std::function<void()> delivered);
 
     int pictureID_ = 0;
     QImage picture_;
     QImage shown_;
     bool unreadable_ = false;
+    bool dropped_ = false;
+    bool redecoding_ = false;
     int pendingID_ = 0;
     // The template whose cached picture the decode under way was given.
     int returnedID_ = 0;

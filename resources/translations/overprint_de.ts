@@ -1128,6 +1128,10 @@ Die gespeicherte Fassung jetzt laden? Ihre Änderungen hier gehen dann verloren.
         <source>Added “%1” at the end of the word lists; select it to give it a name and its words.</source>
         <translation>„%1“ am Ende der Wortlisten angelegt; wählen Sie sie aus, um ihr einen Namen und ihre Wörter zu geben.</translation>
     </message>
+    <message>
+        <source>The scan of this template could not be read again, so the preview cannot show it sharper at this zoom.</source>
+        <translation>Der Scan dieser Vorlage konnte nicht erneut gelesen werden, daher kann die Vorschau ihn bei diesem Zoom nicht schärfer zeigen.</translation>
+    </message>
 </context>
 <context>
     <name>ModuleLoader</name>

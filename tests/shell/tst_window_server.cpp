@@ -4,6 +4,7 @@
 #include "App.h"
 #include "MainWindow.h"
 #include "NavGroup.h"
+#include "PictureFormat.h"
 #include "PreviewCanvas.h"
 #include "RowVersion.h"
 #include "SampleData.h"
@@ -14,9 +15,11 @@
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "Transaction.h"
+#include "ZoomControl.h"
 #include "ucTemplate.h"
 
 #include <QFile>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSqlDriver>
@@ -165,7 +168,16 @@ private Q_SLOTS:
 
         group->selectItem(group->item(0));
         QVERIFY(f.window->documentPanel());
-        const QImage shown = f.window->preview()->picture();
+        // At this zoom the preview keeps the copy it paints; zoomed in, it has the scan read
+        // from the server again.
+        PreviewCanvas *preview = f.window->preview();
+        const QImage copy = preview->shownPicture();
+        QVERIFY(!copy.isNull());
+        QCOMPARE(copy, PictureFormat::ShownCopy(stored, copy.size(), copy.devicePixelRatio()));
+        f.window->zoomControl()->setValue(4.0);
+        preview->view()->viewport()->grab();
+        QTRY_VERIFY(!preview->picture().isNull());
+        const QImage shown = preview->picture();
         QCOMPARE(shown.size(), stored.size());
         QVERIFY(shown.convertToFormat(QImage::Format_RGB32) ==
                 stored.convertToFormat(QImage::Format_RGB32));
