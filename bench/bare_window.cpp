@@ -5,6 +5,7 @@
 #include "FirstPaint.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImageReader>
 #include <QLabel>
 #include <QMainWindow>
@@ -29,5 +30,14 @@ int main(int argc, char **argv)
     FirstPaint paint(&window);
     paint.arm();
     window.show();
-    return FirstPaint::report(paint);
+    const int reported = FirstPaint::report(paint);
+    // For taking the figure apart: the mappings as the kernel counts them at this moment.
+    const QString smaps = qEnvironmentVariable("OVERPRINT_BENCH_SMAPS");
+    if (!smaps.isEmpty()) {
+        QFile in(QStringLiteral("/proc/self/smaps"));
+        QFile out(smaps + QStringLiteral("-bare.txt"));
+        if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+            out.write(in.readAll());
+    }
+    return reported;
 }

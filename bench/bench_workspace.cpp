@@ -7,9 +7,11 @@
 #include "PngDecoder.h"
 #include "PreviewCanvas.h"
 #include "SlotInput.h"
+#include "ZoomControl.h"
 #include "ucDocument.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImageReader>
 #include <QProcess>
 #include <QSqlQuery>
@@ -173,6 +175,47 @@ void BM_SwitchDocumentMemory(benchmark::State &state)
     state.counters["scan_MiB"] = decode(f.png[0]).sizeInBytes() / 1048576.0;
 }
 
+// Waits, running the event loop, until the preview has (or, with sharp false, has let go of) the
+// full-size scan; false after 5 s.
+bool waitForFullPicture(MainWindow &window, bool sharp)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (window.preview()->picture().isNull() == sharp) {
+        if (waited.elapsed() > 5000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return true;
+}
+
+// Zooming the open A4 document from the zoom it opened at to 400 %: the time until the preview
+// paints the scan's own pixels again (it stretches its shown-size copy meanwhile), the decode
+// on a worker. Zooming back out, untimed, lets go of them again.
+void BM_ZoomInUntilSharp(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    select(*f.window, 0);
+    ZoomControl *zoom = f.window->zoomControl();
+    const double opened = zoom->value();
+    if (!waitForFullPicture(*f.window, false)) {
+        state.SkipWithError("the full-size scan was not let go of at the opening zoom");
+        return;
+    }
+    for (auto _ : state) {
+        zoom->setValue(4.0);
+        if (!waitForFullPicture(*f.window, true)) {
+            state.SkipWithError("the preview did not get sharp");
+            break;
+        }
+        state.PauseTiming();
+        zoom->setValue(opened);
+        if (!waitForFullPicture(*f.window, false))
+            state.SkipWithError("the full-size scan stayed after zooming out");
+        state.ResumeTiming();
+    }
+}
+
 // Apply of the open document after the user changed one value, with the repaint it causes;
 // state.range(0) == 0 applies without any change.
 void BM_ApplyDocument(benchmark::State &state)
@@ -195,7 +238,8 @@ void BM_ApplyDocument(benchmark::State &state)
 // Resident memory of a process of its own (this program, started again, so that nothing of the
 // benchmarks before is in its heap): range(1) 0 is the program's window with the first
 // document of paper range(0) open, 1 the same after switching to the second one and back, 2 a
-// bare Qt window (bench_bare_window) holding one decoded copy of that scan.
+// bare Qt window (bench_bare_window) holding one decoded copy of that scan, 3 the window after
+// zooming the document in to 400 % and out again.
 void BM_ResidentMemory(benchmark::State &state)
 {
     const Paper &p = paper(int(state.range(0)));
@@ -239,9 +283,25 @@ int measureMemory(int row, int what)
     if (what == 1) {
         select(*window, row + 1);
         select(*window, row);
+    } else if (what == 3) {
+        // Zoomed in until the preview is sharp, then back to the zoom it opened at.
+        ZoomControl *zoom = window->zoomControl();
+        const double opened = zoom->value();
+        zoom->setValue(4.0);
+        waitForFullPicture(*window, true);
+        zoom->setValue(opened);
+        waitForFullPicture(*window, false);
     }
     std::printf(" %ld\n", residentKiB());
     std::fflush(stdout);
+    // For taking the figure apart: the mappings as the kernel counts them at this moment.
+    const QString smaps = qEnvironmentVariable("OVERPRINT_BENCH_SMAPS");
+    if (!smaps.isEmpty()) {
+        QFile in(QStringLiteral("/proc/self/smaps"));
+        QFile out(QStringLiteral("%1-%2-%3.txt").arg(smaps).arg(row).arg(what));
+        if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
+            out.write(in.readAll());
+    }
     window.reset();
     App::CloseConnection();
     return 0;
@@ -272,6 +332,11 @@ BENCHMARK(BM_OpenDocument)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_SwitchDocumentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomInUntilSharp)
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ApplyDocument)
     ->Arg(1)
     ->Arg(0)
@@ -280,7 +345,7 @@ BENCHMARK(BM_ApplyDocument)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ResidentMemory)
     ->ArgNames({"paper", "what"})
-    ->ArgsProduct({{5, 4}, {0, 1, 2}})
+    ->ArgsProduct({{5, 4}, {0, 1, 2, 3}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
