@@ -111,8 +111,12 @@ Placement place(const FieldData &field, const BarcodeSymbol &symbol, double dx, 
         return p;
     }
     // Bars lower than a quarter of their length are hard to hit with a hand scanner.
-    if (linear && bars.height() < std::min(bars.width() / 4, 5.0 / App::MMperPixel)) {
-        p.error = tr("the box is too low for the bars");
+    const double lowest = std::min(bars.width() / 4, 5.0 / App::MMperPixel);
+    if (linear && bars.height() < lowest) {
+        // The line under the bars takes its height from the box as well.
+        const double neededMM = (lowest + box.height() - bars.height()) * App::MMperPixel;
+        p.error = tr("the box is too low for the bars: it needs to be at least %1 mm high")
+                      .arg(std::ceil(neededMM * 10) / 10);
         return p;
     }
     const double module = moduleMM / App::MMperPixel;

@@ -81,12 +81,12 @@
         <translation>der Wert ist zu lang für das Feld: als %1 braucht er ein Feld von mindestens %2 mm Höhe</translation>
     </message>
     <message>
-        <source>the box is too low for the bars</source>
-        <translation>das Feld ist zu niedrig für die Striche</translation>
-    </message>
-    <message>
         <source>%1 cannot be printed: %2</source>
         <translation>%1 kann nicht gedruckt werden: %2</translation>
+    </message>
+    <message>
+        <source>the box is too low for the bars: it needs to be at least %1 mm high</source>
+        <translation>das Feld ist zu niedrig für die Striche: es muss mindestens %1 mm hoch sein</translation>
     </message>
 </context>
 <context>

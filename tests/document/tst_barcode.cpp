@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -246,6 +247,59 @@ private Q_SLOTS:
         QCOMPARE(drawing.texts().size(), 1);
         QVERIFY2(drawing.texts().at(0).text.contains(reason),
                  qPrintable(drawing.texts().at(0).text));
+    }
+
+    // Bars that would be too low to scan are refused with the height the box needs, and at
+    // that height the same barcode prints.
+    void tooLowBoxNamesTheHeightItNeeds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<bool>("showText");
+        QTest::newRow("EAN-13 with its digits")
+            << int(BarcodeKind::EAN13) << QStringLiteral("400638133393") << 40.0 << 6.0 << true;
+        QTest::newRow("EAN-13 alone")
+            << int(BarcodeKind::EAN13) << QStringLiteral("400638133393") << 40.0 << 2.0 << false;
+        QTest::newRow("Code 128, long and low")
+            << int(BarcodeKind::Code128) << QStringLiteral("DN-2026-1") << 60.0 << 5.0 << true;
+        QTest::newRow("ITF, short and low")
+            << int(BarcodeKind::ITF) << QStringLiteral("123456") << 20.0 << 1.5 << false;
+    }
+    void tooLowBoxNamesTheHeightItNeeds()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, value);
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(bool, showText);
+        FieldData field = barcodeField(QStringLiteral("Code"), BarcodeKind(kind), width, height);
+        field.Barcode.ShowText = showText;
+        Document document;
+        document.SetFields({field});
+        document.SetValue(1, value);
+        const QStringList problems = document.BarcodeProblems(DatePlaceholders::Now());
+        QCOMPARE(problems.size(), 1);
+        const QRegularExpressionMatch named =
+            QRegularExpression(QStringLiteral("too low for the bars: it needs to be at least "
+                                              "([0-9.]+) mm high"))
+                .match(problems.at(0));
+        QVERIFY2(named.hasMatch(), qPrintable(problems.at(0)));
+        const double needed = named.captured(1).toDouble();
+        QVERIFY2(needed > height, qPrintable(problems.at(0)));
+
+        field.Height = needed;
+        document.SetFields({field});
+        document.SetValue(1, value);
+        QVERIFY2(document.BarcodeProblems(DatePlaceholders::Now()).isEmpty(),
+                 qPrintable(document.BarcodeProblems(DatePlaceholders::Now()).join(u'\n')));
+        QVERIFY(hasSymbol(document.Compose()));
+        // A little lower, and it is refused again: the height named is the lowest that works.
+        field.Height = needed - 0.15;
+        document.SetFields({field});
+        document.SetValue(1, value);
+        QCOMPARE(document.BarcodeProblems(DatePlaceholders::Now()).size(), 1);
     }
 
     void emptyValueDrawsNothingAndPrints()
