@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // What the PDF import module (design/pdfimport, the only code that sees poppler) offers: an
@@ -16,8 +17,10 @@ public:
     virtual int pageCount() const = 0;
     // The page's size in points as it is shown (turned pages turned); empty for no such page.
     virtual QSizeF pageSizePoints(int index) const = 0;
-    // The page rendered at dpi on white, anti-aliased; null on failure.
-    virtual QImage render(int index, double dpi) const = 0;
+    // The page rendered at dpi on white, anti-aliased; null on failure. What the reader found
+    // damaged on the way (a page whose parts it could not read renders without them) goes to
+    // problems, in its own words.
+    virtual QImage render(int index, double dpi, QStringList *problems) const = 0;
 };
 
 class PdfImport
@@ -30,5 +33,5 @@ public:
     virtual std::unique_ptr<PdfSource> open(const QString &path, Failure *failure) const = 0;
 };
 
-#define OVERPRINT_PDF_IMPORT_IID "org.example.overprint.PdfImport/1"
+#define OVERPRINT_PDF_IMPORT_IID "org.example.overprint.PdfImport/2"
 Q_DECLARE_INTERFACE(PdfImport, OVERPRINT_PDF_IMPORT_IID)

@@ -74,16 +74,24 @@ QSizeF PdfPage::pageSizeMM(int index) const
     return PaperSizes::Snapped(QSizeF(points.width() * 25.4 / 72, points.height() * 25.4 / 72));
 }
 
-QImage PdfPage::render(int index) const
+QImage PdfPage::render(int index, QString *problem) const
 {
+    if (problem)
+        problem->clear();
     const QSizeF mm = pageSizeMM(index);
     if (mm.isEmpty())
         return QImage();
     const double inches = mm.width() / 25.4 * mm.height() / 25.4;
     const double dpi = std::min(Dpi, std::sqrt(kMaxPixels / inches));
-    const QImage rendered = document_->render(index, dpi);
+    QStringList problems;
+    const QImage rendered = document_->render(index, dpi, &problems);
     if (rendered.isNull())
         return QImage();
+    if (problem) {
+        // The same fault is often reported once for each object that needs it.
+        problems.removeDuplicates();
+        *problem = problems.mid(0, 3).join(QStringLiteral("; "));
+    }
     // Whole points make the rendering a pixel short or long of the paper; it is laid on a
     // sheet of the paper's exact size at the top-left corner, where both share their origin.
     const QSize pixels(int(std::lround(mm.width() / 25.4 * dpi)),

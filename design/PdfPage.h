@@ -30,8 +30,10 @@ public:
     // whole points taken off a common paper size.
     QSizeF pageSizeMM(int index) const;
     // The page on white at Dpi (less for pages larger than A1), exactly as many pixels as its size
-    // in millimetres gives; all grey pages come back as 8-bit grey. Null on failure.
-    QImage render(int index) const;
+    // in millimetres gives; all grey pages come back as 8-bit grey. Null on failure. A page the
+    // reader found damaged still renders, without what it could not read; problem then holds
+    // the reader's words.
+    QImage render(int index, QString *problem = nullptr) const;
 
 private:
     std::unique_ptr<PdfSource> document_;

@@ -303,7 +303,8 @@ void ucTemplate::browsePicture()
                 return;
             busy.emplace();
         }
-        picture = pdf.render(page);
+        QString damage;
+        picture = pdf.render(page, &damage);
         size = pdf.pageSizeMM(page);
         busy.reset();
         if (picture.isNull()) {
@@ -314,6 +315,17 @@ void ucTemplate::browsePicture()
                           .arg(QDir::toNativeSeparators(path)));
             return;
         }
+        // A damaged page renders without the parts that could not be read, often as white
+        // paper; a form's boxes missing from the picture would be missed when placing fields.
+        if (!damage.isEmpty() &&
+            !Dialogs::instance().question(
+                this,
+                tr("Page %1 of \"%2\" is damaged: parts of the form may be missing from the "
+                   "picture (%3).\n\nUse it anyway?")
+                    .arg(page + 1)
+                    .arg(QDir::toNativeSeparators(path), damage),
+                Dialogs::Answer::No))
+            return;
         prepared = true;
     } else {
         std::optional<WaitCursor> busy(std::in_place);

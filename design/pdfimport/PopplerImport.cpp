@@ -8,6 +8,23 @@
 
 namespace {
 
+// Poppler reports what it finds damaged through one function for the whole process, as text;
+// a render collects what is reported while it runs. Pages are rendered on one thread at a time.
+QStringList *collecting = nullptr;
+
+void collectProblem(const QString &message, const QVariant &)
+{
+    if (!collecting)
+        return;
+    QString text = message.trimmed();
+    // Poppler ends some messages with an escaped line feed and begins them all with "Error: ".
+    text.remove(QStringLiteral("<0a>"));
+    if (text.startsWith(QStringLiteral("Error: ")))
+        text.remove(0, 7);
+    if (!text.isEmpty())
+        collecting->append(text.trimmed());
+}
+
 class PopplerSource : public PdfSource
 {
 public:
@@ -26,12 +43,15 @@ public:
         return page ? page->pageSizeF() : QSizeF();
     }
 
-    QImage render(int index, double dpi) const override
+    QImage render(int index, double dpi, QStringList *problems) const override
     {
         if (index < 0 || index >= pageCount())
             return QImage();
+        collecting = problems;
         const std::unique_ptr<Poppler::Page> page = document_->page(index);
-        return page ? page->renderToImage(dpi, dpi) : QImage();
+        const QImage image = page ? page->renderToImage(dpi, dpi) : QImage();
+        collecting = nullptr;
+        return image;
     }
 
 private:
@@ -49,6 +69,7 @@ class PopplerImport : public QObject, public PdfImport
 public:
     std::unique_ptr<PdfSource> open(const QString &path, Failure *failure) const override
     {
+        Poppler::setDebugErrorFunction(collectProblem, QVariant());
         std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
         if (!document) {
             *failure = Failure::Unreadable;

@@ -3127,5 +3127,13 @@ Die Vorlage behält ihr bisheriges Bild.</translation>
         <source>changing the picture</source>
         <translation>Ändern des Bildes</translation>
     </message>
+    <message>
+        <source>Page %1 of &quot;%2&quot; is damaged: parts of the form may be missing from the picture (%3).
+
+Use it anyway?</source>
+        <translation>Seite %1 von „%2“ ist beschädigt: Teile des Formulars können im Bild fehlen (%3).
+
+Trotzdem verwenden?</translation>
+    </message>
 </context>
 </TS>

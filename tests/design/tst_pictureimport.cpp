@@ -9,6 +9,7 @@
 #include "ucTemplate.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QImageWriter>
@@ -62,24 +63,34 @@ void writePdf(const QString &path, const QList<QPageLayout::Orientation> &pages)
     }
 }
 
-// A one-page PDF of an upright A4 sheet with one box drawn 20 mm from its left and 30 mm from
-// its top (80 x 15 mm), turned by its /Rotate entry as a scanner or viewer writes it.
-void writeTurnedPdf(const QString &path, int rotate)
+// A PDF of upright A4 sheets, written by hand as scanners and other programs write them, each
+// with one box drawn 20 mm from its left and 30 mm from its top (80 x 15 mm) and turned by its
+// /Rotate entry. With damaged set, the last page's content is missing from the file: a reader
+// has to rebuild the file's index and finds nothing to draw on that page.
+void writeMinimalPdf(const QString &path, int rotate, int pages = 1, bool damaged = false)
 {
     const QByteArray content = "0 0 0 rg 56.693 714.331 226.772 42.520 re f\n";
-    const QList<QByteArray> objects = {
+    QByteArray kids;
+    for (int n = 0; n < pages; ++n)
+        kids += QByteArray::number(3 + 2 * n) + " 0 R ";
+    QList<QByteArray> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.276 841.890] /Rotate " +
-            QByteArray::number(rotate) + " /Contents 4 0 R >>",
-        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
-            "endstream",
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>",
     };
+    for (int n = 0; n < pages; ++n) {
+        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.276 841.890] /Rotate " +
+                       QByteArray::number(rotate) + " /Contents " + QByteArray::number(4 + 2 * n) +
+                       " 0 R >>";
+        objects << "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
+                       "endstream";
+    }
     QByteArray out = "%PDF-1.4\n";
     QList<qsizetype> offsets;
     for (int i = 0; i < objects.size(); ++i) {
-        offsets << out.size();
-        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+        const bool left = damaged && i == objects.size() - 1;
+        offsets << (left ? 0 : out.size());
+        if (!left)
+            out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
     }
     const qsizetype xref = out.size();
     out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
@@ -372,7 +383,7 @@ private Q_SLOTS:
         QFETCH(QSizeF, mm);
         QFETCH(QRectF, box);
         const QString path = file(QStringLiteral("turned.pdf"));
-        writeTurnedPdf(path, rotate);
+        writeMinimalPdf(path, rotate);
         const PdfPage pdf(path);
         QVERIFY2(pdf.isOpen(), qPrintable(pdf.error()));
         QCOMPARE(pdf.pageSizeMM(0), mm);
@@ -386,6 +397,54 @@ private Q_SLOTS:
         QVERIFY(qAbs(firstDark(page, {midX, px(box.top()) - margin}, {0, 1}) - margin) <= 2);
         QVERIFY(qAbs(firstDark(page, {px(box.right()) + margin, midY}, {-1, 0}) - margin) <= 2);
         QVERIFY(qAbs(firstDark(page, {midX, px(box.bottom()) + margin}, {0, -1}) - margin) <= 2);
+    }
+
+    // A page whose content cannot be read renders as white paper; it becomes the picture only
+    // when the user says so, after being told the page is damaged. Its sound page is taken
+    // without a word about damage.
+    void damagedPdfPageIsTakenOnlyWhenAccepted_data()
+    {
+        QTest::addColumn<int>("page");     // from 0
+        QTest::addColumn<bool>("damaged"); // whether the damage question comes
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("damaged page, declined") << 1 << true << false;
+        QTest::newRow("damaged page, accepted") << 1 << true << true;
+        QTest::newRow("sound page of the same file") << 0 << false << true;
+    }
+    void damagedPdfPageIsTakenOnlyWhenAccepted()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, damaged);
+        QFETCH(bool, accept);
+        const QString path = file(QStringLiteral("damaged.pdf"));
+        writeMinimalPdf(path, 0, 2, true);
+        ucTemplate editor;
+        editor.DoGetTemplate(1);
+        dialogs_->fileAnswers << path;
+        dialogs_->itemAnswers << page;
+        if (damaged)
+            dialogs_->questionAnswers << accept;
+        dialogs_->questionAnswers << false; // keeps the typed paper size
+        editor.BrowsePicture();
+        QStringList expected{"open", "choose"};
+        if (damaged)
+            expected << "question";
+        if (accept)
+            expected << "question";
+        QCOMPARE(dialogs_->kinds(), expected);
+        if (damaged) {
+            const QString asked = dialogs_->calls.at(2).text;
+            QVERIFY2(asked.startsWith(ucTemplate::tr("Page %1 of \"%2\" is damaged")
+                                          .arg(page + 1)
+                                          .arg(QDir::toNativeSeparators(path))),
+                     qPrintable(asked));
+            // The reader's own words say what it missed.
+            QVERIFY2(asked.contains(QStringLiteral("not found")), qPrintable(asked));
+        }
+        QCOMPARE(editor.findChild<QLineEdit *>("txtTemplateBackPicture")->text(),
+                 accept ? QStringLiteral("damaged.pdf") : QString());
+        editor.DoSaveTemplate(1);
+        QCOMPARE(storedBytes(1).isNull(), !accept);
     }
 
     // A PDF that needs a password to open is named as such; one whose password only guards
