@@ -67,13 +67,14 @@ constexpr int BandRows = 64;
 // sets clips of its own while it draws. The same pixels come out as long as what is drawn starts by
 // covering rect opaquely, as a scroll bar's groove does, since all that follows is then blended
 // onto the same colours. False, and nothing drawn, where that cannot hold: a painter with an
-// opacity or another composition, one that turns or scales by a fraction, or a rect of fewer rows.
+// opacity or another composition, one that turns or scales by a fraction, or a rect of fewer rows
+// (or none).
 template <typename Draw> bool drawInBands(QPainter *painter, const QRect &rect, const Draw &draw)
 {
     const QTransform device = painter->deviceTransform();
     const qreal scale = device.m22();
-    if (device.type() > QTransform::TxScale || device.m11() != scale || scale < 1 ||
-        scale != std::floor(scale) || rect.height() * scale < ThreadedFillRows ||
+    if (rect.isEmpty() || device.type() > QTransform::TxScale || device.m11() != scale ||
+        scale < 1 || scale != std::floor(scale) || rect.height() * scale < ThreadedFillRows ||
         painter->opacity() < 1 ||
         painter->compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
