@@ -71,11 +71,12 @@ ReadResult readOffTheWindowThread(QWidget *owner, const QString &path)
 
 void FileCommands::ExportDocumentData()
 {
-    QListWidgetItem *item = window_.navGroupTemplate->selectedItem();
+    // By the name the document was opened under, also when the template has left the list.
+    const QString name = window_.documentTemplateName();
     ucDocument *document = window_.documentPanel();
-    if (!item || !document)
+    if (name.isEmpty() || !document)
         return;
-    if (document->DoExportData(item->text()))
+    if (document->DoExportData(name))
         window_.setStatusText(tr("The values are saved."));
 }
 

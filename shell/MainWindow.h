@@ -120,6 +120,9 @@ public:
     ucTemplate *templatePanel() const;
     ucField *fieldPanel() const;
     ucFUW *fuwPanel() const;
+    // The name of the template whose document is open: its entry in the list, or the name it
+    // was opened under when another workstation has taken it out of the list since.
+    QString documentTemplateName() const;
 
     // The icon of every item of the template group.
     static QIcon templateItemIcon();

@@ -27,14 +27,7 @@
 #include <QDockWidget>
 #include <QScopedValueRollback>
 #include <QStyle>
-
-namespace {
-// The open document's template as the user knows it: its entry in the list, else the tab.
-QString documentName(const NavGroup *templates, const QTabWidget *workspace)
-{
-    return templates->selectedItem() ? templates->selectedItem()->text() : workspace->tabText(0);
-}
-} // namespace
+#include <QTabBar>
 
 void MainWindow::ClearWorkspace()
 {
@@ -64,6 +57,13 @@ int MainWindow::addPanel(QWidget *content, const QString &caption, const QIcon &
 ucDocument *MainWindow::documentPanel() const
 {
     return qobject_cast<ucDocument *>(dgMain->widget(0));
+}
+
+QString MainWindow::documentTemplateName() const
+{
+    if (const QListWidgetItem *item = navGroupTemplate->selectedItem())
+        return item->text();
+    return documentPanel() ? dgMain->tabBar()->tabData(0).toString() : QString();
 }
 
 ucTemplate *MainWindow::templatePanel() const
@@ -111,8 +111,10 @@ void MainWindow::ShowDocumentPanel(int templateID)
     const QString name =
         navGroupTemplate->selectedItem() ? navGroupTemplate->selectedItem()->text() : QString();
     const auto show = [&] {
-        addPanel(document, tr("Fill in: %1").arg(name),
-                 ShellIcons::Theme("accessories-text-editor", QStyle::SP_FileDialogContentsView));
+        const int tab = addPanel(
+            document, tr("Fill in: %1").arg(name),
+            ShellIcons::Theme("accessories-text-editor", QStyle::SP_FileDialogContentsView));
+        dgMain->tabBar()->setTabData(tab, name);
     };
     if (refill) {
         // The last form is refilled while it is out of sight, so that its hundred rows are
@@ -167,7 +169,7 @@ void MainWindow::PrintDocument()
     const Drawing drawing = document->DoDrawField(0, 0);
     Printing::Job job =
         PrintCommands::DocumentJob(document->document(), templatePaper(currentTemplateID));
-    const QString name = documentName(navGroupTemplate, dgMain);
+    const QString name = documentTemplateName();
     job.pdfName = name;
     QString pdfFile;
     if (!Printing::PrintDrawing(this, drawing, job, &pdfFile))
@@ -196,7 +198,7 @@ void MainWindow::PrintTestPage()
             job.faintPicture = pictures_.PictureCopyFor(store);
         store.Close();
     }
-    job.pdfName = documentName(navGroupTemplate, dgMain);
+    job.pdfName = documentTemplateName();
     if (Printing::PrintDrawing(this, drawing, job))
         setStatusText(tr("Test print sent. Hold it over a form against the light to see where "
                          "the texts land."));

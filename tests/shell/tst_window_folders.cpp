@@ -2,9 +2,11 @@
 #include "TestDatabase.h"
 #include "TestMain.h"
 #include "WindowFixture.h"
+#include "ucDocument.h"
 #include "ucTemplate.h"
 
 #include <QAction>
+#include <QFile>
 #include <QPrinter>
 #include <QSettings>
 #include <QStandardPaths>
@@ -194,6 +196,44 @@ private Q_SLOTS:
         const ScriptedDialogs::Call call = runFileCommand(f, command, QString());
         QCOMPARE(call.offeredName, offered);
         QVERIFY(!call.offeredName.contains(QLatin1Char('/')));
+    }
+
+    // Another workstation deletes the template while its document is open here: the values
+    // typed here can still be printed and kept in a file, both under the template's name.
+    void aDocumentWhoseTemplateWentElsewhereKeepsItsName_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("PDF") << QByteArray("bPrintDocument") << "Delivery note (sample).pdf";
+        QTest::newRow("data file")
+            << QByteArray("bDocumentExportData") << "Delivery note (sample).xml";
+    }
+    void aDocumentWhoseTemplateWentElsewhereKeepsItsName()
+    {
+        QFETCH(QByteArray, command);
+        QFETCH(QString, offered);
+        WindowFixture f;
+        f.selectTemplate(0);
+        f.window->documentPanel()->DoSetData(QStringLiteral("Remarks"),
+                                             QStringLiteral("Typed here"));
+        TestDatabase::exec(QStringLiteral("DELETE FROM Template"));
+        f.trigger("bViewRefresh");
+        QCOMPARE(f.templates()->count(), 0);
+        QVERIFY(f.window->documentPanel());
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(offered);
+        const ScriptedDialogs::Call call = runFileCommand(f, command, file);
+        QCOMPARE(call.offeredName, offered);
+        QFile written(file);
+        QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(file));
+        const QByteArray bytes = written.readAll();
+        if (command == "bDocumentExportData") {
+            QVERIFY(bytes.contains("Delivery note (sample)"));
+            QVERIFY(bytes.contains("Typed here"));
+        } else {
+            QVERIFY(bytes.startsWith("%PDF-"));
+        }
     }
 
 private:
