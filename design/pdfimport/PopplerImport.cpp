@@ -3,6 +3,7 @@
 
 #include "PdfImport.h"
 
+#include <QRegularExpression>
 #include <QtPlugin>
 #include <poppler-qt6.h>
 
@@ -17,10 +18,11 @@ void collectProblem(const QString &message, const QVariant &)
     if (!collecting)
         return;
     QString text = message.trimmed();
-    // Poppler ends some messages with an escaped line feed and begins them all with "Error: ".
+    // Poppler ends some messages with an escaped line feed and begins them all with "Error: ",
+    // or "Error (offset): " where it knows the place in the file.
+    static const QRegularExpression prefix(QStringLiteral("^Error( \\(\\d+\\))?: "));
     text.remove(QStringLiteral("<0a>"));
-    if (text.startsWith(QStringLiteral("Error: ")))
-        text.remove(0, 7);
+    text.remove(prefix);
     if (!text.isEmpty())
         collecting->append(text.trimmed());
 }

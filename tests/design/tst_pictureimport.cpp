@@ -440,6 +440,7 @@ private Q_SLOTS:
                      qPrintable(asked));
             // The reader's own words say what it missed.
             QVERIFY2(asked.contains(QStringLiteral("not found")), qPrintable(asked));
+            QVERIFY2(!asked.contains(QStringLiteral("Error")), qPrintable(asked));
         }
         QCOMPARE(editor.findChild<QLineEdit *>("txtTemplateBackPicture")->text(),
                  accept ? QStringLiteral("damaged.pdf") : QString());
