@@ -7,6 +7,7 @@
 #include <QSqlDriver>
 #include <QSqlResult>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -117,7 +118,13 @@ QMetaType::Type metaTypeOf(Oid type)
     }
 }
 
-double doubleOf(const char *text)
+// The value's text without a copy; libpq keeps it as long as the result.
+QByteArray textOf(const char *text, int length)
+{
+    return QByteArray::fromRawData(text, length);
+}
+
+double doubleOf(const char *text, int length)
 {
     if (qstrcmp(text, "Infinity") == 0)
         return INFINITY;
@@ -125,7 +132,7 @@ double doubleOf(const char *text)
         return -INFINITY;
     if (qstrcmp(text, "NaN") == 0)
         return NAN;
-    return QByteArray(text).toDouble();
+    return textOf(text, length).toDouble();
 }
 
 // A finished result as Qt's query reads it: rows in text, each value turned on demand.
@@ -135,7 +142,7 @@ public:
     Rows(const QSqlDriver *driver, const Functions *pq, PGresult *result,
          std::vector<QMetaType::Type> types)
         : QSqlResult(driver), pq_(pq), result_(result), types_(std::move(types)),
-          rows_(pq->PQntuples(result))
+          row_(types_.size()), rows_(pq->PQntuples(result))
     {
         setSelect(true);
         setActive(true);
@@ -149,24 +156,34 @@ protected:
     {
         if (column < 0 || column >= int(types_.size()))
             return QVariant();
+        // A row's values are turned once, as Qt's SQLite result keeps them: the stores ask for
+        // a value more than once (whether it is NULL, then the value).
+        QVariant &kept = row_[column];
+        if (!kept.isValid())
+            kept = valueOf(column);
+        return kept;
+    }
+    QVariant valueOf(int column) const
+    {
         const QMetaType type(types_[column]);
         if (pq_->PQgetisnull(result_, at(), column))
             return QVariant(type);
         const char *text = pq_->PQgetvalue(result_, at(), column);
+        const int length = pq_->PQgetlength(result_, at(), column);
         switch (types_[column]) {
         case QMetaType::Bool:
             return QVariant(text[0] == 't');
         case QMetaType::LongLong:
             // As the driver has it: unsigned unless negative.
             if (text[0] == '-')
-                return QVariant(QByteArray(text).toLongLong());
-            return QVariant(QByteArray(text).toULongLong());
+                return QVariant(textOf(text, length).toLongLong());
+            return QVariant(textOf(text, length).toULongLong());
         case QMetaType::Int:
-            return QVariant(QByteArray(text).toInt());
+            return QVariant(textOf(text, length).toInt());
         case QMetaType::Double:
-            return QVariant(doubleOf(text));
+            return QVariant(doubleOf(text, length));
         default:
-            return QVariant(QString::fromUtf8(text));
+            return QVariant(QString::fromUtf8(text, length));
         }
     }
     bool isNull(int column) override
@@ -179,6 +196,8 @@ protected:
     {
         if (row < 0 || row >= rows_)
             return false;
+        if (row != at())
+            std::fill(row_.begin(), row_.end(), QVariant());
         setAt(row);
         return true;
     }
@@ -191,6 +210,7 @@ private:
     const Functions *pq_;
     PGresult *result_;
     std::vector<QMetaType::Type> types_;
+    std::vector<QVariant> row_;
     int rows_;
 };
 

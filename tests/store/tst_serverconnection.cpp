@@ -381,6 +381,34 @@ private Q_SLOTS:
         }
     }
 
+    // The stores ask for a value more than once (whether it is NULL, then the value), and each
+    // row gives its own, NULLs included, as the driver gives them.
+    void eachRowGivesItsOwnValuesWhenAskedAgain()
+    {
+        TestDatabase db;
+        TestDatabase::exec(
+            QStringLiteral("CREATE TABLE Sample (K INTEGER, T TEXT, D DOUBLE PRECISION)"));
+        TestDatabase::exec(QStringLiteral("INSERT INTO Sample VALUES (1, 'first', 0.5), "
+                                          "(2, NULL, NULL), (3, 'third', -7), (4, '', 1e300)"));
+        const QString sql = QStringLiteral("SELECT K, T, D FROM Sample WHERE K > ? ORDER BY K");
+        QSqlQuery driver = StoreQuery::Run(App::Connection(), sql, {0});
+        std::optional<QSqlQuery> ours = Libpq::Select(App::Connection(), sql, {0});
+        QVERIFY(ours.has_value());
+        int rows = 0;
+        while (driver.next()) {
+            QVERIFY(ours->next());
+            ++rows;
+            for (int column = 2; column >= 0; --column) {
+                for (int asked = 0; asked < 2; ++asked) {
+                    QCOMPARE(ours->isNull(column), driver.isNull(column));
+                    QCOMPARE(ours->value(column), driver.value(column));
+                }
+            }
+        }
+        QVERIFY(!ours->next());
+        QCOMPARE(rows, 4);
+    }
+
     void refusedOneTripReadKeepsTheServersWords()
     {
         TestDatabase db;
