@@ -174,6 +174,74 @@ private Q_SLOTS:
         }
     }
 
+    // What comes while the scan is being read again for a zoom (the window has not taken it
+    // yet) wins: the page ends on the scan of what is open then, and at most one full-size
+    // scan is held.
+    void whatComesDuringTheReadAgainWins_data()
+    {
+        QTest::addColumn<QByteArray>("command");
+        QTest::newRow("another document") << QByteArray("switch");
+        QTest::newRow("Apply") << QByteArray("bDocumentApply");
+        QTest::newRow("design") << QByteArray("bTemplateEdit");
+        QTest::newRow("delete the template") << QByteArray("bTemplateDelete");
+        QTest::newRow("zoomed out again") << QByteArray("zoom out");
+    }
+    void whatComesDuringTheReadAgainWins()
+    {
+        QFETCH(QByteArray, command);
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        const QList<QImage> scans{formScan(40), formScan(160)};
+        const QList<int> rows = addForms(f, scans);
+        w.zoomControl()->setValue(1.0);
+        f.selectTemplate(rows[0]);
+        const int first = NavGroup::tagOf(f.templates()->item(rows[0]));
+        QVERIFY(w.preview()->showsPictureCopyOnly());
+        w.zoomControl()->setValue(4.0);
+        paintedPreview(w);
+        // The paint asked for the scan; the read is started, not yet taken.
+        QCoreApplication::processEvents();
+        QVERIFY(w.pictureCache().IsRedecoding());
+
+        QImage expected = scans[0];
+        if (command == "switch") {
+            f.selectTemplate(rows[1]);
+            expected = scans[1];
+        } else if (command == "bTemplateDelete") {
+            f.dialogs->questionAnswers << true;
+            f.trigger(command.constData());
+            expected = QImage();
+        } else if (command == "zoom out") {
+            w.zoomControl()->setValue(1.0);
+        } else {
+            f.trigger(command.constData());
+        }
+        QTRY_VERIFY(!w.pictureCache().IsRedecoding());
+        paintedPreview(w);
+        QCoreApplication::processEvents();
+        paintedPreview(w);
+        QCoreApplication::processEvents();
+
+        QVERIFY(w.pictureCache().PictureBytes() <= scans[0].sizeInBytes());
+        const QImage full = w.preview()->picture();
+        if (!full.isNull())
+            QCOMPARE(w.pictureCache().PictureBytes(), full.sizeInBytes());
+        if (expected.isNull()) {
+            // Nothing of the deleted template's scan stays, in the cache or on the page.
+            QVERIFY(!w.pictureCache().Holds(first));
+            QVERIFY(!w.pictureCache().IsDropped(first));
+            QVERIFY(!showsScan(w, scans[0]));
+            return;
+        }
+        QVERIFY(showsScan(w, expected));
+        if (command == "bTemplateEdit")
+            QVERIFY(samePixels(full, expected));
+        if (command == "zoom out")
+            QTRY_VERIFY(w.preview()->showsPictureCopyOnly() && w.preview()->picture().isNull());
+        else if (command != "bTemplateEdit")
+            QTRY_VERIFY(samePixels(w.preview()->picture(), expected));
+    }
+
     // A scan that cannot be read again when a zoom needs it (damaged or removed in the
     // database since it was opened) leaves the copy on the page and says so; nothing is held,
     // and the window goes on as before.
