@@ -88,8 +88,18 @@ void MainWindow::takeRedecodedPicture()
                          "cannot show it sharper at this zoom."));
         return;
     }
-    if (templateID == currentTemplateID && cvPreview->showsPictureCopyOnly())
+    if (templateID != currentTemplateID || !cvPreview->showsPictureCopyOnly()) {
+        pictures_.DropPicture(templateID);
+        return;
+    }
+    if (!pictures_.RedecodedAnother())
         cvPreview->restoreFullPicture(pictures_.CachedPicture(), pictures_.TakeShownCopy());
+    // A scan put on the template elsewhere since the page was drawn: the page is drawn again
+    // with it, rather than the old scan's copy kept beside it (or, of another size, instead).
+    if (!cvPreview->showsPictureCopyOnly())
+        return;
+    if (documentPanel())
+        DrawDocumentPreview(templateID);
     else
         pictures_.DropPicture(templateID);
 }

@@ -167,6 +167,7 @@ PictureCache::Delivery PictureCache::Decode(TemplateStore &store, const WorkerCo
             store.OpenByID(templateID);
             if (store.Read()) {
                 Decoded read;
+                read.bytesKey = qHash(store.TemplatePictureBytes());
                 // Memory that does not fit, or that something still holds, would only be
                 // copied or held beside the new picture: it goes before the new one is made.
                 if (!reuse.isDetached() || !fits(reuse, store.TemplatePictureBytes()))
@@ -208,6 +209,7 @@ void PictureCache::TakePrefetched()
     const int returned = std::exchange(returnedID_, 0);
     handedBytes_ = 0;
     const bool redecoded = std::exchange(redecoding_, false);
+    redecodedAnother_ = false;
     Delivery delivery = pending_.get();
     if (redecoded) {
         // Only pixels that came back replace the dropped ones; anything else leaves the
@@ -216,11 +218,14 @@ void PictureCache::TakePrefetched()
             picture_ = std::move(delivery.read->picture);
             shown_ = std::move(delivery.read->shown);
             dropped_ = false;
+            redecodedAnother_ = delivery.read->bytesKey != bytesKey_;
+            bytesKey_ = delivery.read->bytesKey;
         }
     } else if (delivery.read) {
         picture_ = std::move(delivery.read->picture);
         shown_ = std::move(delivery.read->shown);
         unreadable_ = delivery.read->unreadable;
+        bytesKey_ = delivery.read->bytesKey;
         pictureID_ = id;
     } else if (returned != 0 && pictureID_ == 0 && !delivery.untouched.isNull()) {
         // Nothing was decoded into it: the picture cached before is still what it was.
@@ -235,6 +240,7 @@ QImage PictureCache::PictureFor(TemplateStore &store)
         TakePrefetched();
     if (pictureID_ != store.DocumentID || dropped_) {
         picture_ = store.TemplatePicture(std::exchange(picture_, QImage()));
+        bytesKey_ = qHash(store.TemplatePictureBytes());
         shown_ = QImage();
         unreadable_ = picture_.isNull() && store.HasPictureData();
         pictureID_ = store.DocumentID;

@@ -64,6 +64,10 @@ public:
                   std::function<void()> delivered);
     // Whether the decode under way, or finished and not taken yet, is a Redecode.
     bool IsRedecoding() const { return pending_.valid() && redecoding_; }
+    // Whether the last Redecode taken read other stored bytes than the picture dropped had
+    // (another workstation has put a new scan on the template since): the copy kept of the
+    // old one is then not this picture's.
+    bool RedecodedAnother() const { return redecodedAnother_; }
 
     // The picture of the template whose row store has just read: the cached one when it is
     // that template's, else decoded now (into the cached one's memory when nothing else holds
@@ -97,6 +101,7 @@ private:
         QImage picture;
         QImage shown;
         bool unreadable = false;
+        size_t bytesKey = 0;
     };
     // What a worker hands back: the picture read, if the row was; and the memory it was given
     // when it did not get as far as decoding into it.
@@ -119,6 +124,9 @@ private:
     bool unreadable_ = false;
     bool dropped_ = false;
     bool redecoding_ = false;
+    bool redecodedAnother_ = false;
+    // Tells the stored bytes the cached picture was decoded from from others.
+    size_t bytesKey_ = 0;
     int pendingID_ = 0;
     // The template whose cached picture the decode under way was given.
     int returnedID_ = 0;

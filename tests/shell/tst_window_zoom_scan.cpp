@@ -242,6 +242,45 @@ private Q_SLOTS:
             QTRY_VERIFY(samePixels(w.preview()->picture(), expected));
     }
 
+    // Another workstation puts a new scan on the template while this window keeps only the
+    // copy of the old one. Zoomed in, the window reads the new scan and from then on shows it
+    // whole, at every zoom: never the old copy beside it, nor the new scan held unused.
+    void aScanChangedElsewhereIsShownWholeOnceReadAgain_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("grey");
+        QTest::newRow("same size") << ScanSize << false;
+        QTest::newRow("same size, grey") << ScanSize << true;
+        QTest::newRow("another size") << QSize(1654, 2339) << false;
+    }
+    void aScanChangedElsewhereIsShownWholeOnceReadAgain()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, grey);
+        OpenForm form;
+        MainWindow &w = form.w;
+        QVERIFY(form.dropped());
+        const QImage changed = formScan(160, grey).scaled(size);
+        QSqlQuery q(App::Connection());
+        q.prepare(QStringLiteral("UPDATE Template SET TemplatePicture = ? WHERE DocumentID = ?"));
+        q.addBindValue(TemplateStore::EncodePng(changed));
+        q.addBindValue(form.key);
+        QVERIFY(q.exec());
+
+        w.zoomControl()->setValue(4.0);
+        paintedPreview(w);
+        QTRY_VERIFY(!w.preview()->picture().isNull());
+        QVERIFY(samePixels(w.preview()->picture(), changed));
+        QVERIFY(!w.preview()->showsPictureCopyOnly());
+        QCOMPARE(w.pictureCache().PictureBytes(), w.preview()->picture().sizeInBytes());
+
+        w.zoomControl()->setValue(1.0);
+        paintedPreview(w);
+        QTRY_VERIFY(form.dropped());
+        QVERIFY(showsScan(w, changed));
+        QVERIFY(!showsScan(w, form.scan));
+    }
+
     // A scan that cannot be read again when a zoom needs it (damaged or removed in the
     // database since it was opened) leaves the copy on the page and says so; nothing is held,
     // and the window goes on as before.
