@@ -116,15 +116,21 @@ void MainWindow::ShowDocumentPanel(int templateID)
             ShellIcons::Theme("accessories-text-editor", QStyle::SP_FileDialogContentsView));
         dgMain->tabBar()->setTabData(tab, name);
     };
+    bool refilled = false;
     if (refill) {
         // The last form is refilled while it is out of sight, so that its hundred rows are
         // shown once, in their new state, instead of changing on screen one by one.
         try {
             document->DoGetDocumentField(templateID);
+            refilled = true;
         } catch (...) {
-            show();
-            throw;
+            // A refill that failed leaves the last document's values in the slots it did not
+            // reach, without their labels. A new form shows only what could be read.
+            document->deleteLater();
+            document = new ucDocument(dgMain);
         }
+    }
+    if (refilled) {
         show();
     } else {
         // A new form makes its rows once it is in its tab, under the style it will show with.

@@ -563,6 +563,32 @@ private Q_SLOTS:
         QVERIFY(f.enabled("bPrintDocument"));
     }
 
+    // Opening a document again reuses the last form; when the fields cannot be read, the form
+    // shown holds nothing of the document before, whose values would otherwise stand in it
+    // without their labels.
+    void failedReopenShowsNothingOfTheLastDocument()
+    {
+        WindowFixture f;
+        MainWindow &w = *f.window;
+        f.selectTemplate(0);
+        QCOMPARE(w.documentPanel()->slotValue(1), QStringLiteral("DN-1187"));
+        w.documentPanel()->DoSetData(QStringLiteral("Customer"), QStringLiteral("Typed before"));
+        TestDatabase::exec(QStringLiteral("ALTER TABLE Field RENAME TO Unreadable"));
+        f.trigger("bDocumentWrite");
+        QCOMPARE(f.dialogs->kinds(), QStringList({"warning"}));
+        if (ucDocument *form = w.documentPanel()) {
+            for (int slot = 1; slot <= ucDocument::SlotCount; ++slot) {
+                QVERIFY2(
+                    form->slotValue(slot).isEmpty() || !form->slotInput(slot)->isVisible(),
+                    qPrintable(QStringLiteral("slot %1: %2").arg(slot).arg(form->slotValue(slot))));
+            }
+        }
+        TestDatabase::exec(QStringLiteral("ALTER TABLE Unreadable RENAME TO Field"));
+        f.trigger("bDocumentWrite");
+        QCOMPARE(w.documentPanel()->slotValue(1), QStringLiteral("DN-1187"));
+        QCOMPARE(w.documentPanel()->slotValue(3), QStringLiteral("Harbour View Hotel"));
+    }
+
     void unreadablePictureShowsTextsOnAnEmptyPage()
     {
         WindowFixture f;
