@@ -258,9 +258,16 @@ bool CommandTable::Guarded(const std::function<void()> &command)
     } catch (const StoreError &error) {
         window_.updateTitle();
         Update();
+        // The server's driver gives no words at all once the server has ended the session.
+        const QString reason =
+            error.message().trimmed().isEmpty()
+                ? MainWindow::tr("The database gave no reason. When it is on a server, the "
+                                 "connection to the server may have ended; Overprint connects "
+                                 "again when it is started again.")
+                : error.message();
         Dialogs::instance().warning(
             &window_, MainWindow::tr("That did not work: the database reported a problem.\n\n%1")
-                          .arg(error.message()));
+                          .arg(reason));
         return false;
     } catch (const std::exception &error) {
         window_.updateTitle();

@@ -1132,6 +1132,10 @@ Die gespeicherte Fassung jetzt laden? Ihre Änderungen hier gehen dann verloren.
         <source>The scan of this template could not be read again, so the preview cannot show it sharper at this zoom.</source>
         <translation>Der Scan dieser Vorlage konnte nicht erneut gelesen werden, daher kann die Vorschau ihn bei diesem Zoom nicht schärfer zeigen.</translation>
     </message>
+    <message>
+        <source>The database gave no reason. When it is on a server, the connection to the server may have ended; Overprint connects again when it is started again.</source>
+        <translation>Die Datenbank nannte keinen Grund. Liegt sie auf einem Server, ist die Verbindung zum Server vielleicht beendet; Overprint verbindet sich beim nächsten Start wieder.</translation>
+    </message>
 </context>
 <context>
     <name>ModuleLoader</name>

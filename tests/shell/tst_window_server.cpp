@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <memory>
 
 namespace {
@@ -280,6 +281,35 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs->count(QStringLiteral("warning")), 1);
         QCOMPARE(TestDatabase::scalar(storedName).toString(), QStringLiteral("Mine after all"));
         QVERIFY(!f.window->dirty());
+    }
+
+    // The server ends the window's session (restarted, or its administrator ended it) while a
+    // design is open: Save fails, and each warning says why instead of ending after its first
+    // sentence; the edits stay in the window.
+    void saveWithoutTheServerSaysWhy()
+    {
+        ServerWindow f;
+        NavGroup *group = f.window->templateGroup();
+        group->selectItem(group->item(0));
+        f.window->action(QStringLiteral("bTemplateEdit"))->trigger();
+        auto *name =
+            f.window->templatePanel()->findChild<QLineEdit *>(QStringLiteral("txtTemplateName"));
+        name->setText(QStringLiteral("Mine"));
+        QSqlQuery end(f.otherDb);
+        QVERIFY(end.exec(
+            QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                           "current_database() AND pid <> pg_backend_pid()")));
+
+        // The first attempt meets the ended session, the second one a closed connection.
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            f.window->action(QStringLiteral("bDocumentSave"))->trigger();
+            QCOMPARE(f.dialogs->count(QStringLiteral("warning")), attempt);
+            const QString warning = f.dialogs->last(QStringLiteral("warning"))->text;
+            const QString reason = warning.section(QStringLiteral("\n\n"), 1).trimmed();
+            QVERIFY2(!reason.isEmpty(), qPrintable(warning));
+        }
+        QCOMPARE(f.window->templatePanel()->templateName(), QStringLiteral("Mine"));
+        QVERIFY(f.window->dirty());
     }
 };
 
