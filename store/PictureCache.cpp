@@ -71,7 +71,9 @@ void PictureCache::Prefetch(int templateID, const WorkerConnection &database,
                             std::optional<View> view)
 {
     if (pending_.valid()) {
-        if (pendingID_ == templateID)
+        // A picture being read again for a zoom is taken first, so that the open finds it
+        // cached; left under way, the open would take it for a picture still dropped.
+        if (pendingID_ == templateID && !redecoding_)
             return;
         TakePrefetched();
     }

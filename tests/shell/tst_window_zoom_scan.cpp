@@ -182,6 +182,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("command");
         QTest::newRow("another document") << QByteArray("switch");
         QTest::newRow("Apply") << QByteArray("bDocumentApply");
+        QTest::newRow("the same document opened again") << QByteArray("bDocumentWrite");
         QTest::newRow("design") << QByteArray("bTemplateEdit");
         QTest::newRow("delete the template") << QByteArray("bTemplateDelete");
         QTest::newRow("zoomed out again") << QByteArray("zoom out");
@@ -240,6 +241,8 @@ private Q_SLOTS:
             QTRY_VERIFY(w.preview()->showsPictureCopyOnly() && w.preview()->picture().isNull());
         else if (command != "bTemplateEdit")
             QTRY_VERIFY(samePixels(w.preview()->picture(), expected));
+        // The one full-size scan held is the one the page paints.
+        QCOMPARE(w.pictureCache().PictureBytes(), w.preview()->picture().sizeInBytes());
     }
 
     // Another workstation puts a new scan on the template while this window keeps only the
