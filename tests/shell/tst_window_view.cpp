@@ -206,6 +206,15 @@ private Q_SLOTS:
                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         expected.setDevicePixelRatio(ratio);
         QCOMPARE(shown, expected);
+
+        // Zoomed in beyond its pixels, the scan itself is painted, decoded as it was stored: a
+        // grey one in a quarter of the memory of a colour one.
+        w.zoomControl()->setValue(4.0);
+        viewport->grab();
+        QTRY_VERIFY(!w.preview()->picture().isNull());
+        QCOMPARE(w.preview()->picture().format(),
+                 grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        QCOMPARE(w.preview()->picture(), picture);
     }
 
     // Ctrl+wheel over the preview zooms about the pointer: the page point under it stays put,
