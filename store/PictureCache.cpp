@@ -253,7 +253,8 @@ QImage PictureCache::PictureFor(TemplateStore &store)
 
 QImage PictureCache::PictureCopyFor(TemplateStore &store)
 {
-    if (pending_.valid() && pendingID_ == store.DocumentID)
+    // A picture being read again is the preview's to take: this one is read for itself.
+    if (pending_.valid() && pendingID_ == store.DocumentID && !redecoding_)
         TakePrefetched();
     if (IsDropped(store.DocumentID))
         return store.TemplatePicture();

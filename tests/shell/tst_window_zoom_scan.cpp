@@ -183,6 +183,7 @@ private Q_SLOTS:
         QTest::newRow("another document") << QByteArray("switch");
         QTest::newRow("Apply") << QByteArray("bDocumentApply");
         QTest::newRow("the same document opened again") << QByteArray("bDocumentWrite");
+        QTest::newRow("test print with the scan") << QByteArray("bDocumentTestPrint");
         QTest::newRow("design") << QByteArray("bTemplateEdit");
         QTest::newRow("delete the template") << QByteArray("bTemplateDelete");
         QTest::newRow("zoomed out again") << QByteArray("zoom out");
@@ -205,6 +206,13 @@ private Q_SLOTS:
         QVERIFY(w.pictureCache().IsRedecoding());
 
         QImage expected = scans[0];
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+        f.dialogs->printAnswers << true;
+        f.dialogs->onPrint = [&](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+        };
         if (command == "switch") {
             f.selectTemplate(rows[1]);
             expected = scans[1];
@@ -235,6 +243,11 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(showsScan(w, expected));
+        if (command == "bDocumentTestPrint") {
+            // Printed with the scan, lightened.
+            const int darkest = PdfProbe::darkestPictureGrey(pdf);
+            QVERIFY2(darkest > 100 && darkest < 250, qPrintable(QString::number(darkest)));
+        }
         if (command == "bTemplateEdit")
             QVERIFY(samePixels(full, expected));
         if (command == "zoom out")
