@@ -78,6 +78,8 @@ private Q_SLOTS:
         QTest::newRow("200 %: sharp") << 2.0;
         QTest::newRow("400 %: sharp") << 4.0;
         QTest::newRow("75 %: a smaller copy") << 0.75;
+        QTest::newRow("125 %: a larger copy") << 1.25;
+        QTest::newRow("150 %: a larger copy") << 1.5;
     }
     void zoomingDecodesTheScanAgainAndLetsGoOfItAfter()
     {
@@ -91,7 +93,8 @@ private Q_SLOTS:
         // Painted before anything was decoded: the copy, not an empty page.
         const QImage stretched = paintedPreview(w);
         QVERIFY(paintsTheScan(w));
-        if (zoom > 1) {
+        // Beyond 156 % the page shows more pixels than the scan has: the scan itself is painted.
+        if (zoom >= 2) {
             QVERIFY(w.preview()->showsPictureCopyOnly());
             QTRY_VERIFY(!w.preview()->picture().isNull());
             QVERIFY(samePixels(w.preview()->picture(), form.scan));
