@@ -21,8 +21,12 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -36,6 +40,26 @@ void makeDatabase(int extraTemplates, const QString &path = DatabasePath::FullPa
     for (int i = 1; i <= extraTemplates; ++i)
         TemplateStore::CreateBlank(QStringLiteral("Form %1").arg(i, 3, 10, QLatin1Char('0')), 0);
     App::CloseConnection();
+}
+
+// The milliseconds of a first-paint program's report line, which ends with them and the
+// resident KiB, or -1. The listener thread writes its trace to the same output, before that line
+// or on it, and now and then after it, when it gets to the trace only once the window has
+// painted; so the report is the last line that ends in two numbers, not simply the last line.
+double reportedMilliseconds(const QByteArray &output)
+{
+    const QList<QByteArray> lines = output.split('\n');
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        const QList<QByteArray> words = line->simplified().split(' ');
+        if (words.size() < 2)
+            continue;
+        bool msRead = false, kibRead = false;
+        const double ms = words.at(words.size() - 2).toDouble(&msRead);
+        words.last().toLong(&kibRead);
+        if (msRead && kibRead)
+            return ms > 0 ? ms : -1;
+    }
+    return -1;
 }
 
 // Starts one of the first-paint programs and returns the milliseconds from starting it to its
@@ -55,10 +79,7 @@ double processFirstPaint(const QString &program, const QTemporaryDir &home)
     process.start(QCoreApplication::applicationDirPath() + u'/' + program, {});
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return -1;
-    // The last line ends with the milliseconds and the resident KiB; the listener's trace may
-    // come before them.
-    const QList<QByteArray> words = process.readAllStandardOutput().simplified().split(' ');
-    return words.size() >= 2 ? words.at(words.size() - 2).toDouble() : -1;
+    return reportedMilliseconds(process.readAllStandardOutput());
 }
 
 // The least any Qt main window pays to show: a central widget and a status bar, first frame.
@@ -124,6 +145,62 @@ void BM_ProcessFirstPaint(benchmark::State &state)
     }
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The three programs of BM_ProcessFirstPaint started in turn: every iteration is one round that
+// starts each of them once, in an order drawn afresh, so a change of the machine's load falls on
+// all three alike instead of on one program's block of starts. The counters are each program's
+// median over the rounds and the medians of the rounds' own ratios; the iteration's time is the
+// round's three starts together.
+void BM_ProcessFirstPaintInterleaved(benchmark::State &state)
+{
+    const std::array<QString, 3> programs = {QStringLiteral("bench_bare_window"),
+                                             QStringLiteral("bench_overprint_window"),
+                                             QStringLiteral("bench_overprint_window")};
+    std::array<QTemporaryDir, 3> homes;
+    makeDatabase(0, homes[1].filePath(QStringLiteral("data/") + DatabasePath::RelativePath()));
+    makeDatabase(200, homes[2].filePath(QStringLiteral("data/") + DatabasePath::RelativePath()));
+
+    // One start of each first, untimed, so that no round pays for reading the programs and
+    // their libraries from disk.
+    for (int what = 0; what < 3; ++what) {
+        if (processFirstPaint(programs[what], homes[what]) < 0) {
+            state.SkipWithError("a program did not paint");
+            return;
+        }
+    }
+
+    std::array<std::vector<double>, 3> ms;
+    std::vector<double> starterOverBare, templatesOverStarter;
+    std::array<int, 3> order = {0, 1, 2};
+    std::mt19937 random(20261220);
+    for (auto _ : state) {
+        std::shuffle(order.begin(), order.end(), random);
+        std::array<double, 3> round{};
+        for (const int what : order)
+            round[what] = processFirstPaint(programs[what], homes[what]);
+        if (*std::min_element(round.begin(), round.end()) < 0) {
+            state.SkipWithError("a program did not paint");
+            break;
+        }
+        for (int what = 0; what < 3; ++what)
+            ms[what].push_back(round[what]);
+        starterOverBare.push_back(round[1] / round[0]);
+        templatesOverStarter.push_back(round[2] / round[1]);
+        state.SetIterationTime((round[0] + round[1] + round[2]) / 1000);
+    }
+    state.counters["program0_ms"] = median(ms[0]);
+    state.counters["program1_ms"] = median(ms[1]);
+    state.counters["program2_ms"] = median(ms[2]);
+    state.counters["program1_over_0_x"] = median(starterOverBare);
+    state.counters["program2_over_1_x"] = median(templatesOverStarter);
+}
+
 BENCHMARK(BM_ProcessFirstPaint)
     ->ArgName("program")
     ->Arg(0)
@@ -133,6 +210,13 @@ BENCHMARK(BM_ProcessFirstPaint)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+// 200 rounds: the ratios' medians then move by about 0.03 (bare window) and 0.02 (200 templates)
+// between runs under a steady load; see "Start-up measured interleaved" in bench/README.md.
+BENCHMARK(BM_ProcessFirstPaintInterleaved)
+    ->Iterations(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(1);
 BENCHMARK(BM_BareWindowFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

@@ -37,7 +37,7 @@ for name in "${programs[@]}"; do
     QT_QPA_PLATFORM=offscreen "$b" --benchmark_format=json "${extra[@]}" 2>/dev/null |
         awk -v prog="$name" '
             /^      "name":/ { n = $2; gsub(/[",]/, "", n); agg = ""; rt = ""; unit = ""; nc = 0 }
-            /^      "[A-Za-z0-9_]+_MiB":/ {
+            /^      "[A-Za-z0-9_]+_(MiB|ms|x)":/ {
                 c = $1; gsub(/[":]/, "", c); v = $2; gsub(/,/, "", v)
                 cname[++nc] = c; cval[nc] = v
             }
@@ -60,10 +60,12 @@ done
 load_after=$(cut -d' ' -f1 /proc/loadavg)
 
 # benchmark | reference ("-" for a goal in milliseconds) | at most | what it is
-# A name ending in @counter is that counter of the benchmark (memory in MiB) instead of its time.
+# A name ending in @counter is that counter of the benchmark (memory in MiB, milliseconds after
+# _ms) instead of its time. The start-up rows take each program's median of the interleaved
+# rounds; BM_ProcessFirstPaint/program:N, one program's starts after another's, are listed too.
 goals=(
-    "bench_startup:BM_ProcessFirstPaint/program:1|bench_startup:BM_ProcessFirstPaint/program:0|1.5|start-up to first paint, starter database (fresh processes)"
-    "bench_startup:BM_ProcessFirstPaint/program:2|bench_startup:BM_ProcessFirstPaint/program:1|1.1|start-up with 200 more templates (fresh processes)"
+    "bench_startup:BM_ProcessFirstPaintInterleaved@program1_ms|bench_startup:BM_ProcessFirstPaintInterleaved@program0_ms|1.5|start-up to first paint, starter database (fresh processes, interleaved)"
+    "bench_startup:BM_ProcessFirstPaintInterleaved@program2_ms|bench_startup:BM_ProcessFirstPaintInterleaved@program1_ms|1.1|start-up with 200 more templates (fresh processes, interleaved)"
     "bench_workspace:BM_OpenDocument/paper:5|bench_workspace:BM_DecodeScanPng/paper:5|1.15|open a 100-field A5 document"
     "bench_workspace:BM_OpenDocument/paper:4|bench_workspace:BM_DecodeScanPng/paper:4|1.15|open a 100-field A4 document"
     "bench_workspace:BM_OpenDocument/paper:3|bench_workspace:BM_DecodeScanPng/paper:3|1.15|open a 100-field A3 document"
@@ -108,7 +110,7 @@ for g in "${goals[@]}"; do
 done
 if [ "$quick" = 0 ]; then
     echo
-    echo "| benchmark | median (ms, or MiB after @) |"
+    echo "| benchmark | median (ms; after @ the counter: MiB, ms or x) |"
     echo "|---|---|"
     awk '{ printf "| %s | %.3f |\n", $1, $2 }' "$results"
 fi
