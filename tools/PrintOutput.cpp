@@ -151,6 +151,12 @@ QPrinterInfo printerOf(const PrintOptions &options)
 
 } // namespace
 
+void PrintOutput::CheckTarget(const PrintOptions &options)
+{
+    if (options.pdfPath.isEmpty())
+        printerOf(options);
+}
+
 void PrintOutput::Print(const PrintOptions &options, const Document &base, const QList<Page> &pages,
                         const QDateTime &moment, const Underlay &underlay, const QSizeF &paperMM)
 {
@@ -193,6 +199,7 @@ int PrintOutput::PrintCalibrationSheet(const PrintOptions &options, const QSizeF
 {
     const PrinterProfile profile = PrintOutput::ProfileFor(options);
     if (options.dryRun) {
+        CheckTarget(options);
         out() << PrintTool::tr("Would print a calibration sheet to %1, %2.")
                      .arg(PrintOutput::OutputOf(options), PrintOutput::CorrectionsText(profile))
               << Qt::endl;

@@ -16,6 +16,11 @@ namespace PrintOutput {
 // The printer or file the options name, as messages name it.
 QString OutputOf(const PrintOptions &options);
 
+// Throws the Failure a run to the printer the options name would end with when there is no
+// such printer (none named and no default one, or a name no queue has); a PDF always has a
+// target. A dry run checks this so that it fails as the run it stands for.
+void CheckTarget(const PrintOptions &options);
+
 // The corrections a run applies: the named printer's profile, or the print offsets for the
 // default printer without one and for a PDF.
 PrinterProfile ProfileFor(const PrintOptions &options);

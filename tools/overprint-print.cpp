@@ -253,6 +253,7 @@ QList<Page> pagesFrom(const PrintOptions &options, const Document &document, boo
 void dryRun(const PrintOptions &options, const QString &templateName, const Document &base,
             const QList<Page> &pages, const QDateTime &moment)
 {
+    PrintOutput::CheckTarget(options);
     for (int i = 0; i < pages.size(); ++i) {
         Document document = base;
         document.Apply(pages.at(i).entries);

@@ -207,7 +207,8 @@ private Q_SLOTS:
     }
 
     // The corrections follow the printer named: its own profile, or the print offsets for a
-    // printer without one and for a PDF. --dry-run tells them without a printer to hand.
+    // printer without one and for a PDF. --dry-run tells them without printing, on queues
+    // that exist (a dry run to a printer that is not there fails as the run would).
     void theNamedPrintersProfileIsUsed_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -233,6 +234,12 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, corrections);
+        CupsServer cups;
+        const QString notRunning = cups.start();
+        if (!notRunning.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("No CUPS scheduler to print through: ") + notRunning));
+        QCOMPARE(cups.addPdfQueue(QStringLiteral("Office-A")), QString());
+        QCOMPARE(cups.addPdfQueue(QStringLiteral("Office-B")), QString());
         ToolHome tool;
         tool.installDatabase();
         tool.setOffsets(5, 6);
@@ -240,6 +247,61 @@ private Q_SLOTS:
         const ToolHome::Result result = tool.run(arguments << QStringLiteral("--dry-run"));
         QVERIFY2(result.code == 0, qPrintable(describe(result)));
         QVERIFY2(result.out.contains(corrections), qPrintable(describe(result)));
+    }
+
+    // A dry run stands for the run: where the run finds no printer to print on, the dry run
+    // fails with the same message and code; where there is one, it says where it would print.
+    void dryRunFailsWhereTheRunWould_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("defaultQueue"); // added and made the default; empty: none
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("says"); // the run's message, or the dry run's target
+        const QStringList document{QStringLiteral("--template"), kSample};
+        const QStringList sheet{QStringLiteral("--calibration-sheet")};
+        QTest::newRow("document, no default printer")
+            << document << "" << 4 << "no default printer";
+        QTest::newRow("calibration sheet, no default printer")
+            << sheet << "" << 4 << "no default printer";
+        QTest::newRow("document, a printer that is not there")
+            << (document + QStringList{"--printer", "Nowhere"}) << "Desk" << 4 << "“Nowhere”";
+        QTest::newRow("calibration sheet, a printer that is not there")
+            << (sheet + QStringList{"--printer", "Nowhere"}) << "Desk" << 4 << "“Nowhere”";
+        QTest::newRow("document, the default printer")
+            << document << "Desk" << 0 << "to the default printer";
+        QTest::newRow("calibration sheet, the default printer")
+            << sheet << "Desk" << 0 << "to the default printer";
+        QTest::newRow("document, a printer that is there")
+            << (document + QStringList{"--printer", "Desk"}) << "Desk" << 0
+            << "to the printer Desk";
+    }
+    void dryRunFailsWhereTheRunWould()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, defaultQueue);
+        QFETCH(int, code);
+        QFETCH(QString, says);
+        // A scheduler of the test's own, so that the machine's printers play no part.
+        CupsServer cups;
+        const QString notRunning = cups.start();
+        if (!notRunning.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("No CUPS scheduler to print through: ") + notRunning));
+        if (!defaultQueue.isEmpty())
+            QCOMPARE(cups.addPdfQueue(defaultQueue, true), QString());
+        ToolHome tool;
+        tool.installDatabase();
+        const ToolHome::Result dry =
+            tool.run(QStringList(arguments) << QStringLiteral("--dry-run"));
+        QVERIFY2(dry.code == code, qPrintable(describe(dry)));
+        if (code == 0) {
+            QVERIFY2(dry.out.contains(says), qPrintable(describe(dry)));
+            return;
+        }
+        QVERIFY2(dry.err.contains(says), qPrintable(describe(dry)));
+        QVERIFY2(!dry.out.contains(QStringLiteral("Would print")), qPrintable(describe(dry)));
+        const ToolHome::Result run = tool.run(arguments);
+        QCOMPARE(run.code, dry.code);
+        QCOMPARE(run.err, dry.err);
     }
 
     // On a real queue: the sheet sent to the printer with a profile lands moved and stretched

@@ -98,8 +98,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("says");  // on standard error; empty: nothing at all
         QTest::addColumn<QStringList>("shows"); // on standard output
-        const QStringList dry{QStringLiteral("--template"), kSample, QStringLiteral("--dry-run"),
-                              QStringLiteral("--csv"), QStringLiteral("@CSV@")};
+        // To a PDF: a dry run to the default printer fails where none is set up, as the run
+        // itself would.
+        const QStringList dry{QStringLiteral("--template"), kSample,
+                              QStringLiteral("--dry-run"),  QStringLiteral("--csv"),
+                              QStringLiteral("@CSV@"),      QStringLiteral("--pdf"),
+                              QStringLiteral("@PDF@")};
         QTest::newRow("a column without a name")
             << dry << QByteArray("Customer,,Quantity\nAlpha,lost,10\n") << 0
             << QStringList{"orders.csv:1", "column 2", "no name"}
@@ -115,14 +119,15 @@ private Q_SLOTS:
             << 0 << QStringList{"orders.csv:1", "“Customer”", "columns 1, 3", "column 3"}
             << QStringList{"Customer: Bravo", "Customer: Delta", "2 pages"};
         QTest::newRow("a delimiter without a table")
-            << QStringList{"--template", kSample, "--dry-run", "--delimiter", ";"} << QByteArray()
-            << 0 << QStringList{"--delimiter", "--csv"} << QStringList{"1 page"};
+            << QStringList{"--template", kSample, "--dry-run", "--delimiter", ";", "--pdf", "@PDF@"}
+            << QByteArray() << 0 << QStringList{"--delimiter", "--csv"} << QStringList{"1 page"};
         QTest::newRow("copies of a calibration sheet")
-            << QStringList{"--calibration-sheet", "--dry-run", "--copies", "3"} << QByteArray() << 0
-            << QStringList{"--copies"} << QStringList{"calibration sheet"};
+            << QStringList{"--calibration-sheet", "--dry-run", "--copies", "3", "--pdf", "@PDF@"}
+            << QByteArray() << 0 << QStringList{"--copies"} << QStringList{"calibration sheet"};
         QTest::newRow("the same key twice")
-            << QStringList{"--template-id", "1", "--template-id", "1", "--dry-run"} << QByteArray()
-            << 0 << QStringList{} << QStringList{"1 page"};
+            << QStringList{"--template-id", "1",     "--template-id", "1",
+                           "--dry-run",     "--pdf", "@PDF@"}
+            << QByteArray() << 0 << QStringList{} << QStringList{"1 page"};
         QTest::newRow("the same table twice")
             << (dry + QStringList{"--csv", "@CSV@"}) << QByteArray("Customer\nAlpha\n") << 0
             << QStringList{} << QStringList{"Customer: Alpha", "1 page"};

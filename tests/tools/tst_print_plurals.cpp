@@ -31,8 +31,10 @@ ToolHome::Result dryRun(const ToolHome &tool, const QStringList &rows, const QSt
         return {};
     file.write((rows.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     file.close();
+    // To a PDF, which needs no printer set up on the machine.
     return tool.run(QStringList{QStringLiteral("--template"), kSample, QStringLiteral("--csv"),
-                                path, QStringLiteral("--dry-run")} +
+                                path, QStringLiteral("--dry-run"), QStringLiteral("--pdf"),
+                                QStringLiteral("never.pdf")} +
                         more,
                     QByteArray(), inLanguage(language));
 }
@@ -57,17 +59,17 @@ private Q_SLOTS:
         const QString en = QStringLiteral("en_US.UTF-8"), de = QStringLiteral("de_DE.UTF-8");
         QTest::newRow("English, one") << en << 1
                                       << QStringLiteral("Would print 1 page of “%1” to "
-                                                        "the default printer, 1 copy each,");
+                                                        "never.pdf, 1 copy each,");
         QTest::newRow("English, two") << en << 2
                                       << QStringLiteral("Would print 2 pages of “%1” to "
-                                                        "the default printer, 2 copies each,");
+                                                        "never.pdf, 2 copies each,");
         QTest::newRow("German, one")
             << de << 1
-            << QStringLiteral("Würde 1 Seite von „%1“ auf den Standarddrucker drucken, je 1 "
+            << QStringLiteral("Würde 1 Seite von „%1“ auf never.pdf drucken, je 1 "
                               "Exemplar,");
         QTest::newRow("German, two")
             << de << 2
-            << QStringLiteral("Würde 2 Seiten von „%1“ auf den Standarddrucker drucken, je 2 "
+            << QStringLiteral("Würde 2 Seiten von „%1“ auf never.pdf drucken, je 2 "
                               "Exemplare,");
     }
     void dryRunCountsPagesAndCopies()
