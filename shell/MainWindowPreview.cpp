@@ -143,6 +143,14 @@ void MainWindow::composePreview(int templateID, bool design)
         updatePrintableArea();
         panPreview->show();
         zoom_->setEnabled(true);
+    } else if (ucDocument *document = design ? nullptr : documentPanel()) {
+        // Deleted elsewhere (another workstation, the designer in another window) while its
+        // document is open here: the values typed stay, and go on the page as it is shown.
+        cvPreview->setTexts(document->DoDrawField(0, 0));
+        setStatusText(tr("The template “%1” is no longer in the database (it was deleted "
+                         "elsewhere). Your values are kept: you can still print them or save "
+                         "them with Export values.")
+                          .arg(documentTemplateName()));
     }
     store.Close();
 }

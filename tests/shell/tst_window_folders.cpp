@@ -236,6 +236,31 @@ private Q_SLOTS:
         }
     }
 
+    // The same, and the user then runs Apply: the values typed are kept and drawn, and the
+    // status bar says why the template is missing.
+    void applyAfterTheTemplateWentElsewhereKeepsTheValues()
+    {
+        WindowFixture f;
+        f.selectTemplate(0);
+        const QString name = f.templates()->item(0)->text();
+        TestDatabase::exec(QStringLiteral("DELETE FROM Template"));
+        f.trigger("bViewRefresh");
+        QCOMPARE(f.templates()->count(), 0);
+        QVERIFY(f.window->documentPanel());
+        f.window->documentPanel()->DoSetData(QStringLiteral("Remarks"),
+                                             QStringLiteral("Typed here"));
+        f.trigger("bDocumentApply");
+        QVERIFY2(previewTexts(*f.window).contains(QStringLiteral("Typed here")),
+                 qPrintable(previewTexts(*f.window).join(QLatin1Char('|'))));
+        QCOMPARE(f.window->documentPanel()->document().Value(
+                     f.window->documentPanel()->document().SlotOf(QStringLiteral("Remarks"))),
+                 QStringLiteral("Typed here"));
+        const QString status = f.window->statusText();
+        QVERIFY2(status.contains(QStringLiteral("“%1”").arg(name)) &&
+                     status.contains(QStringLiteral("no longer in the database")),
+                 qPrintable(status));
+    }
+
 private:
     QString documents_;
 };
