@@ -8,13 +8,12 @@
 #include "EditorMessage.h"
 #include "FieldTableModel.h"
 #include "FieldTextRule.h"
+#include "FontCoverage.h"
 #include "RecordLimits.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -78,11 +77,9 @@ QString ucField::SizeMessage(SizeCheck::Result result)
 
 QString ucField::FontMessage(const QString &family)
 {
-    if (family.trimmed().isEmpty() || QFontDatabase::hasFamily(family))
+    const QString standIn = FontCoverage::StandInFamily(family);
+    if (standIn.isEmpty())
         return QString();
-    FieldData field;
-    field.FontName = family;
-    const QString standIn = QFontInfo(FieldTextRule::FontOf(field)).family();
     return tr("“%1” is not installed on this computer: the preview and the print use “%2” "
               "instead.")
         .arg(family, standIn);

@@ -45,8 +45,11 @@ public:
     QCommandLineOption dryRun{QStringLiteral("dry-run"),
                               tr("Check everything and show what would be printed, without "
                                  "printing.")};
-    QCommandLineOption strict{QStringLiteral("strict"),
-                              tr("Treat a value whose name matches no field as an error.")};
+    QCommandLineOption strict{
+        QStringLiteral("strict"),
+        tr("Treat a value whose name matches no field, or a text that would not print "
+           "as written (a font or letters this computer lacks), as an "
+           "error.")};
     QCommandLineOption calibration{
         QStringLiteral("calibration-sheet"),
         tr("Print a calibration sheet instead of a document: crosshairs and scales that show how "

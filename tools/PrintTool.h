@@ -48,6 +48,15 @@ struct Page
     QList<DocumentDataEntry> entries;
 };
 
+// Where page i of pages is, for a message: its CSV line, "page N" among several, or nothing
+// for the only page.
+inline QString PageWhere(const QList<Page> &pages, int i)
+{
+    if (pages.at(i).line > 0)
+        return PrintTool::tr("line %1").arg(pages.at(i).line);
+    return pages.size() > 1 ? PrintTool::tr("page %1").arg(i + 1) : QString();
+}
+
 // The scan under the texts of a test print, and the page it covers (page pixels).
 struct Underlay
 {

@@ -9,6 +9,7 @@
 #include "DatePlaceholders.h"
 #include "Document.h"
 #include "DocumentDataFile.h"
+#include "PrintFonts.h"
 #include "PrintOptions.h"
 #include "PrintOutput.h"
 #include "PrintTool.h"
@@ -287,9 +288,7 @@ void refuseBarcodes(const Document &base, const QList<Page> &pages, const QDateT
         const QStringList problems = document.BarcodeProblems(moment);
         if (problems.isEmpty())
             continue;
-        QString where = pages.size() > 1 ? PrintTool::tr("page %1").arg(i + 1) : QString();
-        if (pages.at(i).line > 0)
-            where = PrintTool::tr("line %1").arg(pages.at(i).line);
+        const QString where = PageWhere(pages, i);
         throw Failure{
             PrintOptions::BadInput,
             (where.isEmpty() ? QString() : where + QStringLiteral(": ")) +
@@ -370,6 +369,13 @@ int run(const PrintOptions &options)
     // One reading of the clock: every page shows the moment the run started.
     const QDateTime moment = DatePlaceholders::Now();
     refuseBarcodes(base, pages, moment);
+    const QStringList fontWarnings = PrintFonts::Warnings(base, pages, moment);
+    for (const QString &warning : fontWarnings)
+        warn(warning);
+    if (!fontWarnings.isEmpty() && options.strict)
+        throw Failure{PrintOptions::BadInput,
+                      PrintTool::tr("some texts would not print as they are written; nothing "
+                                    "was printed (--strict)")};
     if (options.dryRun) {
         dryRun(options, templateName, base, pages, moment);
         return PrintOptions::Printed;

@@ -1136,6 +1136,10 @@ Die gespeicherte Fassung jetzt laden? Ihre Änderungen hier gehen dann verloren.
         <source>The database gave no reason. When it is on a server, the connection to the server may have ended; Overprint connects again when it is started again.</source>
         <translation>Die Datenbank nannte keinen Grund. Liegt sie auf einem Server, ist die Verbindung zum Server vielleicht beendet; Overprint verbindet sich beim nächsten Start wieder.</translation>
     </message>
+    <message>
+        <source>The template “%1” is no longer in the database (it was deleted elsewhere). Your values are kept: you can still print them or save them with Export values.</source>
+        <translation>Die Vorlage „%1“ ist nicht mehr in der Datenbank (sie wurde anderswo gelöscht). Ihre Werte bleiben erhalten: Sie können sie weiterhin drucken oder mit „Werte exportieren“ sichern.</translation>
+    </message>
 </context>
 <context>
     <name>ModuleLoader</name>
@@ -1308,10 +1312,6 @@ Die gespeicherte Fassung jetzt laden? Ihre Änderungen hier gehen dann verloren.
         <translation>Alles prüfen und zeigen, was gedruckt würde, ohne zu drucken.</translation>
     </message>
     <message>
-        <source>Treat a value whose name matches no field as an error.</source>
-        <translation>Einen Wert, dessen Name zu keinem Feld passt, als Fehler behandeln.</translation>
-    </message>
-    <message>
         <source>Show this help and exit.</source>
         <translation>Diese Hilfe zeigen und beenden.</translation>
     </message>
@@ -1334,6 +1334,10 @@ Die gespeicherte Fassung jetzt laden? Ihre Änderungen hier gehen dann verloren.
     <message>
         <source>Print a calibration sheet instead of a document: crosshairs and scales that show how the printer places the page, on the paper the printer is set up with, or with --template on that template&apos;s paper. It shows no values, so it takes no --values, --csv or NAME=VALUE. Enter what you read on it in Overprint (Tools &gt; Print calibration sheet).</source>
         <translation>Statt eines Dokuments ein Kalibrierblatt drucken: Fadenkreuze und Skalen, die zeigen, wie der Drucker die Seite platziert, auf dem Papier, für das der Drucker eingerichtet ist, oder mit --template auf dem Papier dieser Vorlage. Es zeigt keine Werte und nimmt daher kein --values, --csv oder NAME=WERT. Geben Sie die abgelesenen Werte in Overprint ein (Extras &gt; Kalibrierblatt drucken).</translation>
+    </message>
+    <message>
+        <source>Treat a value whose name matches no field, or a text that would not print as written (a font or letters this computer lacks), as an error.</source>
+        <translation>Einen Wert, dessen Name zu keinem Feld passt, oder einen Text, der nicht wie geschrieben gedruckt würde (eine Schrift oder Zeichen, die dieser Computer nicht hat), als Fehler behandeln.</translation>
     </message>
 </context>
 <context>
@@ -1710,6 +1714,18 @@ aus den Optionen von Overprint.
     <message>
         <source>%1: the header row names “%2” more than once (columns %3); each page takes the value of column %4</source>
         <translation>%1: die Kopfzeile nennt „%2“ mehrmals (Spalten %3); jede Seite nimmt den Wert aus Spalte %4</translation>
+    </message>
+    <message>
+        <source>some texts would not print as they are written; nothing was printed (--strict)</source>
+        <translation>einige Texte würden nicht so gedruckt, wie sie geschrieben sind; nichts wurde gedruckt (--strict)</translation>
+    </message>
+    <message>
+        <source>field “%1”: the font “%2” is not installed on this computer; “%3” prints instead, with other widths</source>
+        <translation>Feld „%1“: die Schrift „%2“ ist auf diesem Computer nicht installiert; stattdessen druckt „%3“, mit anderen Breiten</translation>
+    </message>
+    <message>
+        <source>field “%1”: no font on this computer can draw “%2” (U+%3), so it prints as an empty box in “%4”</source>
+        <translation>Feld „%1“: keine Schrift auf diesem Computer kann „%2“ (U+%3) darstellen, es wird daher in „%4“ als leeres Kästchen gedruckt</translation>
     </message>
 </context>
 <context>
