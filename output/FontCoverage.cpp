@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGlyphRun>
+#include <QHash>
 
 namespace {
 
@@ -33,23 +34,25 @@ QString FontCoverage::StandInFamily(const QString &family)
     return QFontInfo(FieldTextRule::FontOf(field)).family();
 }
 
-QString FontCoverage::FirstUndrawable(const FieldData &field, const QString &value)
+QString FontCoverage::FirstUndrawable(const FieldData &field, const QString &text)
 {
-    // Line breaks as the layout of the print has them.
-    QString text = value;
-    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
-    if (text.isEmpty() || drawsEverything(field, text))
-        return QString();
-    // Letter by letter only for a text that has a box somewhere, which is rare.
+    // Whether each letter can be drawn, per face: a table of a thousand rows holds the same
+    // few letters over and over, and laying out each value again would cost as much as
+    // printing it.
+    thread_local QHash<QString, QHash<uint, bool>> drawable;
+    QHash<uint, bool> &known = drawable[QStringLiteral("%1/%2/%3")
+                                            .arg(field.FontName, QString::number(field.FontBold),
+                                                 QString::number(field.FontItalic))];
     const QList<uint> letters = text.toUcs4();
     for (const uint c : letters) {
+        // Spaces and line breaks draw nothing.
         if (QChar::isSpace(c) || !QChar::isPrint(c))
             continue;
-        const QString letter = QString::fromUcs4(&c, 1);
-        if (!drawsEverything(field, letter))
-            return letter;
+        auto it = known.find(c);
+        if (it == known.end())
+            it = known.insert(c, drawsEverything(field, QString::fromUcs4(&c, 1)));
+        if (!it.value())
+            return QString::fromUcs4(&c, 1);
     }
     return QString();
 }

@@ -15,7 +15,7 @@ QString StandInFamily(const QString &family);
 
 // The first character of text (placeholders already expanded) that field's font, with every
 // font that stands in for letters it lacks, cannot draw; empty when all of them can. Spaces
-// and line breaks draw nothing and never count.
+// and line breaks draw nothing and never count. What it found is kept per face and thread.
 QString FirstUndrawable(const FieldData &field, const QString &text);
 
 } // namespace FontCoverage
