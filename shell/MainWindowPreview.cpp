@@ -147,9 +147,8 @@ void MainWindow::composePreview(int templateID, bool design)
         // Deleted elsewhere (another workstation, the designer in another window) while its
         // document is open here: the values typed stay, and go on the page as it is shown.
         cvPreview->setTexts(document->DoDrawField(0, 0));
-        setStatusText(tr("The template “%1” is no longer in the database (it was deleted "
-                         "elsewhere). Your values are kept: you can still print them or save "
-                         "them with Export values.")
+        setStatusText(tr("The template “%1” was deleted elsewhere. Your values are kept: Print "
+                         "and Export values still work.")
                           .arg(documentTemplateName()));
     }
     store.Close();

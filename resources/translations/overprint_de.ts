@@ -1137,8 +1137,8 @@ Die gespeicherte Fassung jetzt laden? Ihre Änderungen hier gehen dann verloren.
         <translation>Die Datenbank nannte keinen Grund. Liegt sie auf einem Server, ist die Verbindung zum Server vielleicht beendet; Overprint verbindet sich beim nächsten Start wieder.</translation>
     </message>
     <message>
-        <source>The template “%1” is no longer in the database (it was deleted elsewhere). Your values are kept: you can still print them or save them with Export values.</source>
-        <translation>Die Vorlage „%1“ ist nicht mehr in der Datenbank (sie wurde anderswo gelöscht). Ihre Werte bleiben erhalten: Sie können sie weiterhin drucken oder mit „Werte exportieren“ sichern.</translation>
+        <source>The template “%1” was deleted elsewhere. Your values are kept: Print and Export values still work.</source>
+        <translation>Die Vorlage „%1“ wurde anderswo gelöscht. Ihre Werte bleiben erhalten: Drucken und „Werte exportieren“ funktionieren weiterhin.</translation>
     </message>
 </context>
 <context>

@@ -257,7 +257,7 @@ private Q_SLOTS:
                  QStringLiteral("Typed here"));
         const QString status = f.window->statusText();
         QVERIFY2(status.contains(QStringLiteral("“%1”").arg(name)) &&
-                     status.contains(QStringLiteral("no longer in the database")),
+                     status.contains(QStringLiteral("was deleted elsewhere")),
                  qPrintable(status));
     }
 
