@@ -1,7 +1,9 @@
 #include "CommandTable.h"
 
+#include "App.h"
 #include "Application.h"
 #include "CommandIcons.h"
+#include "ConnectionRecovery.h"
 #include "DesignHistory.h"
 #include "Dialogs.h"
 #include "MainWindow.h"
@@ -247,10 +249,35 @@ void CommandTable::Update()
                           : MainWindow::tr("&Redo %1").arg(history.redoText()));
 }
 
+QString CommandTable::failureReason(const StoreError &error, int reconnectsBefore)
+{
+    const QSqlDatabase db = App::Connection();
+    if (!ConnectionRecovery::IsLost(db)) {
+        if (!error.message().trimmed().isEmpty())
+            return error.message();
+        return MainWindow::tr("The database gave no reason.");
+    }
+    // The server ended the session. Everything the command did since its last commit went
+    // with it, so the command is not repeated here: the user tries again on the new
+    // connection. Connected once already during this command (and failed): not again.
+    const QString problem = ConnectionRecovery::Attempts() == reconnectsBefore
+                                ? ConnectionRecovery::Reopen(db)
+                                : error.message();
+    if (problem.isEmpty())
+        return MainWindow::tr("The connection to the database server had ended, so this was not "
+                              "done. Overprint has connected to the server again: please try "
+                              "once more.");
+    return MainWindow::tr("The connection to the database server has ended, and connecting to "
+                          "it again did not work:\n%1\n\nOverprint tries again at your next "
+                          "command.")
+        .arg(problem);
+}
+
 // Every busy cursor is a WaitCursor, so the unwinding has given the cursor back by the time a
 // failure is caught here.
 bool CommandTable::Guarded(const std::function<void()> &command)
 {
+    const int reconnectsBefore = ConnectionRecovery::Attempts();
     try {
         command();
         Update();
@@ -258,13 +285,7 @@ bool CommandTable::Guarded(const std::function<void()> &command)
     } catch (const StoreError &error) {
         window_.updateTitle();
         Update();
-        // The server's driver gives no words at all once the server has ended the session.
-        const QString reason =
-            error.message().trimmed().isEmpty()
-                ? MainWindow::tr("The database gave no reason. When it is on a server, the "
-                                 "connection to the server may have ended; Overprint connects "
-                                 "again when it is started again.")
-                : error.message();
+        const QString reason = failureReason(error, reconnectsBefore);
         Dialogs::instance().warning(
             &window_, MainWindow::tr("That did not work: the database reported a problem.\n\n%1")
                           .arg(reason));

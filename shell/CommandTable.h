@@ -6,6 +6,7 @@
 class MainWindow;
 class QAction;
 class QString;
+class StoreError;
 
 // The window's commands: every action of the menus and the tool bar with its shortcut, the
 // rule that says when it can be used, and the guard every command runs inside. The actions
@@ -30,6 +31,9 @@ private:
     QAction *add(const char *name, const QString &text, const char *icon,
                  void (MainWindow::*slot)(), std::function<bool()> enabled = {});
     void buildThemes();
+    // The warning's words for a database failure; when the server had ended the connection,
+    // connects again (unless the command did already) and says how that went.
+    static QString failureReason(const StoreError &error, int reconnectsBefore);
 
     struct Command
     {

@@ -1,5 +1,6 @@
 #include "StoreQuery.h"
 
+#include "ConnectionRecovery.h"
 #include "Libpq.h"
 #include "SqlDialect.h"
 #include "StoreError.h"
@@ -13,6 +14,7 @@ namespace {
 
 QSqlQuery NewQuery(const QSqlDatabase &db)
 {
+    ConnectionRecovery::ReopenIfLost(db);
     if (!db.isOpen())
         throw StoreError(QStringLiteral("The database is not open."));
     QSqlQuery query(db);
@@ -63,6 +65,7 @@ QSqlQuery Run(const QSqlDatabase &db, const QString &sql, std::initializer_list<
 
 QSqlQuery Select(const QSqlDatabase &db, const QString &sql, std::initializer_list<QVariant> values)
 {
+    ConnectionRecovery::ReopenIfLost(db);
     // Without values the driver's own way is one round trip already.
     if (values.size() > 0 && db.isOpen()) {
         if (std::optional<QSqlQuery> rows = Libpq::Select(db, sql, values))

@@ -1,5 +1,6 @@
 #include "Transaction.h"
 
+#include "ConnectionRecovery.h"
 #include "Libpq.h"
 #include "SqlDialect.h"
 #include "StoreError.h"
@@ -53,6 +54,8 @@ int changeDepth(const QString &connection, int by, std::vector<QSqlQuery> *relea
 Transaction::Transaction(QSqlDatabase db)
     : db_(std::move(db)), name_(QStringLiteral("overprint_%1").arg(nextSavepoint++))
 {
+    // Inside another one the lost connection stays lost: the outer one's work went with it.
+    ConnectionRecovery::ReopenIfLost(db_);
     const SqlDialect &dialect = SqlDialect::of(db_);
     depth_ = changeDepth(db_.connectionName(), +1);
     try {

@@ -197,6 +197,17 @@ Y %2 mm</translation>
     </message>
 </context>
 <context>
+    <name>ConnectionRecovery</name>
+    <message>
+        <source>The connection to the database server ended during a change; nothing of that change was stored.</source>
+        <translation>Die Verbindung zum Datenbankserver endete während einer Änderung; von dieser Änderung wurde nichts gespeichert.</translation>
+    </message>
+    <message>
+        <source>The database server did not answer.</source>
+        <translation>Der Datenbankserver hat nicht geantwortet.</translation>
+    </message>
+</context>
+<context>
     <name>CsvTable</name>
     <message>
         <source>The text is not UTF-8. Save the file as UTF-8 (&quot;CSV UTF-8&quot; in most spreadsheets) and try again.</source>
@@ -1133,8 +1144,22 @@ Die gespeicherte Fassung jetzt laden? Ihre Änderungen hier gehen dann verloren.
         <translation>Der Scan dieser Vorlage konnte nicht erneut gelesen werden, daher kann die Vorschau ihn bei diesem Zoom nicht schärfer zeigen.</translation>
     </message>
     <message>
-        <source>The database gave no reason. When it is on a server, the connection to the server may have ended; Overprint connects again when it is started again.</source>
-        <translation>Die Datenbank nannte keinen Grund. Liegt sie auf einem Server, ist die Verbindung zum Server vielleicht beendet; Overprint verbindet sich beim nächsten Start wieder.</translation>
+        <source>The database gave no reason.</source>
+        <translation>Die Datenbank nannte keinen Grund.</translation>
+    </message>
+    <message>
+        <source>The connection to the database server had ended, so this was not done. Overprint has connected to the server again: please try once more.</source>
+        <translation>Die Verbindung zum Datenbankserver war beendet, daher wurde dies nicht ausgeführt. Overprint hat sich wieder mit dem Server verbunden: Bitte versuchen Sie es noch einmal.</translation>
+    </message>
+    <message>
+        <source>The connection to the database server has ended, and connecting to it again did not work:
+%1
+
+Overprint tries again at your next command.</source>
+        <translation>Die Verbindung zum Datenbankserver ist beendet, und eine neue Verbindung kam nicht zustande:
+%1
+
+Overprint versucht es beim nächsten Befehl erneut.</translation>
     </message>
     <message>
         <source>The template “%1” was deleted elsewhere. Your values are kept: Print and Export values still work.</source>

@@ -4,6 +4,7 @@
 #include "App.h"
 #include "MainWindow.h"
 #include "NavGroup.h"
+#include "PgServer.h"
 #include "PictureFormat.h"
 #include "PreviewCanvas.h"
 #include "RowVersion.h"
@@ -62,6 +63,20 @@ struct ServerWindow
         return names;
     }
 
+    // Adds a template called name from the other workstation; returns its key.
+    int addElsewhere(const QString &name)
+    {
+        TemplateStore added;
+        added.StoreConnection = otherDb;
+        const int key = added.NewKey();
+        added.IsNew = true;
+        added.DocumentID = key;
+        added.DocumentName = name;
+        added.DocumentOrder = 50;
+        added.Save();
+        return key;
+    }
+
     // Saves a new name for template key from the other workstation, as its window would.
     void renameElsewhere(int key, const QString &name)
     {
@@ -84,6 +99,22 @@ struct ServerWindow
     std::unique_ptr<MainWindow> window;
 };
 
+// Starts the test server again should a test end while it is stopped, so that the tests after
+// it still have one.
+struct ServerBackAtEnd
+{
+    ~ServerBackAtEnd() { PgServer::instance()->resume(); }
+};
+
+// Ends every session on the test's database but db's own, as its administrator would.
+void endOtherSessions(const QSqlDatabase &db)
+{
+    QSqlQuery end(db);
+    QVERIFY(end.exec(
+        QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                       "current_database() AND pid <> pg_backend_pid()")));
+}
+
 } // namespace
 
 class ServerWindowTest : public QObject
@@ -100,14 +131,7 @@ private Q_SLOTS:
         QCOMPARE(f.templateNames().size(), 1);
         const int sample = NavGroup::tagOf(f.window->templateGroup()->item(0));
 
-        TemplateStore added;
-        added.StoreConnection = f.otherDb;
-        const int key = added.NewKey();
-        added.IsNew = true;
-        added.DocumentID = key;
-        added.DocumentName = QStringLiteral("Customs declaration");
-        added.DocumentOrder = 50;
-        added.Save();
+        const int key = f.addElsewhere(QStringLiteral("Customs declaration"));
         QTRY_COMPARE(f.templateNames().size(), 2);
         QVERIFY(f.templateNames().contains(QStringLiteral("Customs declaration")));
 
@@ -283,33 +307,116 @@ private Q_SLOTS:
         QVERIFY(!f.window->dirty());
     }
 
-    // The server ends the window's session (restarted, or its administrator ended it) while a
-    // design is open: Save fails, and each warning says why instead of ending after its first
-    // sentence; the edits stay in the window.
-    void saveWithoutTheServerSaysWhy()
+    // The server ends the window's session while a design is open: its administrator ends it,
+    // or the server restarts. The edits stay, the Save that meets the ended session says that
+    // Overprint has connected again, and the next one stores them; then the navigation follows
+    // the other workstation again and the document opens with its scan, which the picture
+    // worker reads on a connection that ended as well.
+    void workAfterTheSessionEndedGoesOn_data()
+    {
+        QTest::addColumn<bool>("restart");
+        QTest::newRow("session ended") << false;
+        QTest::newRow("server restarted") << true;
+    }
+
+    void workAfterTheSessionEndedGoesOn()
+    {
+        QFETCH(bool, restart);
+        ServerWindow f;
+        const ServerBackAtEnd back;
+        NavGroup *group = f.window->templateGroup();
+        const int sample = NavGroup::tagOf(group->item(0));
+        group->selectItem(group->item(0));
+        QVERIFY(f.window->documentPanel());
+        f.window->zoomControl()->setValue(4.0);
+        f.window->preview()->view()->viewport()->grab();
+        QTRY_VERIFY(!f.window->preview()->picture().isNull());
+        f.window->zoomControl()->setValue(1.0);
+        f.window->action(QStringLiteral("bTemplateEdit"))->trigger();
+        auto *name =
+            f.window->templatePanel()->findChild<QLineEdit *>(QStringLiteral("txtTemplateName"));
+        name->setText(QStringLiteral("Mine"));
+        if (restart) {
+            QVERIFY(PgServer::instance()->pause());
+            QVERIFY(PgServer::instance()->resume());
+            f.otherDb.close();
+            QVERIFY(f.otherDb.open());
+        } else {
+            endOtherSessions(f.otherDb);
+        }
+        // Announced while the window has no session to hear it.
+        f.addElsewhere(QStringLiteral("Added while away"));
+
+        f.window->action(QStringLiteral("bDocumentSave"))->trigger();
+        QVERIFY(f.dialogs->count(QStringLiteral("warning")) <= 1);
+        if (f.dialogs->count(QStringLiteral("warning")) == 1) {
+            const QString warning = f.dialogs->last(QStringLiteral("warning"))->text;
+            QVERIFY2(warning.contains(QStringLiteral("connected to the server again")),
+                     qPrintable(warning));
+            QVERIFY(f.window->dirty());
+            f.window->action(QStringLiteral("bDocumentSave"))->trigger();
+        }
+        QVERIFY(f.dialogs->count(QStringLiteral("warning")) <= 1);
+        QVERIFY(!f.window->dirty());
+        const QString storedName =
+            QStringLiteral("SELECT DocumentName FROM Template WHERE DocumentID = %1").arg(sample);
+        QCOMPARE(TestDatabase::scalar(storedName, f.otherDb).toString(), QStringLiteral("Mine"));
+        QTRY_VERIFY(f.templateNames().contains(QStringLiteral("Added while away")));
+
+        // Now it listens again.
+        const int key = f.addElsewhere(QStringLiteral("Customs declaration"));
+        QTRY_VERIFY(f.templateNames().contains(QStringLiteral("Customs declaration")));
+
+        group->selectItem(group->itemWithTag(key));
+        QVERIFY(f.window->documentPanel());
+        group->selectItem(group->itemWithTag(sample));
+        QVERIFY(f.window->documentPanel());
+        f.window->zoomControl()->setValue(4.0);
+        f.window->preview()->view()->viewport()->grab();
+        QTRY_VERIFY(!f.window->preview()->picture().isNull());
+        QVERIFY(f.dialogs->count(QStringLiteral("warning")) <= 1);
+    }
+
+    // A server that stays down: every Save says that connecting again did not work and why,
+    // keeps the edits, and once the server is back the next one stores them.
+    void serverThatStaysDownIsSaidEachTime()
     {
         ServerWindow f;
+        const ServerBackAtEnd back;
         NavGroup *group = f.window->templateGroup();
+        const int sample = NavGroup::tagOf(group->item(0));
         group->selectItem(group->item(0));
         f.window->action(QStringLiteral("bTemplateEdit"))->trigger();
         auto *name =
             f.window->templatePanel()->findChild<QLineEdit *>(QStringLiteral("txtTemplateName"));
         name->setText(QStringLiteral("Mine"));
-        QSqlQuery end(f.otherDb);
-        QVERIFY(end.exec(
-            QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
-                           "current_database() AND pid <> pg_backend_pid()")));
+        QVERIFY(PgServer::instance()->pause());
 
-        // The first attempt meets the ended session, the second one a closed connection.
-        for (int attempt = 1; attempt <= 2; ++attempt) {
+        for (int attempt = 1; attempt <= 3; ++attempt) {
             f.window->action(QStringLiteral("bDocumentSave"))->trigger();
             QCOMPARE(f.dialogs->count(QStringLiteral("warning")), attempt);
             const QString warning = f.dialogs->last(QStringLiteral("warning"))->text;
-            const QString reason = warning.section(QStringLiteral("\n\n"), 1).trimmed();
-            QVERIFY2(!reason.isEmpty(), qPrintable(warning));
+            // The first one meets the ended session; from then on each one tries to connect.
+            if (attempt > 1)
+                QVERIFY2(warning.contains(QStringLiteral("connecting to it again did not work")),
+                         qPrintable(warning));
+            QVERIFY2(warning.contains(QStringLiteral("Connection refused")), qPrintable(warning));
+            QCOMPARE(f.window->templatePanel()->templateName(), QStringLiteral("Mine"));
+            QVERIFY(f.window->dirty());
         }
-        QCOMPARE(f.window->templatePanel()->templateName(), QStringLiteral("Mine"));
-        QVERIFY(f.window->dirty());
+
+        QVERIFY(PgServer::instance()->resume());
+        f.window->action(QStringLiteral("bDocumentSave"))->trigger();
+        QCOMPARE(f.dialogs->count(QStringLiteral("warning")), 3);
+        QVERIFY(!f.window->dirty());
+        f.otherDb.close();
+        QVERIFY(f.otherDb.open());
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT DocumentName FROM Template WHERE "
+                                                     "DocumentID = %1")
+                                          .arg(sample),
+                                      f.otherDb)
+                     .toString(),
+                 QStringLiteral("Mine"));
     }
 };
 

@@ -140,17 +140,11 @@ bool PgServer::start(QString *whyNot)
     // tries make that harmless.
     for (int attempt = 0; attempt < 5 && !running_; ++attempt) {
         port_ = freeLoopbackPort();
-        const QString options =
-            QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off "
-                           "-c synchronous_commit=off -c full_page_writes=off")
-                .arg(port_)
-                .arg(sockets);
-        running_ =
-            runTool(QStringLiteral("pg_ctl"),
-                    {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"),
-                     QStringLiteral("60"), QStringLiteral("-D"), data, QStringLiteral("-l"),
-                     dir_->filePath(QStringLiteral("server.log")), QStringLiteral("-o"), options},
-                    &output);
+        options_ = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off "
+                                  "-c synchronous_commit=off -c full_page_writes=off")
+                       .arg(port_)
+                       .arg(sockets);
+        running_ = startServer(&output);
     }
     if (!running_) {
         QFile log(dir_->filePath(QStringLiteral("server.log")));
@@ -184,6 +178,35 @@ bool PgServer::start(QString *whyNot)
         return false;
     }
     return true;
+}
+
+bool PgServer::startServer(QString *output) const
+{
+    return runTool(QStringLiteral("pg_ctl"),
+                   {QStringLiteral("start"), QStringLiteral("-w"), QStringLiteral("-t"),
+                    QStringLiteral("60"), QStringLiteral("-D"),
+                    dir_->filePath(QStringLiteral("data")), QStringLiteral("-l"),
+                    dir_->filePath(QStringLiteral("server.log")), QStringLiteral("-o"), options_},
+                   output);
+}
+
+bool PgServer::pause()
+{
+    if (!running_)
+        return false;
+    QSqlDatabase::database(QLatin1String(kAdminConnection), false).close();
+    return runTool(QStringLiteral("pg_ctl"),
+                   {QStringLiteral("stop"), QStringLiteral("-w"), QStringLiteral("-m"),
+                    QStringLiteral("fast"), QStringLiteral("-D"),
+                    dir_->filePath(QStringLiteral("data"))},
+                   nullptr);
+}
+
+bool PgServer::resume()
+{
+    if (!running_ || !startServer(nullptr))
+        return false;
+    return QSqlDatabase::database(QLatin1String(kAdminConnection), false).open();
 }
 
 void PgServer::stop()

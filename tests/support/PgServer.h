@@ -39,14 +39,20 @@ public:
     QSqlDatabase connect(const QString &database, const QString &connectionName) const;
 
     void stop();
+    // Stops the server as its administrator would (every session ends) and starts it again on
+    // the same port with the same data: a server that is down for a while, or restarted.
+    bool pause();
+    bool resume();
 
 private:
     PgServer() = default;
     bool start(QString *whyNot);
+    bool startServer(QString *output) const;
     bool runTool(const QString &tool, const QStringList &arguments, QString *output) const;
 
     std::unique_ptr<QTemporaryDir> dir_;
     int port_ = 0;
+    QString options_;
     int nextDatabase_ = 1;
     bool running_ = false;
 };
