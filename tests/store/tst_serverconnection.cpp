@@ -4,6 +4,7 @@
 // reads in one round trip that give the rows the driver gives.
 
 #include "App.h"
+#include "ConnectionRecovery.h"
 #include "FieldBarcodeStore.h"
 #include "FieldStore.h"
 #include "Libpq.h"
@@ -524,6 +525,38 @@ private Q_SLOTS:
         stored.OpenByID(key);
         QVERIFY(stored.Read());
         QCOMPARE(stored.DocumentName, QStringLiteral("Next"));
+    }
+
+    // The server ends the session in the middle of a change. The change's later statements
+    // fail too instead of running on their own on a new session, so nothing of it is stored;
+    // once it has ended, the next statement connects again.
+    void sessionEndedInsideATransactionStoresNothingOfIt()
+    {
+        TestDatabase db;
+        const QSqlDatabase app = App::Connection();
+        const int session = TestDatabase::scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        QSqlDatabase other = db.connectAgain(QStringLiteral("ending-elsewhere"));
+        const QString insert = QStringLiteral("INSERT INTO FUW (FUWID, FUWName) VALUES (?, ?)");
+        {
+            Transaction transaction(app);
+            StoreQuery::Run(app, insert, {501, QStringLiteral("Before the end")});
+            TestDatabase::scalar(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(session),
+                                 other);
+            QVERIFY_THROWS_EXCEPTION(
+                StoreError, StoreQuery::Run(app, insert, {502, QStringLiteral("Met the end")}));
+            QVERIFY(ConnectionRecovery::IsLost(app));
+            QVERIFY_THROWS_EXCEPTION(
+                StoreError, StoreQuery::Run(app, insert, {503, QStringLiteral("After the end")}));
+            QVERIFY_THROWS_EXCEPTION(StoreError, transaction.commit());
+        }
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT COUNT(*) FROM FUW"), other).toInt(),
+                 0);
+        StoreQuery::Run(app, insert, {504, QStringLiteral("On the new session")});
+        QVERIFY(!ConnectionRecovery::IsLost(app));
+        QCOMPARE(TestDatabase::scalar(QStringLiteral("SELECT FUWName FROM FUW"), other).toString(),
+                 QStringLiteral("On the new session"));
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("ending-elsewhere"));
     }
 };
 
