@@ -60,12 +60,10 @@ QString Reopen(QSqlDatabase db)
     ++attempts;
     takeChannels(db, true);
     db.close();
-    QString problem;
-    if (!db.open())
-        problem = StoreError::fromSql(db.lastError()).message();
-    else
-        problem = App::PrepareServerSession(db);
-    if (!problem.isEmpty()) {
+    const bool opened = db.open();
+    QString problem =
+        opened ? App::PrepareServerSession(db) : StoreError::fromSql(db.lastError()).message();
+    if (!opened || !problem.isEmpty()) {
         db.close();
         if (problem.trimmed().isEmpty())
             problem = QCoreApplication::translate("ConnectionRecovery",
