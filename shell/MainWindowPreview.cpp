@@ -55,14 +55,12 @@ void MainWindow::prefetchPicture(int templateID)
 
 void MainWindow::dropFullPicture(int templateID)
 {
-    // Both let go of it, or neither: the preview's copy stands for the cached picture.
-    const QImage full = cvPreview->picture();
-    if (!cvPreview->dropFullPicture())
+    // Both let go of it, or neither: the preview's copy stands for the cached picture, which
+    // is to hold the last reference, so that its pages go off the window's thread.
+    if (!pictures_.CanDrop(templateID) || !cvPreview->dropFullPicture())
         return;
-    if (pictures_.DropPicture(templateID))
-        placement_->forgetScan();
-    else
-        cvPreview->restoreFullPicture(full);
+    placement_->forgetScan();
+    pictures_.DropPicture(templateID);
 }
 
 void MainWindow::onPreviewPictureWanted()
@@ -133,8 +131,10 @@ void MainWindow::composePreview(int templateID, bool design)
             cvPreview->setTexts(texts);
         } else {
             letGoOfPictureFor(templateID);
-            const QImage picture = pictureFor(store);
-            cvPreview->setPage(page, picture, texts, pictures_.TakeShownCopy());
+            {
+                const QImage picture = pictureFor(store);
+                cvPreview->setPage(page, picture, texts, pictures_.TakeShownCopy());
+            }
             // The designer's box finder reads the scan's own pixels, so the design keeps them.
             if (!design)
                 dropFullPicture(templateID);

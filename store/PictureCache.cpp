@@ -60,6 +60,8 @@ PictureCache::~PictureCache()
     // The worker holds nothing of ours but its own connection; let it finish before we go.
     if (worker_.valid())
         worker_.wait();
+    if (released_.valid())
+        released_.wait();
 }
 
 void PictureCache::Prefetch(int templateID, const QString &databasePath, std::optional<View> view)
@@ -91,11 +93,22 @@ void PictureCache::Prefetch(int templateID, const WorkerConnection &database,
     start(templateID, database, view, std::move(reuse), {});
 }
 
+bool PictureCache::CanDrop(int templateID) const
+{
+    return !pending_.valid() && templateID != 0 && pictureID_ == templateID && !picture_.isNull();
+}
+
 bool PictureCache::DropPicture(int templateID)
 {
-    if (pending_.valid() || pictureID_ != templateID || picture_.isNull())
+    if (!CanDrop(templateID))
         return false;
-    picture_ = QImage();
+    // Held by nothing else now, the scan's pages are unmapped when it goes, which would keep
+    // the window's thread a millisecond or two: they go on a thread of their own.
+    if (released_.valid())
+        released_.wait();
+    released_ =
+        std::async(std::launch::async,
+                   [picture = std::exchange(picture_, QImage())]() mutable { picture = QImage(); });
     shown_ = QImage();
     dropped_ = true;
     return true;

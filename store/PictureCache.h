@@ -55,6 +55,8 @@ public:
     // copy, keeping which template it is; false when that is not the one cached, or a decode
     // is under way.
     bool DropPicture(int templateID);
+    // Whether DropPicture(templateID) would let go of it.
+    bool CanDrop(int templateID) const;
     // Whether the cached picture is templateID's with its pixels let go of.
     bool IsDropped(int templateID) const;
     // Decodes the dropped picture again on a worker, as Prefetch does (with the copy for
@@ -135,6 +137,8 @@ private:
     std::future<Delivery> pending_;
     // The worker's thread, which hands the picture over before it ends.
     std::future<void> worker_;
+    // Where a dropped picture's pages are handed back to the system.
+    std::future<void> released_;
     // The thread that reads from a server, made with the first prefetch from one.
     std::unique_ptr<WorkerThread> serverThread_;
 };
