@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 namespace {
 
@@ -260,6 +261,11 @@ void BM_ResidentMemory(benchmark::State &state)
             child.start(QCoreApplication::applicationDirPath() +
                             QStringLiteral("/bench_bare_window"),
                         {QStringLiteral("--hold"), scanFile});
+        else if (const QString wrap = qEnvironmentVariable("OVERPRINT_BENCH_WRAP"); !wrap.isEmpty())
+            // A heap profiler around the measuring process, which then ends at the measuring
+            // point: what it still holds there is what the profiler reports as not freed.
+            child.start(wrap, {QCoreApplication::applicationFilePath(),
+                               QStringLiteral("--measure-memory=%1,%2").arg(p.firstRow).arg(what)});
         else
             child.start(QCoreApplication::applicationFilePath(),
                         {QStringLiteral("--measure-memory=%1,%2").arg(p.firstRow).arg(what)});
@@ -302,6 +308,8 @@ int measureMemory(int row, int what)
         if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly))
             out.write(in.readAll());
     }
+    if (qEnvironmentVariableIsSet("OVERPRINT_BENCH_WRAP"))
+        std::_Exit(0);
     window.reset();
     App::CloseConnection();
     return 0;
