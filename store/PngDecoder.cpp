@@ -192,6 +192,28 @@ struct Scratch
     Scratch &operator=(const Scratch &) = delete;
 };
 
+// A fresh image of a scan's size in memory of its own, asked for in huge pages: it is written
+// once, all of it, and page by page that is thousands of faults on the decoding threads. The
+// memory goes with the image's last copy. Smaller images, or where no such memory is to be had,
+// take Qt's own.
+QImage freshImage(const QSize &size, QImage::Format format, qint64 imageBytes)
+{
+    const qsizetype stride = imageBytes / size.height();
+    if (imageBytes < qint64(Scratch::Huge) || stride * size.height() != imageBytes)
+        return QImage(size, format);
+    auto memory = std::make_unique<Scratch>(size_t(imageBytes));
+    if (!memory->bytes)
+        return QImage(size, format);
+    QImage image(
+        memory->bytes, size.width(), size.height(), stride, format,
+        [](void *info) { std::unique_ptr<Scratch>(static_cast<Scratch *>(info)).reset(); },
+        memory.get());
+    if (image.isNull() || image.sizeInBytes() != imageBytes)
+        return QImage(size, format);
+    memory.release();
+    return image;
+}
+
 struct Decompressor
 {
     libdeflate_decompressor *d = libdeflate_alloc_decompressor();
@@ -368,7 +390,7 @@ bool PngDecoder::Decode(const QByteArray &png, QImage &into, bool *inSegments)
                                                          : QImage::Format_ARGB32;
     // The memory of an image nothing else holds is reused, as by Qt's reader.
     if (into.size() != size || into.format() != format || !into.isDetached())
-        into = QImage(size, format);
+        into = freshImage(size, format, imageBytes);
     if (into.isNull() || into.sizeInBytes() != imageBytes)
         return false;
 
