@@ -6,6 +6,7 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QHash>
 
@@ -38,19 +39,31 @@ QString FontCoverage::FirstUndrawable(const FieldData &field, const QString &tex
 {
     // Whether each letter can be drawn, per face: a table of a thousand rows holds the same
     // few letters over and over, and laying out each value again would cost as much as
-    // printing it.
-    thread_local QHash<QString, QHash<uint, bool>> drawable;
-    QHash<uint, bool> &known = drawable[QStringLiteral("%1/%2/%3")
-                                            .arg(field.FontName, QString::number(field.FontBold),
-                                                 QString::number(field.FontItalic))];
+    // printing it. A letter the field's own font has is drawn by it, which its character map
+    // answers at once; only the others need a layout to learn whether a font standing in for
+    // it has them.
+    struct Face
+    {
+        QFont font;
+        QHash<uint, bool> known;
+    };
+    thread_local QHash<QString, Face> faces;
+    const QString key = QStringLiteral("%1/%2/%3")
+                            .arg(field.FontName, QString::number(field.FontBold),
+                                 QString::number(field.FontItalic));
+    auto face = faces.find(key);
+    if (face == faces.end())
+        face = faces.insert(key, Face{FieldTextRule::FontOf(field), {}});
+    const QFontMetrics metrics(face->font);
     const QList<uint> letters = text.toUcs4();
     for (const uint c : letters) {
         // Spaces and line breaks draw nothing.
         if (QChar::isSpace(c) || !QChar::isPrint(c))
             continue;
-        auto it = known.find(c);
-        if (it == known.end())
-            it = known.insert(c, drawsEverything(field, QString::fromUcs4(&c, 1)));
+        auto it = face->known.find(c);
+        if (it == face->known.end())
+            it = face->known.insert(c, metrics.inFontUcs4(c) ||
+                                           drawsEverything(field, QString::fromUcs4(&c, 1)));
         if (!it.value())
             return QString::fromUcs4(&c, 1);
     }

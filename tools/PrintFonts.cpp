@@ -4,12 +4,16 @@
 #include "Document.h"
 #include "FontCoverage.h"
 
+#include <QHash>
 #include <QSet>
 
 QStringList PrintFonts::Warnings(const Document &base, const QList<Page> &pages,
                                  const QDateTime &moment)
 {
     QSet<int> fontSaid, letterSaid;
+    // Asking the font database about a family costs a fontconfig match each time; a hundred
+    // fields name the same two or three.
+    QHash<QString, QString> standIns;
     QList<QString> fontWarning(base.FieldCount()), letterWarning(base.FieldCount());
     for (int i = 0; i < pages.size(); ++i) {
         Document document = base;
@@ -26,7 +30,11 @@ QStringList PrintFonts::Warnings(const Document &base, const QList<Page> &pages,
                 continue;
             if (!fontSaid.contains(f)) {
                 fontSaid.insert(f);
-                const QString standIn = FontCoverage::StandInFamily(field.FontName);
+                auto known = standIns.find(field.FontName);
+                if (known == standIns.end())
+                    known = standIns.insert(field.FontName,
+                                            FontCoverage::StandInFamily(field.FontName));
+                const QString standIn = known.value();
                 if (!standIn.isEmpty())
                     fontWarning[f] =
                         PrintTool::tr("field “%1”: the font “%2” is not installed on this "
