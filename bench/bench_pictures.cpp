@@ -6,11 +6,13 @@
 #include "PngDecoder.h"
 #include "PngEncoder.h"
 #include "PreviewCanvas.h"
+#include "ZoomControl.h"
 #include "ucDocument.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -132,13 +134,17 @@ void BM_OpenDocument(benchmark::State &state)
 // Resident memory a first open adds to the empty window, each measured in a process of its
 // own (this program, started again), so that neither kind inherits the other's heap. Kind 2 is
 // a template without a picture: what the form alone adds.
+// range(1) 1 zooms the open document in to 400 %, where the preview holds the full-size scan
+// and not only its copy at the size shown: what the scan itself costs in each kind.
 void BM_OpenDocumentMemory(benchmark::State &state)
 {
     double added = 0;
     for (auto _ : state) {
         QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--measure-open=%1").arg(state.range(0))});
+        QStringList arguments{QStringLiteral("--measure-open=%1").arg(state.range(0))};
+        if (state.range(1))
+            arguments << QStringLiteral("--zoomed-in");
+        child.start(QCoreApplication::applicationFilePath(), arguments);
         if (!child.waitForFinished(120000) || child.exitCode() != 0) {
             state.SkipWithError("the measuring process failed");
             return;
@@ -149,7 +155,7 @@ void BM_OpenDocumentMemory(benchmark::State &state)
 }
 
 // In the child: the database is the parent's, so nothing of making it is in this heap.
-int measureOpen(int kind)
+int measureOpen(int kind, bool zoomedIn)
 {
     if (!QFileInfo::exists(DatabasePath::FullPath()))
         return 1;
@@ -157,6 +163,17 @@ int measureOpen(int kind)
     std::unique_ptr<MainWindow> window = openWindow();
     const long before = residentKiB();
     select(*window, kind * 2);
+    if (zoomedIn && kind != 2) {
+        window->zoomControl()->setValue(4.0);
+        QElapsedTimer waited;
+        waited.start();
+        while (window->preview()->picture().isNull()) {
+            if (waited.elapsed() > 10000)
+                return 2;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        settle();
+    }
     const long after = residentKiB();
     std::printf("%ld\n", after - before);
     window.reset();
@@ -183,10 +200,12 @@ BENCHMARK(BM_OpenDocument)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_OpenDocumentMemory)
-    ->ArgName("kind")
-    ->Arg(Grey)
-    ->Arg(Rgb)
-    ->Arg(2)
+    ->ArgNames({"kind", "zoomed"})
+    ->Args({Grey, 0})
+    ->Args({Rgb, 0})
+    ->Args({2, 0})
+    ->Args({Grey, 1})
+    ->Args({Rgb, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
@@ -201,7 +220,8 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg.startsWith("--measure-open="))
-            return measureOpen(arg.mid(15).toInt());
+            return measureOpen(arg.mid(15).toInt(),
+                               app.arguments().contains(QStringLiteral("--zoomed-in")));
         if (arg == "--make-database") { // for measuring by hand
             makeDatabase();
             return 0;

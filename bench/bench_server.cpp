@@ -153,7 +153,8 @@ void BM_OpenDocument(benchmark::State &state)
     for (auto _ : state)
         select(window, ++n % 2);
     if (!window.documentPanel() || window.preview()->content().texts().size() != 100 ||
-        window.preview()->picture().size() != BenchForm::a4Pixels())
+        (window.preview()->picture().size() != BenchForm::a4Pixels() &&
+         !window.preview()->showsPictureCopyOnly()))
         state.SkipWithError("the document did not open");
 }
 
